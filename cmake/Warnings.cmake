@@ -1,0 +1,26 @@
+# Shared compile settings for every target of the project: zarn_set_warnings(target).
+add_library(zarn_options INTERFACE)
+target_compile_options(zarn_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+if(ZARN_WERROR)
+    target_compile_options(zarn_options INTERFACE -Werror)
+endif()
+# The repository root is the include root: #include "engine/GameObject.h".
+target_include_directories(zarn_options INTERFACE "${PROJECT_SOURCE_DIR}")
+
+if(ZARN_SANITIZE)
+    string(REPLACE ";" "," _san "${ZARN_SANITIZE}")
+    add_compile_options(-fsanitize=${_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${_san})
+endif()
+
+# A library of one folder: zarn_layer(NAME zarn_engine DEPS ... PUBLIC_LIBS ...)
+function(zarn_layer)
+    cmake_parse_arguments(L "" "NAME" "DEPS;SOURCES" ${ARGN})
+    if(NOT L_SOURCES)
+        # Only the folder's own sources: a subfolder may be a target of its own.
+        file(GLOB L_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    endif()
+    add_library(${L_NAME} STATIC ${L_SOURCES})
+    target_link_libraries(${L_NAME} PUBLIC zarn_options ${L_DEPS})
+endfunction()

@@ -1,0 +1,76 @@
+#include "engine/Math.h"
+
+namespace Engine {
+
+Mat4 Mat4::TRS(Vec3 t, Vec3 e, Vec3 s) {
+    // Rotation R = Ry * Rx * Rz, so z is applied first.
+    const float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
+    const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
+    const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
+    // Rows of R.
+    const float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
+    const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
+    const float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
+    Mat4 out;
+    out.m[0][0] = r00 * s.x; out.m[0][1] = r10 * s.x; out.m[0][2] = r20 * s.x; out.m[0][3] = 0;
+    out.m[1][0] = r01 * s.y; out.m[1][1] = r11 * s.y; out.m[1][2] = r21 * s.y; out.m[1][3] = 0;
+    out.m[2][0] = r02 * s.z; out.m[2][1] = r12 * s.z; out.m[2][2] = r22 * s.z; out.m[2][3] = 0;
+    out.m[3][0] = t.x; out.m[3][1] = t.y; out.m[3][2] = t.z; out.m[3][3] = 1;
+    return out;
+}
+
+Mat4 Mat4::operator*(const Mat4& o) const {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c) {
+        for (int row = 0; row < 4; ++row) {
+            float v = 0.f;
+            for (int k = 0; k < 4; ++k) {
+                v += m[k][row] * o.m[c][k];
+            }
+            r.m[c][row] = v;
+        }
+    }
+    return r;
+}
+
+Vec3 Mat4::MultiplyPoint(Vec3 p) const {
+    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+}
+
+Vec3 Mat4::MultiplyVector(Vec3 v) const {
+    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+}
+
+Mat4 Mat4::InverseAffine() const {
+    // Invert the upper 3x3 by cofactors, then the translation.
+    const float a = m[0][0], b = m[1][0], c = m[2][0];
+    const float d = m[0][1], e = m[1][1], f = m[2][1];
+    const float g = m[0][2], h = m[1][2], i = m[2][2];
+    const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    const float det = a * A + b * B + c * C;
+    if (std::fabs(det) < 1e-12f) {
+        return {};
+    }
+    const float inv = 1.f / det;
+    Mat4 r;
+    r.m[0][0] = A * inv;
+    r.m[1][0] = -(b * i - c * h) * inv;
+    r.m[2][0] = (b * f - c * e) * inv;
+    r.m[0][1] = B * inv;
+    r.m[1][1] = (a * i - c * g) * inv;
+    r.m[2][1] = -(a * f - c * d) * inv;
+    r.m[0][2] = C * inv;
+    r.m[1][2] = -(a * h - b * g) * inv;
+    r.m[2][2] = (a * e - b * d) * inv;
+    const Vec3 t{m[3][0], m[3][1], m[3][2]};
+    const Vec3 it = r.MultiplyVector(t);
+    r.m[3][0] = -it.x;
+    r.m[3][1] = -it.y;
+    r.m[3][2] = -it.z;
+    return r;
+}
+
+} // namespace Engine
