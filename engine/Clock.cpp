@@ -40,8 +40,8 @@ int64_t MsOfDay(int64_t ms) {
 } // namespace
 
 DateTime DateTime::FromCivil(int y, int mo, int d, int h, int mi, int s, int msec) {
-    const sys_days day = year{y} / month{static_cast<unsigned>(mo)} / day{static_cast<unsigned>(d)};
-    const int64_t base = duration_cast<milliseconds>(day.time_since_epoch()).count();
+    const sys_days date = year{y} / month{static_cast<unsigned>(mo)} / std::chrono::day{static_cast<unsigned>(d)};
+    const int64_t base = duration_cast<milliseconds>(date.time_since_epoch()).count();
     return {base + ((static_cast<int64_t>(h) * 60 + mi) * 60 + s) * 1000 + msec};
 }
 
