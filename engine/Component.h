@@ -1,0 +1,60 @@
+// Behaviour attached to a scene object. The world calls the life-cycle hooks:
+//   Awake      once, when the object is first active in the hierarchy (at once if it already is)
+//   OnEnable   each time the component becomes active and enabled
+//   Start      once, right before its first Update
+//   Update / LateUpdate   every frame while active and enabled
+//   OnDisable  each time it stops being active and enabled (also before OnDestroy)
+//   OnDestroy  once, when its object is freed at the end of the frame
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Routines run on this component and end with it (destroyed, disabled or deactivated).
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; // OnEnable delivered and OnDisable not yet
+};
+
+} // namespace Engine

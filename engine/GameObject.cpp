@@ -1,0 +1,91 @@
+#include "engine/GameObject.h"
+
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+GameObject::GameObject(World& world, std::string name, bool rect)
+    : world_(&world), name_(std::move(name)),
+      transform_(rect ? std::make_unique<RectTransform>(this) : std::make_unique<Transform>(this)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    world_->RegisterComponent(raw);
+    if (activeInHierarchy_) {
+        world_->ActivateComponent(raw);
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    const Transform* p = transform_->parent();
+    RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) {
+        return;
+    }
+    activeInHierarchy_ = now;
+    // Indexes, not iterators: a hook may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (now) {
+            world_->ActivateComponent(components_[i].get());
+        } else {
+            world_->DeactivateComponent(components_[i].get());
+        }
+        if (activeInHierarchy_ != now) {
+            return; // a hook flipped the object again; that call finished the job
+        }
+    }
+    if (!now) {
+        FireListeners(true);
+    }
+    auto& children = transform_->children_;
+    for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->gameObject_->RefreshActive(now);
+    }
+}
+
+int GameObject::AddDestroyListener(std::function<void()> fn) {
+    listeners_.push_back({nextListenerId_, false, std::move(fn)});
+    return nextListenerId_++;
+}
+
+int GameObject::AddDisableListener(std::function<void()> fn) {
+    listeners_.push_back({nextListenerId_, true, std::move(fn)});
+    return nextListenerId_++;
+}
+
+void GameObject::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void GameObject::FireListeners(bool disable) {
+    if (listeners_.empty()) {
+        return;
+    }
+    // Take the matching listeners out first: they are one-shot and may add or remove others.
+    std::vector<Listener> fired;
+    auto split = std::stable_partition(listeners_.begin(), listeners_.end(),
+                                       [disable](const Listener& l) { return l.onDisable != disable; });
+    fired.assign(std::make_move_iterator(split), std::make_move_iterator(listeners_.end()));
+    listeners_.erase(split, listeners_.end());
+    for (auto& l : fired) {
+        if (l.fn) {
+            l.fn();
+        }
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,108 @@
+// Multi-frame routines as C++20 coroutines, hosted on a component.
+//
+//   Routine Blink(Image* img) {
+//       co_await WaitForSeconds{0.5f};   // game time
+//       co_await NextFrame{};
+//       co_await WaitUntil{[&] { return done; }};
+//   }
+//   host->StartCoroutine(Blink(img));
+//
+// A routine runs at once up to its first wait. Waits are resumed in the routine step of a later
+// frame (end-of-frame waits after LateUpdate of the same frame).
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace Engine {
+
+enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until };
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    double until = 0.0;            // clock reading to reach, for the timed waits
+    int64_t frame = 0;             // frame in which the wait began
+    std::function<bool()> predicate;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        WaitState wait;
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    ~Routine() { Reset(); }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    void Reset() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
+    Handle handle_;
+};
+
+// Identifies a running routine; 0 means none.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+namespace detail {
+// Fills the promise's wait state; the definitions read the current world's clocks.
+void BeginWait(WaitState& w, WaitKind kind, double seconds);
+} // namespace detail
+
+template <WaitKind K>
+struct TimedWait {
+    float seconds = 0.f;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::BeginWait(h.promise().wait, K, seconds); }
+    void await_resume() const noexcept {}
+};
+
+// Waits on game time (stands still while the time scale is 0).
+using WaitForSeconds = TimedWait<WaitKind::GameSeconds>;
+// Waits on real time.
+using WaitForSecondsRealtime = TimedWait<WaitKind::RealSeconds>;
+using NextFrame = TimedWait<WaitKind::NextFrame>;
+using WaitForEndOfFrame = TimedWait<WaitKind::EndOfFrame>;
+
+// Checked once per frame in the routine step.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const { return predicate && predicate(); }
+    void await_suspend(Routine::Handle h) {
+        detail::BeginWait(h.promise().wait, WaitKind::Until, 0.0);
+        h.promise().wait.predicate = std::move(predicate);
+    }
+    void await_resume() const noexcept {}
+};
+
+} // namespace Engine

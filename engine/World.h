@@ -1,0 +1,131 @@
+// The scene and its frame loop.
+//
+// World::Step() runs one frame, in this order:
+//   input hooks -> Start/Update of active components (creation order) -> timer hooks ->
+//   routines -> tweens -> LateUpdate -> end-of-frame routines -> deferred destruction ->
+//   render hooks.
+// One thread. The most recently made world that still lives is World::Current(); Time, tweens and
+// routines read it.
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class TweenManager;
+
+enum class FramePhase { Input, Timers, Render, Count };
+
+class World {
+public:
+    explicit World(std::unique_ptr<IFrameClock> clock = std::make_unique<FixedStepClock>());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that Time and the tweens read; nullptr when none lives.
+    static World* Current();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // An interface element: its transform is a RectTransform.
+    GameObject* CreateUIObject(std::string name, Transform* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent. Safe to call twice.
+    void Destroy(GameObject* obj);
+    // Top-level object by name, or a descendant by path "Root/child/grandchild".
+    GameObject* Find(std::string_view path) const;
+    const std::vector<Transform*>& Roots() const { return roots_; }
+
+    void Step();
+    void StepFrames(int frames);
+    // Steps until at least `seconds` of real (unscaled) clock time have passed.
+    void RunFor(float seconds);
+
+    // Clocks of this world.
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double time() const { return time_; }
+    double realtime() const { return realtime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale > 0.f ? scale : 0.f; }
+    int64_t frameCount() const { return frameCount_; }
+    void SetFrameClock(std::unique_ptr<IFrameClock> clock) { clock_ = std::move(clock); }
+    IFrameClock& frameClock() { return *clock_; }
+
+    TweenManager& Tweens() { return *tweens_; }
+
+    // Hooks of the engine's own phases (timers, input, render). Returns an id for removal.
+    int AddPhaseHook(FramePhase phase, std::function<void()> fn);
+    void RemovePhaseHook(int id);
+
+    // The application went to the background (true) or returned (false): every component of an
+    // active object hears it.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Routines (usually reached through Component::StartCoroutine).
+    RoutineHandle StartRoutine(Routine routine, Component* host);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component* host);
+    size_t RunningRoutineCount() const;
+
+    size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct RoutineEntry {
+        uint64_t id;
+        Routine::Handle handle;
+        const Component* host;
+        ObjectId hostId;
+        bool stopRequested;
+        bool onStack; // being resumed now (possibly further up the call stack)
+    };
+    struct PhaseHook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+
+    GameObject* Make(std::string name, Transform* parent, bool rect);
+    void RegisterComponent(Component* c);
+    void RunPhase(FramePhase phase);
+    void StepRoutines(bool endOfFrame);
+    bool ResumeRoutine(size_t index); // false when it finished
+    void FlushDestroyed();
+    void FreeObject(GameObject* obj);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+
+    std::unique_ptr<IFrameClock> clock_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> updateList_; // creation order; null where a component was freed
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<PhaseHook> hooks_;
+    std::vector<RoutineEntry> routines_;
+    int nextHookId_ = 1;
+    uint64_t nextRoutineId_ = 1;
+    bool updateListDirty_ = false;
+
+    float deltaTime_ = 0.f;
+    float unscaledDeltaTime_ = 0.f;
+    double time_ = 0.0;
+    double realtime_ = 0.0;
+    float timeScale_ = 1.f;
+    int64_t frameCount_ = 0;
+    World* previous_ = nullptr;
+};
+
+} // namespace Engine
