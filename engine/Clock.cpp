@@ -30,7 +30,9 @@ sys_days DaysOf(int64_t ms) {
     return sys_days{floor<days>(milliseconds{ms})};
 }
 
-year_month_day YmdOf(int64_t ms) { return year_month_day{DaysOf(ms)}; }
+year_month_day YmdOf(int64_t ms) {
+    return year_month_day{DaysOf(ms)};
+}
 
 int64_t MsOfDay(int64_t ms) {
     const int64_t d = 86400000;
@@ -40,19 +42,36 @@ int64_t MsOfDay(int64_t ms) {
 } // namespace
 
 DateTime DateTime::FromCivil(int y, int mo, int d, int h, int mi, int s, int msec) {
-    const sys_days date = year{y} / month{static_cast<unsigned>(mo)} / std::chrono::day{static_cast<unsigned>(d)};
+    const sys_days date =
+        year{y} / month{static_cast<unsigned>(mo)} / std::chrono::day{static_cast<unsigned>(d)};
     const int64_t base = duration_cast<milliseconds>(date.time_since_epoch()).count();
     return {base + ((static_cast<int64_t>(h) * 60 + mi) * 60 + s) * 1000 + msec};
 }
 
-int DateTime::Year() const { return static_cast<int>(YmdOf(ms).year()); }
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(YmdOf(ms).month())); }
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(YmdOf(ms).day())); }
-int DateTime::Hour() const { return static_cast<int>(MsOfDay(ms) / 3600000); }
-int DateTime::Minute() const { return static_cast<int>(MsOfDay(ms) / 60000 % 60); }
-int DateTime::Second() const { return static_cast<int>(MsOfDay(ms) / 1000 % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(MsOfDay(ms) % 1000); }
-int DateTime::DayOfWeek() const { return static_cast<int>(weekday{DaysOf(ms)}.c_encoding()); }
+int DateTime::Year() const {
+    return static_cast<int>(YmdOf(ms).year());
+}
+int DateTime::Month() const {
+    return static_cast<int>(static_cast<unsigned>(YmdOf(ms).month()));
+}
+int DateTime::Day() const {
+    return static_cast<int>(static_cast<unsigned>(YmdOf(ms).day()));
+}
+int DateTime::Hour() const {
+    return static_cast<int>(MsOfDay(ms) / 3600000);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(MsOfDay(ms) / 60000 % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(MsOfDay(ms) / 1000 % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(MsOfDay(ms) % 1000);
+}
+int DateTime::DayOfWeek() const {
+    return static_cast<int>(weekday{DaysOf(ms)}.c_encoding());
+}
 
 std::string DateTime::ToString() const {
     char buf[32];
@@ -95,12 +114,20 @@ DateTime Clock::Now() {
     return {static_cast<int64_t>(utc) + g_source->LocalOffsetMs(utc)};
 }
 
-DateTime Clock::UtcNow() { return {static_cast<int64_t>(g_source->UtcMilliseconds())}; }
+DateTime Clock::UtcNow() {
+    return {static_cast<int64_t>(g_source->UtcMilliseconds())};
+}
 
-double Clock::UtcMilliseconds() { return g_source->UtcMilliseconds(); }
+double Clock::UtcMilliseconds() {
+    return g_source->UtcMilliseconds();
+}
 
-void Clock::SetSource(IWallClock* clock) { g_source = clock ? clock : &g_system; }
+void Clock::SetSource(IWallClock* clock) {
+    g_source = clock ? clock : &g_system;
+}
 
-IWallClock& Clock::Source() { return *g_source; }
+IWallClock& Clock::Source() {
+    return *g_source;
+}
 
 } // namespace Engine

@@ -6,8 +6,12 @@
 
 namespace Engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
@@ -36,8 +40,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return world().StartRoutine(std::move(routine), this);
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { world().StopRoutine(handle); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    world().StopRoutine(handle);
+}
 
-void Component::StopAllCoroutines() { world().StopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+    world().StopRoutinesOf(this);
+}
 
 } // namespace Engine

@@ -43,16 +43,14 @@ public:
     // Destroy was called; the object is freed at the end of the frame.
     bool IsDestroying() const { return destroying_; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         Attach(std::move(owned));
         return raw;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
@@ -61,8 +59,7 @@ public:
         return nullptr;
     }
     // This object first, then its descendants depth first (inactive ones included).
-    template <class T>
-    T* GetComponentInChildren() const {
+    template <class T> T* GetComponentInChildren() const {
         if (T* t = GetComponent<T>()) {
             return t;
         }
@@ -73,8 +70,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
                 out.push_back(t);
@@ -82,8 +78,7 @@ public:
         }
     }
     // Calls fn on every component that implements T (an interface), in order of adding.
-    template <class T, class Fn>
-    void ForEachComponent(Fn&& fn) const {
+    template <class T, class Fn> void ForEachComponent(Fn&& fn) const {
         for (size_t i = 0; i < components_.size(); ++i) {
             if (auto* t = dynamic_cast<T*>(components_[i].get())) {
                 fn(*t);

@@ -41,12 +41,22 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
-LogCapture::LogCapture() : prev_(g_capture) { g_capture = this; }
+LogCapture::LogCapture() : prev_(g_capture) {
+    g_capture = this;
+}
 
 LogCapture::~LogCapture() {
     // Captures end in reverse order of creation.

@@ -31,8 +31,7 @@ private:
 };
 
 // A non-owning reference that turns null once its object has been freed.
-template <class T>
-class ObjectRef {
+template <class T> class ObjectRef {
 public:
     ObjectRef() = default;
     ObjectRef(T* obj) : ptr_(obj), id_(obj ? obj->Id() : ObjectId{}) {} // NOLINT: implicit by design

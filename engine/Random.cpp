@@ -38,7 +38,9 @@ int Rng::Range(int min, int max) {
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(m >> 32u));
 }
 
-float Rng::Value() { return static_cast<float>(NextU32() >> 8u) * (1.f / 16777216.f); }
+float Rng::Value() {
+    return static_cast<float>(NextU32() >> 8u) * (1.f / 16777216.f);
+}
 
 float Rng::Range(float min, float max) {
     const float t = static_cast<float>(NextU32() >> 8u) * (1.f / 16777215.f);
@@ -56,6 +58,8 @@ uint64_t Random::TimeSeed() {
     return a ^ (b * 0x9E3779B97F4A7C15ULL);
 }
 
-void Random::InitFromTime() { Shared().Seed(TimeSeed()); }
+void Random::InitFromTime() {
+    Shared().Seed(TimeSeed());
+}
 
 } // namespace Engine

@@ -31,7 +31,9 @@ public:
     static void InitState(uint64_t seed) { Shared().Seed(seed); }
     // Seeds from the steady and wall clocks; called once at start of play.
     static void InitFromTime();
-    static int Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
+    static int Range(int minInclusive, int maxExclusive) {
+        return Shared().Range(minInclusive, maxExclusive);
+    }
     static float Range(float min, float max) { return Shared().Range(min, max); }
     static float Value() { return Shared().Value(); }
     static Rng& Shared();

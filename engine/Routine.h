@@ -22,8 +22,8 @@ enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Unt
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0.0;            // clock reading to reach, for the timed waits
-    int64_t frame = 0;             // frame in which the wait began
+    double until = 0.0; // clock reading to reach, for the timed waits
+    int64_t frame = 0;  // frame in which the wait began
     std::function<bool()> predicate;
 };
 
@@ -79,8 +79,7 @@ namespace detail {
 void BeginWait(WaitState& w, WaitKind kind, double seconds);
 } // namespace detail
 
-template <WaitKind K>
-struct TimedWait {
+template <WaitKind K> struct TimedWait {
     float seconds = 0.f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const { detail::BeginWait(h.promise().wait, K, seconds); }

@@ -6,19 +6,35 @@
 
 namespace Engine {
 
-float Time::deltaTime() { return World::Current() ? World::Current()->deltaTime() : 0.f; }
-float Time::unscaledDeltaTime() { return World::Current() ? World::Current()->unscaledDeltaTime() : 0.f; }
-float Time::time() { return static_cast<float>(timeAsDouble()); }
-float Time::realtime() { return static_cast<float>(realtimeAsDouble()); }
-double Time::timeAsDouble() { return World::Current() ? World::Current()->time() : 0.0; }
-double Time::realtimeAsDouble() { return World::Current() ? World::Current()->realtime() : 0.0; }
-float Time::timeScale() { return World::Current() ? World::Current()->timeScale() : 1.f; }
+float Time::deltaTime() {
+    return World::Current() ? World::Current()->deltaTime() : 0.f;
+}
+float Time::unscaledDeltaTime() {
+    return World::Current() ? World::Current()->unscaledDeltaTime() : 0.f;
+}
+float Time::time() {
+    return static_cast<float>(timeAsDouble());
+}
+float Time::realtime() {
+    return static_cast<float>(realtimeAsDouble());
+}
+double Time::timeAsDouble() {
+    return World::Current() ? World::Current()->time() : 0.0;
+}
+double Time::realtimeAsDouble() {
+    return World::Current() ? World::Current()->realtime() : 0.0;
+}
+float Time::timeScale() {
+    return World::Current() ? World::Current()->timeScale() : 1.f;
+}
 void Time::SetTimeScale(float scale) {
     if (World::Current()) {
         World::Current()->SetTimeScale(scale);
     }
 }
-int64_t Time::frameCount() { return World::Current() ? World::Current()->frameCount() : 0; }
+int64_t Time::frameCount() {
+    return World::Current() ? World::Current()->frameCount() : 0;
+}
 
 namespace {
 int64_t NowNs() {

@@ -20,8 +20,8 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
-    localPosition_ = parent_ ? parent_->LocalToWorldMatrix().InverseAffine().MultiplyPoint(worldPosition)
-                             : worldPosition;
+    localPosition_ =
+        parent_ ? parent_->LocalToWorldMatrix().InverseAffine().MultiplyPoint(worldPosition) : worldPosition;
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -108,7 +108,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;

@@ -53,10 +53,10 @@ float Evaluate(Ease ease, float t) {
 
 // --- Tween handle -------------------------------------------------------------------------
 
-#define ZARN_TWEEN_DATA(d)                                                                              \
-    auto* d = mgr_ ? mgr_->Find(slot_, serial_) : nullptr;                                              \
-    if (d == nullptr) {                                                                                 \
-        return *this;                                                                                   \
+#define ZARN_TWEEN_DATA(d)                                                                                   \
+    auto* d = mgr_ ? mgr_->Find(slot_, serial_) : nullptr;                                                   \
+    if (d == nullptr) {                                                                                      \
+        return *this;                                                                                        \
     }
 
 Tween& Tween::SetEase(Ease ease) {
@@ -107,7 +107,9 @@ void Tween::Play() {
         d->paused = false;
     }
 }
-bool Tween::IsActive() const { return mgr_ != nullptr && mgr_->Find(slot_, serial_) != nullptr; }
+bool Tween::IsActive() const {
+    return mgr_ != nullptr && mgr_->Find(slot_, serial_) != nullptr;
+}
 bool Tween::IsPlaying() const {
     const auto* d = mgr_ ? mgr_->Find(slot_, serial_) : nullptr;
     return d != nullptr && !d->paused;
@@ -234,8 +236,7 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
 
 namespace {
 
-template <class V>
-class PropertyDriver final : public ITweenDriver {
+template <class V> class PropertyDriver final : public ITweenDriver {
 public:
     PropertyDriver(std::function<V()> get, std::function<void(V)> set, V to)
         : get_(std::move(get)), set_(std::move(set)), to_(to) {}
@@ -264,12 +265,14 @@ TweenManager* Manager() {
 }
 
 template <class V>
-Tween Make(std::function<V()> get, std::function<void(V)> set, V to, float duration, const GameObject* target) {
+Tween Make(std::function<V()> get, std::function<void(V)> set, V to, float duration,
+           const GameObject* target) {
     TweenManager* m = Manager();
     if (m == nullptr) {
         return {};
     }
-    return m->Create(std::make_unique<PropertyDriver<V>>(std::move(get), std::move(set), to), duration, target);
+    return m->Create(std::make_unique<PropertyDriver<V>>(std::move(get), std::move(set), to), duration,
+                     target);
 }
 
 } // namespace
@@ -280,33 +283,38 @@ Tween Tweens::DoMove(Transform& t, Vec3 to, float duration) {
 }
 
 Tween Tweens::DoLocalMove(Transform& t, Vec3 to, float duration, bool snapping) {
-    return Make<Vec3>(
-        [&t] { return t.localPosition(); },
-        [&t, snapping](Vec3 v) {
-            if (snapping) {
-                v = {std::round(v.x), std::round(v.y), std::round(v.z)};
-            }
-            t.SetLocalPosition(v);
-        },
-        to, duration, t.gameObject());
+    return Make<Vec3>([&t] { return t.localPosition(); },
+                      [&t, snapping](Vec3 v) {
+                          if (snapping) {
+                              v = {std::round(v.x), std::round(v.y), std::round(v.z)};
+                          }
+                          t.SetLocalPosition(v);
+                      },
+                      to, duration, t.gameObject());
 }
 
 Tween Tweens::DoLocalMoveX(Transform& t, float to, float duration) {
     return Make<float>([&t] { return t.localPosition().x; },
-                       [&t](float v) { t.SetLocalPosition({v, t.localPosition().y, t.localPosition().z}); }, to,
-                       duration, t.gameObject());
+                       [&t](float v) {
+                           t.SetLocalPosition({v, t.localPosition().y, t.localPosition().z});
+                       },
+                       to, duration, t.gameObject());
 }
 
 Tween Tweens::DoLocalMoveY(Transform& t, float to, float duration) {
     return Make<float>([&t] { return t.localPosition().y; },
-                       [&t](float v) { t.SetLocalPosition({t.localPosition().x, v, t.localPosition().z}); }, to,
-                       duration, t.gameObject());
+                       [&t](float v) {
+                           t.SetLocalPosition({t.localPosition().x, v, t.localPosition().z});
+                       },
+                       to, duration, t.gameObject());
 }
 
 Tween Tweens::DoLocalMoveZ(Transform& t, float to, float duration) {
     return Make<float>([&t] { return t.localPosition().z; },
-                       [&t](float v) { t.SetLocalPosition({t.localPosition().x, t.localPosition().y, v}); }, to,
-                       duration, t.gameObject());
+                       [&t](float v) {
+                           t.SetLocalPosition({t.localPosition().x, t.localPosition().y, v});
+                       },
+                       to, duration, t.gameObject());
 }
 
 Tween Tweens::DoScale(Transform& t, Vec3 to, float duration) {
@@ -314,7 +322,9 @@ Tween Tweens::DoScale(Transform& t, Vec3 to, float duration) {
                       t.gameObject());
 }
 
-Tween Tweens::DoScale(Transform& t, float to, float duration) { return DoScale(t, Vec3{to, to, to}, duration); }
+Tween Tweens::DoScale(Transform& t, float to, float duration) {
+    return DoScale(t, Vec3{to, to, to}, duration);
+}
 
 Tween Tweens::DoLocalRotate(Transform& t, Vec3 toEuler, float duration) {
     return Make<Vec3>([&t] { return t.localEulerAngles(); }, [&t](Vec3 v) { t.SetLocalEulerAngles(v); },
@@ -331,8 +341,8 @@ Tween Tweens::DoValue(float from, float to, float duration, std::function<void(f
     return Make<float>([from] { return from; }, std::move(setter), to, duration, target);
 }
 
-Tween Tweens::DoFloat(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
-                      const GameObject* target) {
+Tween Tweens::DoFloat(std::function<float()> getter, std::function<void(float)> setter, float to,
+                      float duration, const GameObject* target) {
     return Make<float>(std::move(getter), std::move(setter), to, duration, target);
 }
 

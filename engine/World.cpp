@@ -36,11 +36,17 @@ World::~World() {
     }
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
-GameObject* World::CreateObject(std::string name, Transform* parent) { return Make(std::move(name), parent, false); }
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    return Make(std::move(name), parent, false);
+}
 
-GameObject* World::CreateUIObject(std::string name, Transform* parent) { return Make(std::move(name), parent, true); }
+GameObject* World::CreateUIObject(std::string name, Transform* parent) {
+    return Make(std::move(name), parent, true);
+}
 
 GameObject* World::Make(std::string name, Transform* parent, bool rect) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), rect));
@@ -75,7 +81,9 @@ GameObject* World::Find(std::string_view path) const {
     return nullptr;
 }
 
-void World::RegisterComponent(Component* c) { updateList_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    updateList_.push_back(c);
+}
 
 void World::ActivateComponent(Component* c) {
     if (!c->awoken_) {

@@ -1,0 +1,192 @@
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+// Records every hook it hears, prefixed with its tag.
+class Probe : public Component {
+public:
+    Probe(std::vector<std::string>* log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+    void Awake() override { Add("Awake"); }
+    void OnEnable() override { Add("OnEnable"); }
+    void Start() override { Add("Start"); }
+    void Update() override { Add("Update"); }
+    void LateUpdate() override { Add("LateUpdate"); }
+    void OnDisable() override { Add("OnDisable"); }
+    void OnDestroy() override { Add("OnDestroy"); }
+
+private:
+    void Add(const char* what) { log_->push_back(tag_ + ":" + what); }
+    std::vector<std::string>* log_;
+    std::string tag_;
+};
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
+    World world;
+    Log log;
+    GameObject* a = world.CreateObject("a");
+    a->AddComponent<Probe>(&log, "a");
+    EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable"}));
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (Log{"a:Start", "a:Update", "a:LateUpdate"}));
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (Log{"a:Update", "a:LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
+    World world;
+    Log log;
+    GameObject* parent = world.CreateObject("parent");
+    parent->SetActive(false);
+    GameObject* child = world.CreateObject("child", &parent->transform());
+    child->AddComponent<Probe>(&log, "c");
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    world.Step();
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (Log{"c:Awake", "c:OnEnable"}));
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (Log{"c:OnDisable"}));
+}
+
+TEST(Lifecycle, ComponentsUpdateInCreationOrderAndNewOnesStartNextFrame) {
+    World world;
+    Log log;
+    struct Spawner : Component {
+        World* w;
+        Log* log;
+        bool done = false;
+        Spawner(World* w_, Log* l) : w(w_), log(l) {}
+        void Update() override {
+            log->push_back("spawner");
+            if (!done) {
+                done = true;
+                w->CreateObject("late")->AddComponent<Probe>(log, "late");
+            }
+        }
+    };
+    world.CreateObject("first")->AddComponent<Spawner>(&world, &log);
+    world.CreateObject("second")->AddComponent<Probe>(&log, "b");
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (Log{"spawner", "late:Awake", "late:OnEnable", "b:Start", "b:Update", "b:LateUpdate"}));
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log,
+              (Log{"spawner", "b:Update", "late:Start", "late:Update", "b:LateUpdate", "late:LateUpdate"}));
+}
+
+TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
+    World world;
+    Log log;
+    GameObject* victim = world.CreateObject("victim");
+    GameObject* child = world.CreateObject("child", &victim->transform());
+    victim->AddComponent<Probe>(&log, "v");
+    child->AddComponent<Probe>(&log, "c");
+    struct Killer : Component {
+        GameObject* target;
+        explicit Killer(GameObject* t) : target(t) {}
+        void Update() override { world().Destroy(target); }
+    };
+    world.CreateObject("killer")->AddComponent<Killer>(victim);
+    world.Step(); // victim updated before the killer runs; freed at the end of the frame
+    ObjectRef<GameObject> ref = victim;
+    EXPECT_FALSE(ref); // freed already
+    EXPECT_EQ(world.Find("victim"), nullptr);
+    // Disable hooks first, children before parent for destruction.
+    std::vector<std::string> tail(log.end() - 4, log.end());
+    EXPECT_EQ(tail, (Log{"v:OnDisable", "c:OnDisable", "c:OnDestroy", "v:OnDestroy"}));
+}
+
+TEST(Lifecycle, ObjectRefTurnsNullAndSlotReuseDoesNotRevive) {
+    World world;
+    GameObject* a = world.CreateObject("a");
+    ObjectRef<GameObject> ref = a;
+    EXPECT_EQ(ref.Get(), a);
+    world.Destroy(a);
+    world.Destroy(a); // twice is fine
+    EXPECT_EQ(ref.Get(), a) << "still alive until the frame ends";
+    world.Step();
+    EXPECT_EQ(ref.Get(), nullptr);
+    GameObject* b = world.CreateObject("b"); // may take the same slot
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_NE(ObjectRef<GameObject>(b).Get(), nullptr);
+}
+
+TEST(Lifecycle, DestroyAndDisableListenersFireOnce) {
+    World world;
+    GameObject* a = world.CreateObject("a");
+    int disabled = 0, destroyed = 0, removed = 0;
+    a->AddDisableListener([&] { ++disabled; });
+    a->AddDestroyListener([&] { ++destroyed; });
+    const int id = a->AddDestroyListener([&] { ++removed; });
+    a->RemoveListener(id);
+    a->SetActive(false);
+    a->SetActive(true);
+    a->SetActive(false);
+    EXPECT_EQ(disabled, 1);
+    a->SetActive(true);
+    world.Destroy(a);
+    world.Step();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(removed, 0);
+}
+
+TEST(Lifecycle, DisabledComponentSkipsUpdateButObjectStaysActive) {
+    World world;
+    Log log;
+    auto* p = world.CreateObject("a")->AddComponent<Probe>(&log, "a");
+    p->SetEnabled(false);
+    log.clear();
+    world.Step();
+    EXPECT_TRUE(log.empty());
+    p->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(log, (Log{"a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+TEST(Lifecycle, ApplicationPauseReachesActiveObjectsOnly) {
+    World world;
+    struct Listener : Component {
+        std::vector<bool> heard;
+        void OnApplicationPause(bool p) override { heard.push_back(p); }
+    };
+    auto* on = world.CreateObject("on")->AddComponent<Listener>();
+    GameObject* offObj = world.CreateObject("off");
+    auto* off = offObj->AddComponent<Listener>();
+    offObj->SetActive(false);
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    EXPECT_EQ(on->heard, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(off->heard.empty());
+}
+
+TEST(Lifecycle, WorldDestructionFreesEverythingWithHooks) {
+    Log log;
+    ObjectRef<GameObject> ref;
+    {
+        World world;
+        GameObject* a = world.CreateObject("a");
+        a->AddComponent<Probe>(&log, "a");
+        world.CreateObject("b", &a->transform())->AddComponent<Probe>(&log, "b");
+        ref = a;
+        log.clear();
+    }
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(log, (Log{"a:OnDisable", "b:OnDisable", "b:OnDestroy", "a:OnDestroy"}));
+    EXPECT_EQ(World::Current(), nullptr);
+}
