@@ -92,8 +92,8 @@ TEST(Log, CapturesNestAndCount) {
 }
 
 TEST(World, PhaseHooksRunInFrameOrderAndCanBeRemoved) {
-    World world;
     std::vector<std::string> order;
+    World world;
     struct U : Component {
         std::vector<std::string>* o;
         explicit U(std::vector<std::string>* x) : o(x) {}

@@ -32,8 +32,8 @@ using Log = std::vector<std::string>;
 } // namespace
 
 TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
+    Log log; // outlives the world, whose teardown still logs
     World world;
-    Log log;
     GameObject* a = world.CreateObject("a");
     a->AddComponent<Probe>(&log, "a");
     EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable"}));
@@ -46,8 +46,8 @@ TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
 }
 
 TEST(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
+    Log log; // outlives the world, whose teardown still logs
     World world;
-    Log log;
     GameObject* parent = world.CreateObject("parent");
     parent->SetActive(false);
     GameObject* child = world.CreateObject("child", &parent->transform());
@@ -64,8 +64,8 @@ TEST(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
 }
 
 TEST(Lifecycle, ComponentsUpdateInCreationOrderAndNewOnesStartNextFrame) {
+    Log log; // outlives the world, whose teardown still logs
     World world;
-    Log log;
     struct Spawner : Component {
         World* w;
         Log* log;
@@ -91,8 +91,8 @@ TEST(Lifecycle, ComponentsUpdateInCreationOrderAndNewOnesStartNextFrame) {
 }
 
 TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
+    Log log; // outlives the world, whose teardown still logs
     World world;
-    Log log;
     GameObject* victim = world.CreateObject("victim");
     GameObject* child = world.CreateObject("child", &victim->transform());
     victim->AddComponent<Probe>(&log, "v");
@@ -103,8 +103,8 @@ TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
         void Update() override { world().Destroy(target); }
     };
     world.CreateObject("killer")->AddComponent<Killer>(victim);
-    world.Step(); // victim updated before the killer runs; freed at the end of the frame
     ObjectRef<GameObject> ref = victim;
+    world.Step();      // victim updated before the killer runs; freed at the end of the frame
     EXPECT_FALSE(ref); // freed already
     EXPECT_EQ(world.Find("victim"), nullptr);
     // Disable hooks first, children before parent for destruction.
@@ -147,8 +147,8 @@ TEST(Lifecycle, DestroyAndDisableListenersFireOnce) {
 }
 
 TEST(Lifecycle, DisabledComponentSkipsUpdateButObjectStaysActive) {
+    Log log; // outlives the world, whose teardown still logs
     World world;
-    Log log;
     auto* p = world.CreateObject("a")->AddComponent<Probe>(&log, "a");
     p->SetEnabled(false);
     log.clear();

@@ -79,9 +79,9 @@ TEST(Routine, EndsWithItsHostAndCanBeStopped) {
 
     frames.clear();
     host->StartCoroutine(Counter(&frames));
-    world.Destroy(obj);
+    world.Destroy(obj); // the host lives to the end of this frame, so one more step runs
     world.StepFrames(3);
-    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames.size(), 2u);
     EXPECT_EQ(world.RunningRoutineCount(), 0u);
 }
 
