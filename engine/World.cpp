@@ -8,11 +8,13 @@
 namespace Engine {
 namespace {
 World* g_current = nullptr;
+uint64_t g_nextSerial = 1;
 } // namespace
 
 World::World(std::unique_ptr<IFrameClock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<FixedStepClock>()),
-      tweens_(std::make_unique<TweenManager>()), previous_(g_current) {
+      tweens_(std::make_unique<TweenManager>()), previous_(g_current),
+      serial_(g_nextSerial++) {
     g_current = this;
 }
 

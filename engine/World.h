@@ -33,6 +33,9 @@ public:
 
     // The world that Time and the tweens read; nullptr when none lives.
     static World* Current();
+    // Distinct for every world made in this process, so that state kept across worlds can tell a
+    // new world from a dead one that lived at the same address.
+    uint64_t serial() const { return serial_; }
 
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // An interface element: its transform is a RectTransform.
@@ -126,6 +129,7 @@ private:
     float timeScale_ = 1.f;
     int64_t frameCount_ = 0;
     World* previous_ = nullptr;
+    uint64_t serial_ = 0;
 };
 
 } // namespace Engine
