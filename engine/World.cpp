@@ -13,8 +13,7 @@ uint64_t g_nextSerial = 1;
 
 World::World(std::unique_ptr<IFrameClock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<FixedStepClock>()),
-      tweens_(std::make_unique<TweenManager>()), previous_(g_current),
-      serial_(g_nextSerial++) {
+      tweens_(std::make_unique<TweenManager>()), previous_(g_current), serial_(g_nextSerial++) {
     g_current = this;
 }
 
