@@ -1,0 +1,88 @@
+// The game. Until the window and the start-up sequence arrive, this runs the engine's frame loop
+// headless: it proves the build and the loop, and gives later work a place to hang off.
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) {
+    g_stop = true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"zarn: fairy-tale heroes collected as cards"};
+    long long frames = -1;
+    std::string package = ZARN_ASSET_DIR;
+    std::string save;
+    long long seed = -1;
+    float fixedDt = 0.f;
+    bool headless = false;
+    app.add_option("--frames", frames, "Stop after N frames");
+    app.add_option("--package", package, "Content package folder")->check(CLI::ExistingDirectory);
+    app.add_option("--save", save, "Save file of the player profile");
+    app.add_option("--seed", seed, "Seed of the random sources");
+    app.add_option("--fixed-dt", fixedDt, "Fixed frame step in seconds (runs as fast as it can)")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    app.add_flag("--headless", headless, "Render off-screen");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (app.count("--frames") > 0 && frames < 0) {
+        std::fprintf(stderr, "--frames: expected a number of frames, 0 or more\n");
+        return 2;
+    }
+    if (app.count("--seed") > 0 && seed < 0) {
+        std::fprintf(stderr, "--seed: expected a number, 0 or more\n");
+        return 2;
+    }
+
+    Engine::Application::SetDataPath(package);
+    if (seed >= 0) {
+        Engine::Random::InitState(static_cast<uint64_t>(seed));
+    } else {
+        Engine::Random::InitFromTime();
+    }
+
+    std::unique_ptr<Engine::IFrameClock> clock;
+    if (fixedDt > 0.f) {
+        clock = std::make_unique<Engine::FixedStepClock>(fixedDt);
+    } else {
+        clock = std::make_unique<Engine::RealFrameClock>();
+    }
+    Engine::World world(std::move(clock));
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    Engine::Log::Info("zarn: no window yet; running the headless frame loop" +
+                      std::string(frames < 0 ? " (Ctrl+C stops it)" : ""));
+    Engine::Log::Info("zarn: content package " + package);
+
+    const auto frameBudget = std::chrono::microseconds(16667);
+    while (!g_stop && (frames < 0 || world.frameCount() < frames)) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Step();
+        if (fixedDt <= 0.f) {
+            std::this_thread::sleep_until(start + frameBudget);
+        }
+    }
+    world.SendApplicationQuit();
+    Engine::Log::Info("zarn: stopped after " + std::to_string(world.frameCount()) + " frames");
+    return 0;
+}
