@@ -1,0 +1,78 @@
+#include "util/CommonUti.h"
+
+#include "core/Consts.h"
+#include "engine/GameObject.h"
+#include "util/UtiGeneral.h"
+
+#include <array>
+
+namespace Zarn::Uti {
+namespace {
+
+using Zarn::Data::Consts;
+
+// Index 0 holds the default of qualities outside 1..7.
+constexpr std::array<std::string_view, 8> kRareColor{
+    Consts::WHITE_STR,  Consts::GREEN_STR, Consts::BLUE_STR, Consts::PURPLE_STR,
+    Consts::ORANGE_STR, Consts::GOLD_STR,  Consts::RED_STR,  Consts::PLATINUM_STR};
+constexpr std::array<std::string_view, 8> kRareBg{
+    Consts::GRAY_ITEM_BG,   Consts::GREEN_ITEM_BG, Consts::BLUE_ITEM_BG, Consts::PURPLE_ITEM_BG,
+    Consts::ORANGE_ITEM_BG, Consts::GOLD_ITEM_BG,  Consts::RED_ITEM_BG,  Consts::PLATINUM_ITEM_BG};
+
+size_t RareIndex(int quality) {
+    return quality >= 1 && quality <= 7 ? static_cast<size_t>(quality) : 0u;
+}
+
+// Every non-overlapping occurrence of what, left to right, removed (one pass, like a replace).
+std::string RemoveAll(std::string_view text, std::string_view what) {
+    if (what.empty()) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, from)) {
+        out.append(text.substr(from, at - from));
+        from = at + what.size();
+    }
+    return out.append(text.substr(from));
+}
+
+} // namespace
+
+std::string CommonUti::GetRareStr(std::string_view str, int quality) {
+    std::string out("<color=");
+    return out.append(kRareColor[RareIndex(quality)]).append(">").append(str).append("</color>");
+}
+
+std::string_view CommonUti::GetItemRareBg(int quality) {
+    return kRareBg[RareIndex(quality)];
+}
+
+std::string CommonUti::GetCharaName(std::string_view charaPrefabNam) {
+    return std::string(charaPrefabNam.substr(0, charaPrefabNam.find('_')));
+}
+
+std::string CommonUti::RemoveCloneSuffix(std::string_view objName) {
+    return RemoveAll(objName, Consts::CloneSuffix);
+}
+
+std::string CommonUti::GetLowerCharaNameByUi(std::string_view charaUiName) {
+    return UtiGeneral::ToLower(RemoveAll(charaUiName, Consts::CharaUiSuffix));
+}
+
+std::string CommonUti::GetSelectName(std::string_view location, std::string_view suffix) {
+    const size_t sep = location.find_last_of("\\/");
+    const std::string_view file = sep == std::string_view::npos ? location : location.substr(sep + 1);
+    return RemoveAll(file, suffix);
+}
+
+void CommonUti::ShowAllObj(const std::vector<Engine::GameObject*>& lst) {
+    for (Engine::GameObject* obj : lst) {
+        if (obj != nullptr && !obj->activeSelf()) {
+            obj->SetActive(true);
+        }
+    }
+}
+
+} // namespace Zarn::Uti
