@@ -1,0 +1,164 @@
+#include "util/TimerManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ThirdPart::Utility {
+namespace {
+
+struct State {
+    bool hasParent = false;
+    Engine::ObjectRef<Engine::GameObject> root;
+    uint64_t worldSerial = 0; // the world that holds root
+    int hookId = 0;
+    std::vector<UniTimer*> active; // handed out, in order of hand-out
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+} // namespace
+
+void TimerManager::StartOver() {
+    State& s = S();
+    // A living root means a living world: take the frame hook out of it.
+    if (Engine::GameObject* root = s.root.Get()) {
+        root->world().RemovePhaseHook(s.hookId);
+    } else if (Engine::World* w = Engine::World::Current(); w != nullptr && w->serial() == s.worldSerial) {
+        w->RemovePhaseHook(s.hookId);
+    }
+    for (UniTimer* t : s.active) {
+        t->handedOut_ = false;
+    }
+    s.active.clear();
+    s.hasParent = false;
+    s.root.Reset();
+    s.worldSerial = 0;
+    s.hookId = 0;
+}
+
+void TimerManager::Sync() {
+    State& s = S();
+    if (!s.hasParent) {
+        return;
+    }
+    const Engine::World* w = Engine::World::Current();
+    if (s.root && w != nullptr && w->serial() == s.worldSerial) {
+        return;
+    }
+    StartOver();
+}
+
+Engine::GameObject* TimerManager::MakeRoot(Engine::World& world) {
+    State& s = S();
+    if (s.hasParent) {
+        StartOver();
+    }
+    Engine::GameObject* root = world.CreateObject("TimerRoot");
+    s.hasParent = true;
+    s.root = root;
+    s.worldSerial = world.serial();
+    // Captures nothing, so the world can copy it each frame without allocating.
+    s.hookId = world.AddPhaseHook(Engine::FramePhase::Timers, [] { TimerManager::StepTimers(); });
+    return root;
+}
+
+void TimerManager::StepTimers() {
+    const State& s = S();
+    Engine::GameObject* root = s.root.Get();
+    if (root == nullptr || Engine::World::Current() != &root->world()) {
+        return;
+    }
+    const Engine::Transform& rt = root->transform();
+    // Timers made during this walk are stepped from the next frame on.
+    const int n = rt.childCount();
+    for (int i = 0; i < n; ++i) {
+        const Engine::Transform* child = rt.GetChild(i);
+        if (child == nullptr) {
+            break;
+        }
+        Engine::GameObject* obj = child->gameObject();
+        if (!obj->activeInHierarchy() || obj->IsDestroying()) {
+            continue;
+        }
+        UniTimer* timer = obj->GetComponent<UniTimer>();
+        if (timer != nullptr && timer->enabled()) {
+            timer->Step();
+        }
+    }
+}
+
+void TimerManager::Release(UniTimer* timer) {
+    if (!timer->handedOut_) {
+        return;
+    }
+    timer->handedOut_ = false;
+    auto& active = S().active;
+    active.erase(std::remove(active.begin(), active.end(), timer), active.end());
+}
+
+UniTimer* TimerManager::CreateTimer(std::string timerName) {
+    Sync();
+    State& s = S();
+    UniTimer* timer = nullptr;
+    if (Engine::GameObject* root = s.root.Get()) {
+        for (const Engine::Transform* child : root->transform().Children()) {
+            Engine::GameObject* obj = child->gameObject();
+            UniTimer* t = obj->GetComponent<UniTimer>();
+            // A timer destroyed at its end is still a child until the frame ends: not reusable.
+            if (t == nullptr || t->handedOut_ || obj->IsDestroying()) {
+                continue;
+            }
+            obj->SetName(std::move(timerName));
+            t->ClearTimer();
+            timer = t;
+            break;
+        }
+    }
+    if (timer == nullptr) {
+        timer = UniTimer::CreateTimer(std::move(timerName));
+        if (timer == nullptr) {
+            return nullptr;
+        }
+    }
+    ++timer->lease_;
+    timer->handedOut_ = true;
+    s.active.push_back(timer);
+    return timer;
+}
+
+UniTimer* TimerManager::QuickTimer(float delay, CompleteEvent onComplete, bool ignoreTimeScale) {
+    UniTimer* timer = CreateTimer("QuickTimer");
+    if (timer != nullptr) {
+        timer->StartTiming(delay, false, std::move(onComplete), {}, ignoreTimeScale, false, false, 0.f, false,
+                           true);
+    }
+    return timer;
+}
+
+bool TimerManager::HasParent() {
+    Sync();
+    return S().hasParent;
+}
+
+Engine::GameObject* TimerManager::TimerParent() {
+    Sync();
+    return S().root.Get();
+}
+
+const std::vector<UniTimer*>& TimerManager::ActiveTimerLst() {
+    Sync();
+    return S().active;
+}
+
+void TimerManager::ResetStatics() {
+    StartOver();
+}
+
+} // namespace ThirdPart::Utility

@@ -1,0 +1,53 @@
+// Hands out UniTimers and takes them back for reuse.
+//
+// Every timer object is a child of the top-level object "TimerRoot". An ended timer stays there,
+// inactive, and the next CreateTimer reuses the first child (in child order) that is not handed
+// out. One Timers-phase hook per world steps the active timers in child order.
+//
+// The state is static but belongs to one world: when the root has been freed or another world is
+// current, the manager starts over (no root, empty list).
+#pragma once
+
+#include "util/UniTimer.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class World;
+} // namespace Engine
+
+namespace ThirdPart::Utility {
+
+class TimerManager {
+public:
+    // A timer ready to be started (not counting until StartTiming): the first free child of
+    // "TimerRoot", reset, or a new one. Added to ActiveTimerLst. nullptr when no world lives.
+    static UniTimer* CreateTimer(std::string timerName);
+    // A one-shot delay that returns to the pool when it ends (never destroyed).
+    static UniTimer* QuickTimer(float delay, CompleteEvent onComplete, bool ignoreTimeScale = true);
+
+    // Whether "TimerRoot" has been made in the current world.
+    static bool HasParent();
+    // "TimerRoot", or nullptr before the first timer.
+    static Engine::GameObject* TimerParent();
+    // Timers handed out and not yet ended, in order of hand-out.
+    static const std::vector<UniTimer*>& ActiveTimerLst();
+
+    // Forgets the root, the list and the frame hook; the objects stay in the scene as they are.
+    static void ResetStatics();
+
+private:
+    friend class UniTimer;
+
+    // Starts over when the root died or the world changed.
+    static void Sync();
+    static void StartOver();
+    // Makes "TimerRoot" in the current world and installs the frame hook.
+    static Engine::GameObject* MakeRoot(Engine::World& world);
+    static void StepTimers();
+    static void Release(UniTimer* timer);
+};
+
+} // namespace ThirdPart::Utility
