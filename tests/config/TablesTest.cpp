@@ -183,3 +183,15 @@ TEST(ConfigTables, TruncatedAndGarbledFilesFailCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ConfigTables, ShippedPackageLoads) {
+    cfg::Tables tables(cfg::PackageLoader(ZARN_ASSET_DIR));
+    EXPECT_EQ(tables.TbCard().Get(1001).Res(), "ailier");
+    EXPECT_GE(tables.TbAccountLevelUp().DataList().size(), 100u);
+    EXPECT_EQ(tables.TbCardLevelUp().DataList().size(), 499u);
+    EXPECT_NE(tables.TbMainStage().DataList().front().Wave1_Ref(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,681 @@
+#!/usr/bin/env python3
+"""Content generator: writes the 21 configuration tables and the skill-event document.
+
+    python3 tools/contentgen/contentgen.py [OUT_DIR]
+
+OUT_DIR defaults to assets/AssetRaw/Configs of this source tree. The output is deterministic (no
+clock, no randomness, fixed key order, one row per line) so a diff shows exactly what a knob changed.
+It also writes tools/contentgen/animation_durations.json: the animation lengths per hero that the
+skill events were placed inside, for the animation content and the validator to agree on.
+
+Sections: 1. knobs (what a designer tunes)  2. hero and animation data  3. table builders
+4. balance check  5. writing.
+"""
+
+import json
+import math
+import os
+import sys
+
+# ---------------------------------------------------------------------------------------------
+# 1. Knobs. Every number a designer is expected to turn, with what it does.
+# ---------------------------------------------------------------------------------------------
+
+# Campaign size: CHAPTERS chapters of STAGES_PER_CHAPTER stages; the last stage of each chapter is a
+# boss stage. Stage ids run from FIRST_STAGE_ID upwards in play order.
+CHAPTERS = 3
+STAGES_PER_CHAPTER = 10
+FIRST_STAGE_ID = 1001
+
+# Base attributes of a card of quality q at stored level L (before the card's own multipliers):
+#   value = BASE * (1 + GROWTH * (L - 1)) * QUALITY_STEP ** (q - 1)
+# GROWTH is the share of the level-1 value gained per level; QUALITY_STEP the factor one quality
+# (one evolution) adds, so evolving at level 100 is always a rise.
+BASE_ATK, BASE_DEF, BASE_HP = 40, 20, 400
+ATK_GROWTH, DEF_GROWTH, HP_GROWTH = 0.06, 0.05, 0.06
+QUALITY_STEP = 1.25
+
+# Enemy strength along the campaign. Stage n (0 for the first) fields monsters of level
+#   1 + round(n * MONSTER_LEVEL_PER_STAGE)
+# and of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]. Slot counts grow from
+# MONSTERS_FIRST_STAGE by one every MONSTERS_GROWTH_STAGES stages (at most 5); wave 3 holds one
+# more monster than wave 1. Monster cards scale the base by MONSTER_ATK/DEF/HP (ten-thousandths);
+# a boss stage's wave 3 adds a boss card with BOSS_* multipliers and BOSS_QUALITY_BONUS qualities.
+MONSTER_LEVEL_PER_STAGE = 3.2
+MONSTER_QUALITY_BY_CHAPTER = [1, 2, 3]
+MONSTERS_FIRST_STAGE = 1
+MONSTERS_GROWTH_STAGES = 6
+MONSTER_ATK, MONSTER_DEF, MONSTER_HP = 8000, 8000, 9000
+BOSS_ATK, BOSS_DEF, BOSS_HP = 13000, 12000, 16000
+BOSS_QUALITY_BONUS = 1
+
+# Balance targets checked by this script (and again by zarn-validate): the enemy waves of the first
+# EASY_STAGES stages must stay below EASY_MARGIN of the first-run team's strength; the waves of the
+# last stage must exceed HARD_FACTOR times it, so the late campaign demands levelling, equipment
+# and summoning. Strength of a side = (sum of attack) * (sum of hit points).
+EASY_STAGES = 3
+EASY_MARGIN = 0.5
+HARD_FACTOR = 3.0
+
+# Card level-ups (row for stored level L, L = 1..499). Plain rows cost
+#   exp = LEVEL_EXP_BASE + LEVEL_EXP_STEP * L   card experience (item 1000004)
+#   gold = LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L coins (item 1000001)
+# Multiples of 10 are star-ups needing 1 + L // 100 material entries; 100, 200, 300, 400 are
+# evolutions needing EVOLUTION_COPIES[k] copies of the same hero.
+LEVEL_EXP_BASE, LEVEL_EXP_STEP = 100, 60
+LEVEL_GOLD_BASE, LEVEL_GOLD_STEP = 50, 20
+EVOLUTION_COPIES = {100: 1, 200: 2, 300: 3, 400: 4}
+
+# Account levels: ACCOUNT_LEVELS rows; level L needs ACCOUNT_EXP_BASE + ACCOUNT_EXP_STEP * (L - 1).
+ACCOUNT_LEVELS = 120
+ACCOUNT_EXP_BASE, ACCOUNT_EXP_STEP = 100, 50
+
+# Stage-clear rewards: account experience CLEAR_EXP_BASE + CLEAR_EXP_STEP * n; boxes per chapter
+# (coins always, materials, equipment, tickets) with these chances in ten-thousandths.
+CLEAR_EXP_BASE, CLEAR_EXP_STEP = 60, 15
+RATE_COIN, RATE_MATERIAL, RATE_EQUIP, RATE_EQUIP_BOSS, RATE_TICKET = 10000, 5000, 2500, 10000, 1500
+COINS_PER_CHAPTER = [300, 800, 2000]
+
+# Idle rewards per stage (per-minute rates before the game's 0.2 factor) and box chances.
+IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
+IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 200, 40
+IDLE_GOLD_BASE, IDLE_GOLD_STEP = 100, 20
+IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
+
+# Summon pools: draw weight of a hero by its initial quality (pool 1 and 3), and the prices.
+POOL_WEIGHT_BY_QUALITY = {1: 60, 2: 30, 3: 10}
+RACE_POOL_FACTIONS = [1, 2, 3]  # pool 2 draws only heroes of these factions
+PRICE_NORMAL = ((1000002, 100, 900), (2020001, 1, 10))  # (diamond fallback), (ticket tried first)
+PRICE_RACE = ((1000002, 150, 1350), (2020002, 1, 10))
+PRICE_FRIEND = ((1000005, 200, 2000),)  # one entry: likability points
+
+# Settings rows read by the game: debris consumed per use of quality-2 / quality-3 hero debris.
+DEBRIS_COST_BLUE, DEBRIS_COST_PURPLE = 30, 50
+
+# ---------------------------------------------------------------------------------------------
+# 2. Heroes, effects and animation lengths.
+# ---------------------------------------------------------------------------------------------
+
+# In the order of the hero-name table (card ids 1001..1020). quality: initial quality; faction 1..6;
+# career 1 Tank, 2 Mage, 3 Archer, 4 Warrior, 5 Pastor (1 and 4 fight in melee); atk/def/hp: the
+# card's multipliers in ten-thousandths, which make heroes differ.
+HEROES = [
+    # name,            zh,        en,                 q, fac, car,   atk,   def,    hp
+    ("Ailier",         "艾莉尔",   "Ariel",            2, 1, 4, 11000, 10000, 10500),
+    ("Ailisi",         "爱丽丝",   "Alice",            1, 2, 2, 12000,  8000,  9000),
+    ("Ailuola",        "艾洛拉",   "Aurora",           2, 3, 3, 11500,  8500,  9000),
+    ("Airentuoen",     "艾伦托恩", "Arentoen",         3, 4, 1,  8500, 13000, 14000),
+    ("Airenyadeng",    "艾伦雅登", "Arenyaden",        2, 5, 5,  9000,  9500, 11500),
+    ("Alading",        "阿拉丁",   "Aladdin",          3, 6, 4, 12500, 10500, 11000),
+    ("Alibaba",        "阿里巴巴", "Ali Baba",         2, 1, 3, 11800,  8200,  9200),
+    ("Anyouling",      "暗幽灵",   "Dark Wraith",      1, 2, 1,  8000, 12500, 13500),
+    ("Baixuegongzhu",  "白雪公主", "Snow White",       3, 3, 5,  9500, 10000, 12000),
+    ("Beiergongzhu",   "贝儿公主", "Belle",            2, 4, 2, 12800,  7800,  8800),
+    ("Bidepan",        "彼得潘",   "Peter Pan",        1, 5, 3, 11200,  8000,  9000),
+    ("Bingxuejushou",  "冰雪巨兽", "Frost Giant",      2, 6, 1,  8200, 13500, 14500),
+    ("Bingxuenvhuang", "冰雪女皇", "Snow Queen",       3, 1, 2, 13500,  8000,  9000),
+    ("Bulaimeiyuedui", "不来梅乐队", "Bremen Band",    2, 2, 3, 11000,  8800,  9500),
+    ("Change",         "嫦娥",     "Chang'e",          2, 3, 5,  9200,  9000, 11800),
+    ("Doumanlaoren",   "斗篷老人", "Cloaked Sage",     1, 4, 2, 11600,  7600,  8600),
+    ("Duyanjuren",     "独眼巨人", "Cyclops",          3, 5, 1,  9000, 14000, 15000),
+    ("Feicuixianzi",   "翡翠仙子", "Jade Fairy",       1, 6, 5,  8800,  9200, 11000),
+    ("Fengwaipo",      "疯外婆",   "Mad Granny",       2, 1, 4, 11800, 10200, 10800),
+    ("Geerda",         "格尔达",   "Gerda",            3, 2, 2, 13200,  8200,  9400),
+]
+FIRST_RUN_CARDS = [1001, 1002, 1005, 1006, 1008]
+
+# The 23 effect assets, and which ones each hero's attack and skills show (heroes without their own
+# art borrow another's).
+EFFECTS = [
+    "effect_ailier_atk_pre", "effect_ailier_skill_pre", "effect_ailisi_skill_pre", "effect_ailuola_atk_pre",
+    "effect_ailuola_skill_pre", "effect_alading_atk_pre", "effect_alading_skill1_3_pre",
+    "effect_alading_skill_1_pre", "effect_alading_skill_2_1_pre", "effect_alading_skill_2_3_pre",
+    "effect_alading_skill_3_pre", "effect_alibaba_attack1_pre", "effect_alibaba_attack2_pre",
+    "effect_alibaba_skill_pre", "effect_alibaba_skill_xuli_pre", "effect_anyouling_attack_pre",
+    "effect_beiergongzhu_skill_pre", "effect_change_attack_pre", "effect_duwaipo_skill_pre",
+    "effect_geerda_attack_pre", "effect_geerda_skill_pre Variant", "effect_geerda_skill_pre",
+    "effect_xianjing_yanwu_pre",
+]
+# hero -> (attack effect, skill1 effect, skill2 effect)
+HERO_EFFECTS = {
+    "Ailier": ("effect_ailier_atk_pre", "effect_ailier_skill_pre", "effect_ailier_skill_pre"),
+    "Ailisi": ("effect_xianjing_yanwu_pre", "effect_ailisi_skill_pre", "effect_ailisi_skill_pre"),
+    "Ailuola": ("effect_ailuola_atk_pre", "effect_ailuola_skill_pre", "effect_ailuola_skill_pre"),
+    "Airentuoen": ("effect_ailier_atk_pre", "effect_xianjing_yanwu_pre", "effect_xianjing_yanwu_pre"),
+    "Airenyadeng": ("effect_change_attack_pre", "effect_beiergongzhu_skill_pre", "effect_beiergongzhu_skill_pre"),
+    "Alading": ("effect_alading_atk_pre", "effect_alading_skill_1_pre", "effect_alading_skill_2_1_pre"),
+    "Alibaba": ("effect_alibaba_attack1_pre", "effect_alibaba_skill_pre", "effect_alibaba_skill_pre"),
+    "Anyouling": ("effect_anyouling_attack_pre", "effect_xianjing_yanwu_pre", "effect_xianjing_yanwu_pre"),
+    "Baixuegongzhu": ("effect_change_attack_pre", "effect_geerda_skill_pre Variant", "effect_geerda_skill_pre Variant"),
+    "Beiergongzhu": ("effect_geerda_attack_pre", "effect_beiergongzhu_skill_pre", "effect_beiergongzhu_skill_pre"),
+    "Bidepan": ("effect_ailuola_atk_pre", "effect_ailuola_skill_pre", "effect_ailuola_skill_pre"),
+    "Bingxuejushou": ("effect_anyouling_attack_pre", "effect_xianjing_yanwu_pre", "effect_xianjing_yanwu_pre"),
+    "Bingxuenvhuang": ("effect_geerda_attack_pre", "effect_geerda_skill_pre", "effect_geerda_skill_pre"),
+    "Bulaimeiyuedui": ("effect_alibaba_attack2_pre", "effect_alibaba_skill_pre", "effect_alibaba_skill_pre"),
+    "Change": ("effect_change_attack_pre", "effect_ailier_skill_pre", "effect_ailier_skill_pre"),
+    "Doumanlaoren": ("effect_xianjing_yanwu_pre", "effect_duwaipo_skill_pre", "effect_duwaipo_skill_pre"),
+    "Duyanjuren": ("effect_alading_atk_pre", "effect_alading_skill_3_pre", "effect_alading_skill_3_pre"),
+    "Feicuixianzi": ("effect_change_attack_pre", "effect_ailisi_skill_pre", "effect_ailisi_skill_pre"),
+    "Fengwaipo": ("effect_ailier_atk_pre", "effect_duwaipo_skill_pre", "effect_duwaipo_skill_pre"),
+    "Geerda": ("effect_geerda_attack_pre", "effect_geerda_skill_pre", "effect_geerda_skill_pre Variant"),
+}
+# Heroes whose skeletons carry the optional wind-up and follow-up animations.
+WIND_UP_HEROES = {"Alading", "Alibaba", "Geerda"}
+FOLLOW_UP_HEROES = {"Alading", "Baixuegongzhu"}
+UNIQUE_SKILL_HEROES = {"Ailier", "Alading", "Alibaba", "Bingxuenvhuang", "Duyanjuren", "Geerda", "Change"}
+
+
+def animation_durations(index, name):
+    """Seconds per animation of hero `index`; small per-hero differences keep the cast distinct."""
+    k = index % 5
+    d = {
+        "start": 1.0,
+        "idle": 1.2,
+        "run": 0.8,
+        "attack1": round(0.8 + 0.05 * k, 3),
+        "skill1": round(1.2 + 0.1 * k, 3),
+        "hit1": 0.4,
+        "die": 1.0,
+    }
+    if name in WIND_UP_HEROES:
+        d["skill1_xuli"] = 0.5
+    if name in FOLLOW_UP_HEROES:
+        d["skill1_2"] = 0.6
+    if name in UNIQUE_SKILL_HEROES:
+        d["skill2"] = round(1.6 + 0.1 * k, 3)
+        if name in WIND_UP_HEROES:
+            d["skill2_xuli"] = 0.6
+        if name in FOLLOW_UP_HEROES:
+            d["skill2_2"] = 0.7
+    return d
+
+
+# Effect events: (animation, fraction of its length at which the hit lands, x, y, scale). Attacks
+# hit once; skills twice; wind-ups show their effect without the hit's offset.
+EVENT_PLAN = [
+    ("attack1", [0.45]),
+    ("skill1_xuli", [0.3]),
+    ("skill1", [0.35, 0.7]),
+    ("skill1_2", [0.5]),
+    ("skill2_xuli", [0.3]),
+    ("skill2", [0.3, 0.55, 0.8]),
+    ("skill2_2", [0.5]),
+]
+
+# ---------------------------------------------------------------------------------------------
+# 3. Table builders.
+# ---------------------------------------------------------------------------------------------
+
+ATTR_ATK, ATTR_DEF, ATTR_HP = 101, 102, 103
+ATTR_ATK_ADD, ATTR_DEF_ADD, ATTR_HP_ADD = 120, 121, 122
+COIN, DIAMOND, EXP_ITEM, CARD_EXP, LIKABILITY = 1000001, 1000002, 1000003, 1000004, 1000005
+TICKETS = [2020001, 2020002, 2020003, 2020004]
+GROWTH_MATS = [2010001 + i for i in range(8)]
+
+
+def stage_ids():
+    return [FIRST_STAGE_ID + i for i in range(CHAPTERS * STAGES_PER_CHAPTER)]
+
+
+def base_attr(q, level):
+    f = QUALITY_STEP ** (q - 1)
+    return (round(BASE_ATK * (1 + ATK_GROWTH * (level - 1)) * f),
+            round(BASE_DEF * (1 + DEF_GROWTH * (level - 1)) * f),
+            round(BASE_HP * (1 + HP_GROWTH * (level - 1)) * f))
+
+
+def hero_skills(index):
+    first = 100 * (index + 1)
+    return (first + 1, first + 2 if HEROES[index][0] in UNIQUE_SKILL_HEROES else 0, 0, 0)
+
+
+def build_cards():
+    rows = []
+    for i, (name, zh, en, q, fac, car, atk, df, hp) in enumerate(HEROES):
+        s = hero_skills(i)
+        rows.append(dict(id=1001 + i, name=zh, nameen=en, quality=q, factions=fac, occup=car, res=name.lower(),
+                         atk=atk, defv=df, hp=hp, atkspd=10000, crit=500, critdam=15000, hit=10000, evasion=300,
+                         skill1=s[0], skill2=s[1], skill3=s[2], skill4=s[3]))
+    # Monsters wear the hero figures: a plain and a boss card per figure.
+    for i, (name, zh, en, q, fac, car, atk, df, hp) in enumerate(HEROES):
+        s = hero_skills(i)
+        for boss, (ma, md, mh), base in ((False, (MONSTER_ATK, MONSTER_DEF, MONSTER_HP), 2001),
+                                          (True, (BOSS_ATK, BOSS_DEF, BOSS_HP), 2101)):
+            rows.append(dict(id=base + i, name=("魔化" if not boss else "首领·") + zh,
+                             nameen=("Corrupted " if not boss else "Boss ") + en, quality=q, factions=fac,
+                             occup=car, res=name.lower(), atk=ma, defv=md, hp=mh, atkspd=10000, crit=0,
+                             critdam=15000, hit=10000, evasion=0, skill1=s[0], skill2=s[1], skill3=0, skill4=0))
+    for r in rows:
+        r["def"] = r.pop("defv")
+        # keep the schema's key order: def sits between atk and hp
+    return [reorder(r, ["id", "name", "nameen", "quality", "factions", "occup", "res", "atk", "def", "hp", "atkspd",
+                        "crit", "critdam", "hit", "evasion", "skill1", "skill2", "skill3", "skill4"]) for r in rows]
+
+
+def reorder(row, keys):
+    return {k: row[k] for k in keys}
+
+
+def reachable_pairs():
+    pairs = set()
+    for h in HEROES:
+        q0 = h[3]
+        top = 100 if q0 == 1 else 500
+        for level in range(1, top + 1):
+            pairs.add((q0 + (level - 1) // 100 if q0 > 1 else 1, level))
+    return pairs
+
+
+def monster_slots(n, chapter, is_boss):
+    """Five (card id, quality, level) slots per wave for campaign stage n; empty slots are (0, 0, 0)."""
+    level = 1 + round(n * MONSTER_LEVEL_PER_STAGE)
+    quality = MONSTER_QUALITY_BY_CHAPTER[min(chapter - 1, len(MONSTER_QUALITY_BY_CHAPTER) - 1)]
+    waves = []
+    for w in range(3):
+        count = min(5, MONSTERS_FIRST_STAGE + n // MONSTERS_GROWTH_STAGES + (1 if w == 2 else 0))
+        slots = []
+        for s in range(count):
+            figure = (n * 7 + w * 3 + s * 5) % len(HEROES)
+            slots.append((2001 + figure, quality, level))
+        if is_boss and w == 2:
+            figure = (chapter * 11) % len(HEROES)
+            boss = (2101 + figure, quality + BOSS_QUALITY_BONUS, level)
+            slots = ([boss] + slots)[:5]
+        # Spread the fighters over the five slots; the gaps stay empty (id 0).
+        placed = [(0, 0, 0)] * 5
+        order = [2, 0, 4, 1, 3]
+        for s, slot in zip(order, slots):
+            placed[s] = slot
+        waves.append(placed)
+    return waves
+
+
+def build():
+    t = {}
+    cards = build_cards()
+    card_by_id = {c["id"]: c for c in cards}
+    t["card_tbcard"] = cards
+
+    # Skills and effects.
+    skills, effects = [], []
+    for i, h in enumerate(HEROES):
+        for sid in hero_skills(i):
+            if sid == 0:
+                continue
+            unique = sid % 100 == 2
+            skills.append(dict(id=sid, name=h[1] + ("·奥义" if unique else "·技能"), desc=h[2] + (" unique skill" if unique else " skill"),
+                               type=2 if unique else 1, icon="icon_skill_%d" % sid, targettype=1, impacttype=1,
+                               action=["skill2"] if unique else ["skill1"],
+                               **{"lv%d" % lv: sid * 10 + lv for lv in range(1, 6)}))
+            for lv in range(1, 6):
+                effects.append(dict(id=sid * 10 + lv, name="%s Lv%d" % (h[2], lv), desc="damage x%d%%" % (100 + 10 * lv),
+                                    length=1, target=1, targetnum=1 if not unique else 3, castconditions=0,
+                                    cdtime=10 if not unique else 0, casttime=1, costtype=0 if not unique else 1,
+                                    costnum="0" if not unique else "100"))
+    t["skill_tbskill"] = skills
+    t["skilleffect_tbskilleffect"] = effects
+
+    # Stages, waves, rewards and idle rewards.
+    stages, waves, rewards, idle = [], [], [], []
+    monster_pairs = set()
+    for n, sid in enumerate(stage_ids()):
+        chapter = n // STAGES_PER_CHAPTER + 1
+        number = n % STAGES_PER_CHAPTER + 1
+        boss = number == STAGES_PER_CHAPTER
+        x = -300 + 600 * ((number - 1) % 2) + (40 if number % 3 == 0 else 0)
+        y = -700 + 150 * (number - 1)
+        ids = []
+        for w, slots in enumerate(monster_slots(n, chapter, boss)):
+            wid = sid * 10 + w + 1
+            ids.append(wid)
+            row = {"waveid": wid}
+            for s, (mid, mq, ml) in enumerate(slots, start=1):
+                row["monsterid%d" % s], row["monsterquality%d" % s], row["monsterlevel%d" % s] = mid, mq, ml
+                if mid >= 1000:
+                    monster_pairs.add((mq, ml))
+            waves.append(row)
+        stages.append(dict(id=sid, chapter=chapter, stage=number, stagetype=2 if boss else 1,
+                           position=dict(x=float(x), y=float(y)), attrboost=0, wave1=ids[0], wave2=ids[1],
+                           wave3=ids[2], rewardid=sid, layreward=sid + 10000))
+        rw = dict(id=sid, exp=CLEAR_EXP_BASE + CLEAR_EXP_STEP * n)
+        entries = [(100 + chapter, 1, RATE_COIN), (200 + chapter, 1, RATE_MATERIAL),
+                   (300 + chapter, 1, RATE_EQUIP_BOSS if boss else RATE_EQUIP), (400 + chapter, 1, RATE_TICKET),
+                   (0, 0, 0)]
+        for k, (box, num, rate) in enumerate(entries, start=1):
+            rw["itembox%d" % k], rw["boxnum%d" % k], rw["rate%d" % k] = box, num, rate
+        rewards.append(rw)
+        idle.append(dict(id=sid + 10000, countexp=IDLE_ACCOUNT_EXP_BASE + IDLE_ACCOUNT_EXP_STEP * n,
+                         exp=IDLE_CARD_EXP_BASE + IDLE_CARD_EXP_STEP * n, gold=IDLE_GOLD_BASE + IDLE_GOLD_STEP * n,
+                         box1=100 + chapter, rate1=IDLE_RATE_COIN, box2=200 + chapter, rate2=IDLE_RATE_MATERIAL,
+                         box3=300 + chapter, rate3=IDLE_RATE_EQUIP, itemid=DIAMOND, itemnum=10, rate=100))
+    t["mainstage_tbmainstage"] = stages
+    t["monsterwave_tbmonsterwave"] = waves
+    t["reward_tbreward"] = rewards
+    t["layreward_tblayreward"] = idle
+    t["chapterinfo_tbchapterinfo"] = [
+        dict(id=c, name=["迷雾森林", "冰雪王国", "沙海古城", "天空之城"][(c - 1) % 4], res="chapter_bg_%d" % c,
+             rewardshow="%d,%d,%d" % (COIN, 2010001, 700000 + 10000 * 5 + 1000 * 4 + 100 * min(c, 4)))
+        for c in range(1, CHAPTERS + 1)]
+
+    # Base attributes: every reachable (quality, level) pair of a hero, and every monster slot.
+    pairs = sorted(reachable_pairs() | monster_pairs)
+    t["cardbaseattr_tbcardbaseattr"] = [
+        dict(id=i + 1, quality=q, level=lv, **dict(zip(("atk", "def", "hp"), base_attr(q, lv))))
+        for i, (q, lv) in enumerate(pairs)]
+
+    levelups = []
+    for level in range(1, 500):
+        if level in EVOLUTION_COPIES:
+            levelups.append(dict(id=level, exp=0, gold=0, card1=0, card2=EVOLUTION_COPIES[level]))
+        elif level % 10 == 0:
+            levelups.append(dict(id=level, exp=0, gold=0, card1=1 + level // 100, card2=0))
+        else:
+            levelups.append(dict(id=level, exp=LEVEL_EXP_BASE + LEVEL_EXP_STEP * level,
+                                 gold=LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * level, card1=0, card2=0))
+    t["cardlevelup_tbcardlevelup"] = levelups
+    t["accountlevelup_tbaccountlevelup"] = [dict(id=lv, exp=ACCOUNT_EXP_BASE + ACCOUNT_EXP_STEP * (lv - 1))
+                                            for lv in range(1, ACCOUNT_LEVELS + 1)]
+
+    t["attribute_tbattribute"] = [
+        dict(id=i, name=zh, nameen=en, type=ty) for i, zh, en, ty in [
+            (101, "攻击", "Attack", 1), (102, "防御", "Defence", 1), (103, "生命", "Hit points", 1),
+            (104, "命中", "Hit rate", 2), (105, "闪避", "Dodge", 2), (106, "暴击", "Critical rate", 2),
+            (108, "暴击伤害", "Critical damage", 2), (115, "攻击速度", "Attack speed", 2),
+            (120, "攻击加成", "Attack bonus", 2), (121, "防御加成", "Defence bonus", 2),
+            (122, "生命加成", "Hit point bonus", 2)]]
+
+    t["equip_tbequip"] = build_equipment()
+    items, options, randbags = build_items(card_by_id)
+    t["item_tbitem"] = items
+    t["reward_tbrewardoptional"] = options
+    t["reward_tbrewardrandbox"] = randbags
+    t["reward_tbrewardbox"] = build_boxes(t["equip_tbequip"])
+    t["summon_tbsummon"], t["summonrate_tbsummonrate"] = build_summons(card_by_id)
+    t["config_tbconfig"] = [
+        dict(id=100001, name="card package size shown", config="100"),
+        dict(id=100002, name="idle reward roll minutes", config="5"),
+        dict(id=100003, name="idle reward max rolls", config="144"),
+        dict(id=100007, name="blue hero debris per use", config=str(DEBRIS_COST_BLUE)),
+        dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
+    ]
+    t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th) for k, zh, en, th in LANGUAGE]
+    return t
+
+
+POSITIONS = {1: "盔", 2: "甲", 3: "护手", 4: "腰带", 5: "武器"}
+CAREER_NAMES = {1: "守护", 2: "法师", 3: "射手", 4: "战士", 5: "牧师"}
+QUALITY_NAMES = {1: "铁", 2: "精钢", 3: "秘银", 4: "龙骨"}
+# The pieces the first run grants: id -> (position, career, quality). 101100 is granted twice.
+GRANT_EQUIPMENT = {101100: (5, 4, 1), 102100: (1, 4, 1), 103100: (2, 1, 1), 202100: (5, 2, 1),
+                   304100: (4, 5, 1), 311100: (3, 1, 1), 401100: (5, 5, 1), 532100: (1, 2, 2),
+                   603100: (5, 1, 2)}
+
+
+def equipment_attrs(position, quality):
+    """Up to four (attribute, value) pairs: flat values by position, a percentage on weapons, armour
+    and belts from quality 2 on (ten-thousandths)."""
+    f = quality
+    flat = {1: [(ATTR_DEF, 15 * f), (ATTR_HP, 120 * f)], 2: [(ATTR_DEF, 30 * f)], 3: [(ATTR_ATK, 12 * f), (106, 200 * f)],
+            4: [(ATTR_HP, 200 * f)], 5: [(ATTR_ATK, 25 * f)]}[position]
+    pct = {2: [(ATTR_DEF_ADD, 500 * f)], 4: [(ATTR_HP_ADD, 500 * f)], 5: [(ATTR_ATK_ADD, 500 * f)]}.get(position, [])
+    attrs = flat + (pct if quality >= 2 or position == 5 else [])
+    return (attrs + [(0, 0)] * 4)[:4]
+
+
+def equipment_row(eid, position, career, quality):
+    attrs = equipment_attrs(position, quality)
+    row = dict(id=eid, name=QUALITY_NAMES[quality] + CAREER_NAMES[career] + POSITIONS[position],
+               nameen="%s %s %d" % (["", "Iron", "Steel", "Mithril", "Dragonbone"][quality],
+                                    ["", "Helmet", "Armor", "Gloves", "Belt", "Weapon"][position], career),
+               desc="适合%s的装备" % CAREER_NAMES[career], quality=quality, star=quality - 1, position=position,
+               career=career, icon="icon_equip_%d_%d" % (position, quality))
+    for k, (a, v) in enumerate(attrs, start=1):
+        row["attr%d" % k], row["attrnum%d" % k] = a, v
+    row.update(specialattr=0, specialattrnum=0, active=[], split=quality * 10)
+    return row
+
+
+def build_equipment():
+    rows = [equipment_row(eid, *spec) for eid, spec in sorted(GRANT_EQUIPMENT.items())]
+    for quality in (1, 2, 3, 4):
+        for position in range(1, 6):
+            for career in range(1, 6):
+                rows.append(equipment_row(700000 + 10000 * position + 1000 * career + 100 * quality,
+                                          position, career, quality))
+    return rows
+
+
+def item(iid, zh, en, quality, itype, optionid=0, overlay=0, desc=""):
+    return dict(id=iid, name=zh, nameen=en, desc=desc or zh, descen=en, quality=quality, type=itype,
+                icon="icon_item_%d" % iid, optionid=optionid, overlay=overlay)
+
+
+def build_items(card_by_id):
+    heroes_q2 = [c for c in range(1001, 1021) if card_by_id[c]["quality"] == 2]
+    heroes_q3 = [c for c in range(1001, 1021) if card_by_id[c]["quality"] == 3]
+    items = [
+        item(COIN, "金币", "Coins", 2, 1), item(DIAMOND, "钻石", "Diamonds", 4, 1),
+        item(EXP_ITEM, "经验", "Experience", 2, 1), item(CARD_EXP, "卡牌经验", "Card experience", 2, 1),
+        item(LIKABILITY, "好感度", "Likability", 3, 1),
+        item(2020001, "普通召唤券", "Summon ticket", 2, 2, overlay=99),
+        item(2020002, "种族召唤券", "Race summon ticket", 3, 2, overlay=99),
+        item(2020003, "限定召唤券", "Limited summon ticket", 4, 2, overlay=99),
+        item(2020004, "特殊召唤券", "Special summon ticket", 4, 2, overlay=99),
+        item(2010001, "蓝色进阶石", "Blue growth stone", 2, 7, overlay=999),
+        item(2010002, "紫色进阶石", "Purple growth stone", 3, 7, overlay=999),
+    ] + [item(2010002 + f, "紫色进阶石·%d" % f, "Purple growth stone %d" % f, 3, 7, overlay=999) for f in range(1, 7)] + [
+        item(2000001, "小金币袋", "Small coin pouch", 1, 3, 2000001, 99),
+        item(2000003, "补给箱", "Supply chest", 2, 3, 2000003, 99),
+        item(2000005, "进阶礼包", "Growth pack", 3, 3, 2000005, 99),
+        item(3000003, "蓝色英雄碎片", "Blue hero shard", 2, 4, 3000003, 999),
+        item(3000005, "紫色英雄碎片", "Purple hero shard", 3, 4, 3000005, 999),
+        item(3000006, "格尔达碎片", "Gerda shard", 3, 4, 3000006, 999),
+        item(4000003, "自选进阶箱", "Growth stone selector", 2, 5, 4000003, 99),
+        item(4000005, "自选召唤券箱", "Ticket selector", 3, 5, 4000005, 99),
+        item(5000003, "随机材料袋", "Random material bag", 2, 6, 5000003, 0),
+        item(5000005, "随机宝藏袋", "Random treasure bag", 3, 6, 5000005, 0),
+    ]
+    def opt(oid, pairs):
+        return dict(id=oid, optionsnum=[1] * len(pairs), itemid=[p[0] for p in pairs], itemnum=[p[1] for p in pairs])
+    options = [
+        opt(2000001, [(COIN, 2000)]),
+        opt(2000003, [(COIN, 5000), (CARD_EXP, 20000), (2020001, 1)]),
+        opt(2000005, [(2010001, 5), (2010002, 2), (CARD_EXP, 50000)]),
+        opt(3000003, [(c, 1) for c in heroes_q2]),
+        opt(3000005, [(c, 1) for c in heroes_q3]),
+        opt(3000006, [(1020, 1)]),
+        opt(4000003, [(2010001, 10), (2010002, 5), (2010003, 3)]),
+        opt(4000005, [(2020001, 5), (2020002, 3)]),
+    ]
+    def bag(bid, pairs):
+        return dict(boxid=bid, typenum=[1] * len(pairs), itemid=[p[0] for p in pairs], itemnum=[p[1] for p in pairs],
+                    rate=[p[2] for p in pairs])
+    randbags = [
+        bag(5000003, [(2010001, 3, 6000), (2010002, 1, 3000), (2010003, 1, 1000)]),
+        bag(5000005, [(COIN, 10000, 5000), (DIAMOND, 200, 3000), (2020001, 2, 2000)]),
+    ]
+    return items, options, randbags
+
+
+def build_boxes(equipment):
+    boxes = []
+    for c in range(1, CHAPTERS + 1):
+        coins = COINS_PER_CHAPTER[min(c - 1, len(COINS_PER_CHAPTER) - 1)]
+        boxes.append(dict(id=100 + c, itemid=[COIN, COIN, COIN], itemnum=[coins, coins * 2, coins * 5], weight=[60, 30, 10]))
+        boxes.append(dict(id=200 + c, itemid=[CARD_EXP, 2010001, 2010002, EXP_ITEM],
+                          itemnum=[2000 * c, 2 * c, c, 500 * c], weight=[50, 25, 10, 15]))
+        q = min(c, 4)
+        pieces = [e["id"] for e in equipment if e["quality"] == q and e["id"] >= 700000]
+        boxes.append(dict(id=300 + c, itemid=pieces, itemnum=[1] * len(pieces), weight=[1] * len(pieces)))
+        boxes.append(dict(id=400 + c, itemid=[2020001, 2020002, DIAMOND], itemnum=[1, 1, 50 * c], weight=[50, 20, 30]))
+    return boxes
+
+
+def price(entries, ten):
+    return [dict(id=i, num=(ten_num if ten else one)) for i, one, ten_num in entries]
+
+
+def build_summons(card_by_id):
+    heroes = list(range(1001, 1021))
+    def pool(pid, ids, weight):
+        return dict(id=pid, cardid=ids, name=[card_by_id[c]["res"] for c in ids],
+                    quality=[card_by_id[c]["quality"] for c in ids], Weighted=[weight(c) for c in ids])
+    by_quality = lambda c: POOL_WEIGHT_BY_QUALITY[card_by_id[c]["quality"]]
+    race = [c for c in heroes if card_by_id[c]["factions"] in RACE_POOL_FACTIONS]
+    pools = [pool(1, heroes, by_quality), pool(2, race, by_quality), pool(3, heroes, lambda c: 10)]
+    summons = []
+    for sid, name, entries in ((1, "普通召唤", PRICE_NORMAL), (2, "种族召唤", PRICE_RACE), (3, "友情召唤", PRICE_FRIEND)):
+        summons.append(dict(id=sid, name=name, cost1=price(entries, False), cost10=price(entries, True), limittime=0,
+                            startime=[0, 0, 0], duration=0, poolid=sid))
+    return summons, pools
+
+
+# Language: the keys the code looks up, then the labels of the screens.
+LANGUAGE = [
+    ("k_item_coin", "金币", "Coins", "เหรียญทอง"),
+    ("k_item_exp", "卡牌经验", "Card EXP", "ค่าประสบการณ์การ์ด"),
+    ("k_tip_NotEnouth", "不足", " not enough", "ไม่เพียงพอ"),
+    ("k_tip_developing", "功能开发中", "Coming soon", "กำลังพัฒนา"),
+    ("k_tip_UnableUse", "无法使用", "Cannot be used", "ไม่สามารถใช้ได้"),
+    ("k_tip_InsufficientMat", "材料不足", "Not enough materials", "วัสดุไม่เพียงพอ"),
+    ("k_btn_start", "开始游戏", "Start", "เริ่มเกม"),
+    ("k_btn_fight", "战斗", "Fight", "ต่อสู้"),
+    ("k_btn_confirm", "确定", "OK", "ตกลง"),
+    ("k_btn_cancel", "取消", "Cancel", "ยกเลิก"),
+    ("k_btn_close", "关闭", "Close", "ปิด"),
+    ("k_btn_claim", "领取", "Claim", "รับรางวัล"),
+    ("k_btn_next", "下一关", "Next stage", "ด่านถัดไป"),
+    ("k_btn_use", "使用", "Use", "ใช้"),
+    ("k_btn_upgrade", "升级", "Level up", "อัปเกรด"),
+    ("k_btn_equip", "装备", "Equip", "สวมใส่"),
+    ("k_btn_remove", "卸下", "Remove", "ถอด"),
+    ("k_btn_replace", "替换", "Replace", "เปลี่ยน"),
+    ("k_btn_summon_one", "召唤一次", "Summon x1", "อัญเชิญ 1 ครั้ง"),
+    ("k_btn_summon_ten", "召唤十次", "Summon x10", "อัญเชิญ 10 ครั้ง"),
+    ("k_btn_catch", "抓取", "Catch", "คีบ"),
+    ("k_page_city", "主城", "City", "เมือง"),
+    ("k_page_field", "野外", "Field", "ทุ่งกว้าง"),
+    ("k_page_stage", "关卡", "Stages", "ด่าน"),
+    ("k_page_hero", "英雄", "Heroes", "ฮีโร่"),
+    ("k_page_bag", "背包", "Bag", "กระเป๋า"),
+    ("k_bag_tab_1", "资源", "Resources", "ทรัพยากร"),
+    ("k_bag_tab_2", "召唤券", "Tickets", "ตั๋ว"),
+    ("k_bag_tab_3", "宝箱", "Chests", "หีบ"),
+    ("k_bag_tab_4", "碎片", "Shards", "ชิ้นส่วน"),
+    ("k_bag_tab_10", "材料", "Materials", "วัสดุ"),
+    ("k_title_idle_reward", "挂机奖励", "Idle rewards", "รางวัลออฟไลน์"),
+    ("k_title_win", "胜利", "Victory", "ชนะ"),
+    ("k_title_lose", "失败", "Defeat", "แพ้"),
+    ("k_title_formation", "布阵", "Formation", "จัดทัพ"),
+    ("k_title_summon", "召唤", "Summon", "อัญเชิญ"),
+    ("k_title_reward", "获得奖励", "Rewards", "รางวัลที่ได้รับ"),
+    ("k_title_star_up", "升星", "Star up", "เพิ่มดาว"),
+    ("k_title_evolution", "进阶", "Evolution", "วิวัฒนาการ"),
+    ("k_label_level", "等级", "Level", "เลเวล"),
+    ("k_label_atk", "攻击", "Attack", "พลังโจมตี"),
+    ("k_label_def", "防御", "Defence", "พลังป้องกัน"),
+    ("k_label_hp", "生命", "HP", "พลังชีวิต"),
+    ("k_label_time", "挂机时间", "Idle time", "เวลาออฟไลน์"),
+    ("k_label_per_minute", "每分钟", "Per minute", "ต่อนาที"),
+    ("k_label_possible_reward", "可能获得", "Possible rewards", "รางวัลที่อาจได้รับ"),
+    ("k_label_select_mat", "选择材料", "Choose materials", "เลือกวัสดุ"),
+    ("k_label_hero_points", "英雄点数", "Hero points", "แต้มฮีโร่"),
+    ("k_label_wave", "波次", "Wave", "ระลอก"),
+    ("k_guide_1", "点击开始按钮进入战斗", "Tap Start to fight", "แตะเริ่มเพื่อต่อสู้"),
+    ("k_guide_2", "抓取娃娃召唤伙伴", "Catch dolls to call companions", "คีบตุ๊กตาเพื่อเรียกเพื่อน"),
+    ("k_guide_3", "击败三波敌人获胜", "Defeat three waves to win", "ชนะศัตรูสามระลอก"),
+]
+
+# ---------------------------------------------------------------------------------------------
+# 4. Balance check: strength of the first-run team against the campaign's waves.
+# ---------------------------------------------------------------------------------------------
+
+
+def strength(fighters, base_by_pair, card_by_id):
+    atk = hp = 0
+    for cid, q, level in fighters:
+        b = base_by_pair[(q, level)]
+        c = card_by_id[cid]
+        atk += round(b["atk"] * c["atk"] * 0.0001)
+        hp += round(b["hp"] * c["hp"] * 0.0001)
+    return atk * hp
+
+
+def check_balance(t):
+    card_by_id = {c["id"]: c for c in t["card_tbcard"]}
+    base = {(r["quality"], r["level"]): r for r in t["cardbaseattr_tbcardbaseattr"]}
+    team = strength([(c, card_by_id[c]["quality"], 1) for c in FIRST_RUN_CARDS], base, card_by_id)
+    waves = {w["waveid"]: w for w in t["monsterwave_tbmonsterwave"]}
+    def wave_strength(wid):
+        w = waves[wid]
+        return strength([(w["monsterid%d" % s], w["monsterquality%d" % s], w["monsterlevel%d" % s])
+                         for s in range(1, 6) if w["monsterid%d" % s] >= 1000], base, card_by_id)
+    stages = t["mainstage_tbmainstage"]
+    for st in stages[:EASY_STAGES]:
+        for k in (1, 2, 3):
+            s = wave_strength(st["wave%d" % k])
+            assert s <= EASY_MARGIN * team, "stage %d wave %d too strong for the first-run team" % (st["id"], k)
+    last = stages[-1]
+    assert all(wave_strength(last["wave%d" % k]) >= HARD_FACTOR * team for k in (1, 2, 3)), "last stage too easy"
+    prev = 0
+    for st in stages:
+        s = wave_strength(st["wave1"])
+        assert s >= prev, "wave 1 of stage %d is weaker than the stage before" % st["id"]
+        prev = s
+
+
+# ---------------------------------------------------------------------------------------------
+# 5. Skill events and writing.
+# ---------------------------------------------------------------------------------------------
+
+
+def build_skill_events():
+    doc, durations = {}, {}
+    for i, h in enumerate(HEROES):
+        name = h[0]
+        d = animation_durations(i, name)
+        durations[name] = d
+        atk_fx, s1_fx, s2_fx = HERO_EFFECTS[name]
+        events = {}
+        for anim, fractions in EVENT_PLAN:
+            if anim not in d:
+                continue
+            fx = atk_fx if anim == "attack1" else (s2_fx if anim.startswith("skill2") else s1_fx)
+            lst = []
+            for k, f in enumerate(fractions):
+                stamp = int(d[anim] * f * 10000)
+                assert 0 < stamp < int(d[anim] * 10000)
+                lst.append(dict(timeStamp=stamp, evtType="Effect", evtId=fx, x=round(0.6 + 0.2 * k, 2), y=0.8,
+                                scaleX=1.0, scaleY=1.0))
+            events[anim] = lst
+        doc[name] = dict(charaNam=name, AniEvtArr=events)
+    for name, (a, b, c) in HERO_EFFECTS.items():
+        assert a in EFFECTS and b in EFFECTS and c in EFFECTS, name
+    return doc, durations
+
+
+def write_table(path, rows):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("[\n" + ",\n".join(json.dumps(r, ensure_ascii=False, separators=(",", ":")) for r in rows) + "\n]\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "AssetRaw", "Configs")
+    os.makedirs(out, exist_ok=True)
+    tables = build()
+    assert len(tables) == 21
+    check_balance(tables)
+    for name, rows in sorted(tables.items()):
+        write_table(os.path.join(out, name + ".json"), rows)
+    doc, durations = build_skill_events()
+    with open(os.path.join(out, "allSkillData.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(json.dumps(doc, ensure_ascii=False, separators=(",", ":")))
+    with open(os.path.join(here, "animation_durations.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(json.dumps(durations, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    print("wrote %d tables and allSkillData to %s" % (len(tables), out))
+
+
+if __name__ == "__main__":
+    main()
