@@ -7,9 +7,9 @@ jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 # The scheduler's concurrency tests also run under the thread sanitizer.
-if grep -q tsan tests/CMakeLists.txt 2>/dev/null && [ "${ZARN_SKIP_TSAN:-0}" != 1 ]; then
+if grep -q "LABELS threads" tests/CMakeLists.txt 2>/dev/null && [ "${ZARN_SKIP_TSAN:-0}" != 1 ]; then
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$jobs" --target test_util
+    cmake --build --preset tsan -j "$jobs" --target test_threads
     ctest --preset tsan -j "$jobs" -L threads
 fi
 ctest --preset asan -j "$jobs"
