@@ -1,0 +1,1076 @@
+// Index: helpers; references; lists and weights; heroes and monsters; base attributes; level tables;
+// attributes; items; equipment; stages; rewards and idle rewards; summons; language and settings;
+// skills and chapters; balance; skill events.
+#include "config/Validator.h"
+
+#include "core/AssetNames.h"
+#include "core/Consts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace cfg {
+
+namespace {
+
+using Zarn::Data::Consts;
+
+// What the main city hands out on the first run: these rows must exist.
+constexpr std::array<int, 5> kFirstRunCards = {1001, 1002, 1005, 1006, 1008};
+constexpr std::array<int, 9> kFirstRunItems = {2000003, 2000005, 3000003, 3000005, 3000006,
+                                               4000003, 4000005, 5000003, 5000005};
+constexpr std::array<int, 9> kFirstRunEquipment = {101100, 102100, 103100, 202100, 304100,
+                                                   311100, 401100, 532100, 603100};
+constexpr int kFirstHeroId = 1001;
+constexpr int kFirstMonsterId = 2001;
+constexpr int kMinChapters = 3;
+constexpr int kMinStagesPerChapter = 10;
+constexpr std::size_t kMinAccountLevels = 100;
+
+bool IsItemEntry(int id) {
+    return id > 1000000;
+}
+bool IsEquipEntry(int id) {
+    return id > 100000 && id <= 1000000;
+}
+
+int BagPage(int type) {
+    switch (type) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+    case 5:
+    case 6:
+        return 3;
+    case 4:
+        return 4;
+    default:
+        return 10;
+    }
+}
+
+std::string Capitalised(const std::string& res) {
+    std::string name = res;
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') {
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    }
+    return name;
+}
+
+bool IsHeroName(const std::string& name) {
+    const auto& heroes = Ovra::Data::CharPrefabPathArr::CharPrefabArr;
+    return std::find(heroes.begin(), heroes.end(), name) != heroes.end();
+}
+
+std::string Id(int id) {
+    return fmt::format("id {}", id);
+}
+
+class Checker {
+public:
+    Checker(const Tables& tables, const SkillEventDocument& events, const AnimationDurations* durations,
+            const BalanceLimits& limits)
+        : t_(tables), events_(events), durations_(durations), limits_(limits) {}
+
+    ValidationReport Run() {
+        Rule("references resolve", [this] { References(); });
+        Rule("parallel lists have equal lengths", [this] { ParallelLists(); });
+        Rule("weights and counts are positive", [this] { PositiveWeights(); });
+        Rule("20 heroes with ids 1001-1020", [this] { Heroes(); });
+        Rule("monsters wear hero figures", [this] { Monsters(); });
+        Rule("base attributes for every reachable quality and level", [this] { BaseAttributes(); });
+        Rule("card level-ups: 499 rows by position", [this] { CardLevelUps(); });
+        Rule("account levels", [this] { AccountLevels(); });
+        Rule("attributes", [this] { Attributes(); });
+        Rule("items the game names, every bag page", [this] { Items(); });
+        Rule("equipment for every position and career", [this] { Equipment(); });
+        Rule("stages: chapters, order, bosses, waves, rewards", [this] { Stages(); });
+        Rule("reward chances and draws", [this] { Rewards(); });
+        Rule("summons 1, 2 and 3", [this] { Summons(); });
+        Rule("language keys in three languages", [this] { Language(); });
+        Rule("settings 100007 and 100008", [this] { Settings(); });
+        Rule("skills, skill effects and chapter info", [this] { SkillsAndChapters(); });
+        Rule("balance: winnable start, demanding end, rising enemies", [this] { Balance(); });
+        Rule("skill events of every hero", [this] { SkillEvents(); });
+        report_.durationsChecked = durations_ != nullptr;
+        return std::move(report_);
+    }
+
+private:
+    template <class F> void Rule(std::string name, F&& check) {
+        const std::size_t before = report_.violations.size();
+        check();
+        report_.rules.push_back({std::move(name), static_cast<int>(report_.violations.size() - before)});
+    }
+
+    void Add(std::string_view table, std::string row, std::string field, std::string message) {
+        report_.violations.push_back(
+            {std::string(table), std::move(row), std::move(field), std::move(message)});
+    }
+
+    // A reference that must resolve: counts it, and reports `what` when `found` is false.
+    void Ref(bool found, std::string_view table, const std::string& row, const std::string& field,
+             const std::string& what) {
+        ++report_.referencesChecked;
+        if (!found) {
+            Add(table, row, field, what);
+        }
+    }
+
+    // A reward entry id: an item above 1000000, an equipment piece above 100000, else nothing.
+    void EntryRef(int id, std::string_view table, const std::string& row, const std::string& field) {
+        if (IsItemEntry(id)) {
+            Ref(t_.TbItem().GetOrDefault(id) != nullptr, table, row, field, fmt::format("no item {}", id));
+        } else if (IsEquipEntry(id)) {
+            Ref(t_.TbEquip().GetOrDefault(id) != nullptr, table, row, field,
+                fmt::format("no equipment {}", id));
+        } else {
+            Add(table, row, field,
+                fmt::format("entry {} is neither an item nor equipment and gives nothing", id));
+        }
+    }
+
+    // Item ids whose option row lists hero cards instead of items.
+    std::set<int> DebrisOptionIds() const {
+        std::set<int> ids;
+        for (const auto& item : t_.TbItem().DataList()) {
+            if (item.Type() == 4) {
+                ids.insert(item.Optionid());
+            }
+        }
+        return ids;
+    }
+
+    // ---- references ------------------------------------------------------------------------
+
+    void References() {
+        for (const auto& card : t_.TbCard().DataList()) {
+            const std::array<int, 4> skills = {card.Skill1(), card.Skill2(), card.Skill3(), card.Skill4()};
+            for (std::size_t k = 0; k < skills.size(); ++k) {
+                if (skills[k] != 0) {
+                    Ref(t_.TbSkill().GetOrDefault(skills[k]) != nullptr, card.kAssetName, Id(card.Id()),
+                        fmt::format("skill{}", k + 1), fmt::format("no skill {}", skills[k]));
+                }
+            }
+        }
+        for (const auto& stage : t_.TbMainStage().DataList()) {
+            const std::array<int, 3> waves = {stage.Wave1(), stage.Wave2(), stage.Wave3()};
+            for (std::size_t k = 0; k < waves.size(); ++k) {
+                Ref(t_.TbMonsterWave().GetOrDefault(waves[k]) != nullptr, stage.kAssetName, Id(stage.Id()),
+                    fmt::format("wave{}", k + 1), fmt::format("no monster wave {}", waves[k]));
+            }
+            Ref(t_.TbReward().GetOrDefault(stage.Rewardid()) != nullptr, stage.kAssetName, Id(stage.Id()),
+                "rewardid", fmt::format("no reward {}", stage.Rewardid()));
+            Ref(t_.TbLayReward().GetOrDefault(stage.Layreward()) != nullptr, stage.kAssetName, Id(stage.Id()),
+                "layreward", fmt::format("no idle reward {}", stage.Layreward()));
+        }
+        for (const auto& wave : t_.TbMonsterWave().DataList()) {
+            const std::array<int, 5> ids = {wave.Monsterid1(), wave.Monsterid2(), wave.Monsterid3(),
+                                            wave.Monsterid4(), wave.Monsterid5()};
+            for (std::size_t k = 0; k < ids.size(); ++k) {
+                if (ids[k] >= 1000) {
+                    Ref(t_.TbCard().GetOrDefault(ids[k]) != nullptr, wave.kAssetName,
+                        fmt::format("waveid {}", wave.Waveid()), fmt::format("monsterid{}", k + 1),
+                        fmt::format("no card {}", ids[k]));
+                }
+            }
+        }
+        for (const auto& reward : t_.TbReward().DataList()) {
+            const std::array<std::pair<int, int>, 5> boxes = {
+                std::pair{reward.Itembox1(), reward.Rate1()}, std::pair{reward.Itembox2(), reward.Rate2()},
+                std::pair{reward.Itembox3(), reward.Rate3()}, std::pair{reward.Itembox4(), reward.Rate4()},
+                std::pair{reward.Itembox5(), reward.Rate5()}};
+            for (std::size_t k = 0; k < boxes.size(); ++k) {
+                // Box 0 with chance 0 is an unused entry.
+                if (boxes[k].first != 0 || boxes[k].second != 0) {
+                    Ref(t_.TbRewardBox().GetOrDefault(boxes[k].first) != nullptr, reward.kAssetName,
+                        Id(reward.Id()), fmt::format("itembox{}", k + 1),
+                        fmt::format("no reward box {}", boxes[k].first));
+                }
+            }
+        }
+        for (const auto& idle : t_.TbLayReward().DataList()) {
+            const std::array<std::pair<int, int>, 3> boxes = {std::pair{idle.Box1(), idle.Rate1()},
+                                                              std::pair{idle.Box2(), idle.Rate2()},
+                                                              std::pair{idle.Box3(), idle.Rate3()}};
+            for (std::size_t k = 0; k < boxes.size(); ++k) {
+                if (boxes[k].first != 0 || boxes[k].second != 0) {
+                    Ref(t_.TbRewardBox().GetOrDefault(boxes[k].first) != nullptr, idle.kAssetName,
+                        Id(idle.Id()), fmt::format("box{}", k + 1),
+                        fmt::format("no reward box {}", boxes[k].first));
+                }
+            }
+            if (idle.Itemid() != 0 || idle.Rate() != 0) {
+                Ref(t_.TbItem().GetOrDefault(idle.Itemid()) != nullptr, idle.kAssetName, Id(idle.Id()),
+                    "itemid", fmt::format("no item {}", idle.Itemid()));
+            }
+        }
+        for (const auto& box : t_.TbRewardBox().DataList()) {
+            for (std::size_t i = 0; i < box.Itemid().size(); ++i) {
+                EntryRef(box.Itemid()[i], box.kAssetName, Id(box.Id()), fmt::format("itemid[{}]", i));
+            }
+        }
+        const std::set<int> debris = DebrisOptionIds();
+        for (const auto& option : t_.TbRewardOptional().DataList()) {
+            for (std::size_t i = 0; i < option.Itemid().size(); ++i) {
+                const int id = option.Itemid()[i];
+                if (debris.count(option.Id()) != 0) {
+                    Ref(t_.TbCard().GetOrDefault(id) != nullptr, option.kAssetName, Id(option.Id()),
+                        fmt::format("itemid[{}]", i), fmt::format("hero debris names no card {}", id));
+                } else {
+                    EntryRef(id, option.kAssetName, Id(option.Id()), fmt::format("itemid[{}]", i));
+                }
+            }
+        }
+        for (const auto& bag : t_.TbRewardRandBox().DataList()) {
+            for (std::size_t i = 0; i < bag.Itemid().size(); ++i) {
+                Ref(bag.Itemid_Ref()[i] != nullptr, bag.kAssetName, fmt::format("boxid {}", bag.Boxid()),
+                    fmt::format("itemid[{}]", i), fmt::format("no item {}", bag.Itemid()[i]));
+            }
+        }
+        for (const auto& item : t_.TbItem().DataList()) {
+            if (item.Type() == 3 || item.Type() == 4 || item.Type() == 5) {
+                Ref(t_.TbRewardOptional().GetOrDefault(item.Optionid()) != nullptr, item.kAssetName,
+                    Id(item.Id()), "optionid",
+                    fmt::format("no optional-contents row {} for an item of type {}", item.Optionid(),
+                                item.Type()));
+            } else if (item.Type() == 6) {
+                Ref(t_.TbRewardRandBox().GetOrDefault(item.Optionid()) != nullptr, item.kAssetName,
+                    Id(item.Id()), "optionid", fmt::format("no random-bag row {}", item.Optionid()));
+            }
+        }
+        for (const auto& skill : t_.TbSkill().DataList()) {
+            const std::array<int, 5> levels = {skill.Lv1(), skill.Lv2(), skill.Lv3(), skill.Lv4(),
+                                               skill.Lv5()};
+            for (std::size_t k = 0; k < levels.size(); ++k) {
+                Ref(t_.TbSkillEffect().GetOrDefault(levels[k]) != nullptr, skill.kAssetName, Id(skill.Id()),
+                    fmt::format("lv{}", k + 1), fmt::format("no skill effect {}", levels[k]));
+            }
+        }
+        for (const auto& summon : t_.TbSummon().DataList()) {
+            for (const auto* list : {&summon.Cost1(), &summon.Cost10()}) {
+                const char* key = list == &summon.Cost1() ? "cost1" : "cost10";
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    Ref((*list)[i].Id_Ref() != nullptr, summon.kAssetName, Id(summon.Id()),
+                        fmt::format("{}[{}].id", key, i), fmt::format("no item {}", (*list)[i].Id()));
+                }
+            }
+            Ref(summon.Poolid_Ref() != nullptr, summon.kAssetName, Id(summon.Id()), "poolid",
+                fmt::format("no summon pool {}", summon.Poolid()));
+        }
+        for (const auto& pool : t_.TbSummonRate().DataList()) {
+            for (std::size_t i = 0; i < pool.Cardid().size(); ++i) {
+                Ref(pool.Cardid_Ref()[i] != nullptr, pool.kAssetName, Id(pool.Id()),
+                    fmt::format("cardid[{}]", i), fmt::format("no card {}", pool.Cardid()[i]));
+            }
+        }
+    }
+
+    // ---- lists and weights -----------------------------------------------------------------
+
+    void SameLength(std::string_view table, const std::string& row, const char* firstKey, std::size_t first,
+                    const char* key, std::size_t length) {
+        if (length != first) {
+            Add(table, row, key, fmt::format("{} entries where {} has {}", length, firstKey, first));
+        }
+    }
+
+    void ParallelLists() {
+        for (const auto& box : t_.TbRewardBox().DataList()) {
+            SameLength(box.kAssetName, Id(box.Id()), "itemid", box.Itemid().size(), "itemnum",
+                       box.Itemnum().size());
+            SameLength(box.kAssetName, Id(box.Id()), "itemid", box.Itemid().size(), "weight",
+                       box.Weight().size());
+            if (box.Itemid().empty()) {
+                Add(box.kAssetName, Id(box.Id()), "itemid", "an empty box cannot be drawn from");
+            }
+        }
+        for (const auto& option : t_.TbRewardOptional().DataList()) {
+            SameLength(option.kAssetName, Id(option.Id()), "itemid", option.Itemid().size(), "itemnum",
+                       option.Itemnum().size());
+        }
+        for (const auto& bag : t_.TbRewardRandBox().DataList()) {
+            const std::string row = fmt::format("boxid {}", bag.Boxid());
+            SameLength(bag.kAssetName, row, "itemid", bag.Itemid().size(), "itemnum", bag.Itemnum().size());
+            SameLength(bag.kAssetName, row, "itemid", bag.Itemid().size(), "rate", bag.Rate().size());
+            SameLength(bag.kAssetName, row, "itemid", bag.Itemid().size(), "typenum", bag.Typenum().size());
+        }
+        for (const auto& pool : t_.TbSummonRate().DataList()) {
+            SameLength(pool.kAssetName, Id(pool.Id()), "cardid", pool.Cardid().size(), "Weighted",
+                       pool.Weighted().size());
+            SameLength(pool.kAssetName, Id(pool.Id()), "cardid", pool.Cardid().size(), "name",
+                       pool.Name().size());
+            SameLength(pool.kAssetName, Id(pool.Id()), "cardid", pool.Cardid().size(), "quality",
+                       pool.Quality().size());
+        }
+    }
+
+    void Positive(const std::vector<int>& values, std::string_view table, const std::string& row,
+                  const char* key) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (values[i] <= 0) {
+                Add(table, row, fmt::format("{}[{}]", key, i), fmt::format("{} is not positive", values[i]));
+            }
+        }
+    }
+
+    void PositiveWeights() {
+        for (const auto& box : t_.TbRewardBox().DataList()) {
+            Positive(box.Weight(), box.kAssetName, Id(box.Id()), "weight");
+            Positive(box.Itemnum(), box.kAssetName, Id(box.Id()), "itemnum");
+        }
+        for (const auto& option : t_.TbRewardOptional().DataList()) {
+            Positive(option.Itemnum(), option.kAssetName, Id(option.Id()), "itemnum");
+        }
+        for (const auto& bag : t_.TbRewardRandBox().DataList()) {
+            Positive(bag.Itemnum(), bag.kAssetName, fmt::format("boxid {}", bag.Boxid()), "itemnum");
+        }
+        for (const auto& pool : t_.TbSummonRate().DataList()) {
+            Positive(pool.Weighted(), pool.kAssetName, Id(pool.Id()), "Weighted");
+        }
+    }
+
+    // ---- heroes and monsters ---------------------------------------------------------------
+
+    void Heroes() {
+        const auto& names = Ovra::Data::CharPrefabPathArr::CharPrefabArr;
+        std::set<int> factions;
+        std::set<int> careers;
+        std::set<std::array<int, 3>> multipliers;
+        bool melee = false;
+        bool ranged = false;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const int id = kFirstHeroId + static_cast<int>(i);
+            const auto* card = t_.TbCard().GetOrDefault(id);
+            if (card == nullptr) {
+                Add(card::Card::kAssetName, Id(id), "", fmt::format("no hero card for {}", names[i]));
+                continue;
+            }
+            std::string lower(names[i]);
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (card->Res() != lower) {
+                Add(card->kAssetName, Id(id), "res",
+                    fmt::format("\"{}\" should be \"{}\", hero {} in lower case", card->Res(), lower,
+                                names[i]));
+            }
+            if (card->Quality() < 1 || card->Quality() > 3) {
+                Add(card->kAssetName, Id(id), "quality",
+                    fmt::format("initial quality {} is not 1, 2 or 3", card->Quality()));
+            }
+            if (card->Occup() < 1 || card->Occup() > 5) {
+                Add(card->kAssetName, Id(id), "occup", fmt::format("career {} is not 1 to 5", card->Occup()));
+            }
+            factions.insert(card->Factions());
+            careers.insert(card->Occup());
+            (card->Occup() == 1 || card->Occup() == 4 ? melee : ranged) = true;
+            if (card->Atk() <= 0 || card->Def() <= 0 || card->Hp() <= 0) {
+                Add(card->kAssetName, Id(id), "atk", "multipliers must be positive");
+            }
+            multipliers.insert({card->Atk(), card->Def(), card->Hp()});
+        }
+        for (int f = 1; f <= 6; ++f) {
+            if (factions.count(f) == 0) {
+                Add(card::Card::kAssetName, "", "factions", fmt::format("no hero of faction {}", f));
+            }
+        }
+        for (int c = 1; c <= 5; ++c) {
+            if (careers.count(c) == 0) {
+                Add(card::Card::kAssetName, "", "occup", fmt::format("no hero of career {}", c));
+            }
+        }
+        if (!melee || !ranged) {
+            Add(card::Card::kAssetName, "", "occup",
+                "heroes must include melee (careers 1, 4) and ranged fighters");
+        }
+        if (multipliers.size() < names.size() / 2) {
+            Add(card::Card::kAssetName, "", "atk", "too few heroes differ in their multipliers");
+        }
+        for (int id : kFirstRunCards) {
+            if (t_.TbCard().GetOrDefault(id) == nullptr) {
+                Add(card::Card::kAssetName, Id(id), "", "first-run card missing");
+            }
+        }
+    }
+
+    void Monsters() {
+        int monsters = 0;
+        for (const auto& card : t_.TbCard().DataList()) {
+            if (card.Id() < kFirstMonsterId) {
+                continue;
+            }
+            ++monsters;
+            if (!IsHeroName(Capitalised(card.Res()))) {
+                Add(card.kAssetName, Id(card.Id()), "res",
+                    fmt::format("\"{}\" is not a hero figure", card.Res()));
+            }
+        }
+        if (monsters == 0) {
+            Add(card::Card::kAssetName, "", "id", "no monster cards (ids 2001 and above)");
+        }
+    }
+
+    // ---- base attributes -------------------------------------------------------------------
+
+    void BaseAttributes() {
+        std::set<std::pair<int, int>> present;
+        for (const auto& row : t_.TbCardBaseAttr().DataList()) {
+            present.insert({row.Quality(), row.Level()});
+        }
+        // Every (quality, level) a hero can reach: levels up to its cap, one quality per evolution.
+        std::map<std::pair<int, int>, std::string> needed;
+        for (const auto& card : t_.TbCard().DataList()) {
+            if (card.Id() >= kFirstMonsterId) {
+                continue;
+            }
+            const int top = card.Quality() <= 1 ? Consts::GreenMAXLv : Consts::CardMAXLv;
+            for (int level = 1; level <= top; ++level) {
+                const int quality = card.Quality() <= 1 ? card.Quality() : card.Quality() + (level - 1) / 100;
+                needed.emplace(std::pair{quality, level}, fmt::format("card {}", card.Id()));
+            }
+        }
+        for (const auto& wave : t_.TbMonsterWave().DataList()) {
+            const std::array<std::array<int, 3>, 5> slots = {
+                std::array{wave.Monsterid1(), wave.Monsterquality1(), wave.Monsterlevel1()},
+                std::array{wave.Monsterid2(), wave.Monsterquality2(), wave.Monsterlevel2()},
+                std::array{wave.Monsterid3(), wave.Monsterquality3(), wave.Monsterlevel3()},
+                std::array{wave.Monsterid4(), wave.Monsterquality4(), wave.Monsterlevel4()},
+                std::array{wave.Monsterid5(), wave.Monsterquality5(), wave.Monsterlevel5()}};
+            for (std::size_t k = 0; k < slots.size(); ++k) {
+                if (slots[k][0] >= 1000) {
+                    needed.emplace(std::pair{slots[k][1], slots[k][2]},
+                                   fmt::format("wave {} slot {}", wave.Waveid(), k + 1));
+                }
+            }
+        }
+        for (const auto& [pair, who] : needed) {
+            if (present.count(pair) == 0) {
+                Add(cardBaseAttr::CardBaseAttr::kAssetName, "", "quality, level",
+                    fmt::format("no row for quality {}, level {} (reached by {})", pair.first, pair.second,
+                                who));
+            }
+        }
+    }
+
+    // ---- level tables ----------------------------------------------------------------------
+
+    void CardLevelUps() {
+        const auto& rows = t_.TbCardLevelUp().DataList();
+        const std::string_view table = cardLevelUp::CardLevelUp::kAssetName;
+        if (rows.size() < static_cast<std::size_t>(Consts::CardMAXLv - 1)) {
+            Add(table, "", "",
+                fmt::format("{} rows; every stored level 1 to {} needs one", rows.size(),
+                            Consts::CardMAXLv - 1));
+        }
+        int lastExp = 0;
+        int lastGold = 0;
+        for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(Consts::CardMAXLv - 1); ++i) {
+            const auto& row = rows[i];
+            const int level = static_cast<int>(i) + 1;
+            const std::string where = fmt::format("level {} (id {})", level, row.Id());
+            if (level % 100 == 0) {
+                if (row.Card2() <= 0) {
+                    Add(table, where, "card2", "an evolution row needs card2 > 0");
+                }
+            } else if (level % 10 == 0) {
+                if (row.Card1() <= 0 || row.Card2() > 0) {
+                    Add(table, where, "card1", "a star-up row needs card1 > 0 and card2 = 0");
+                }
+            } else {
+                if (row.Card1() > 0 || row.Card2() > 0) {
+                    Add(table, where, "card1", "a plain level-up row needs card1 = card2 = 0");
+                }
+                if (row.Exp() <= 0 || row.Gold() <= 0 || row.Exp() < lastExp || row.Gold() < lastGold) {
+                    Add(table, where, "exp", "plain level-ups need positive, rising exp and gold prices");
+                }
+                lastExp = row.Exp();
+                lastGold = row.Gold();
+            }
+        }
+    }
+
+    void AccountLevels() {
+        const auto& rows = t_.TbAccountLevelUp().DataList();
+        if (rows.size() < kMinAccountLevels) {
+            Add(accountlevelup::AccountLevelUp::kAssetName, "", "",
+                fmt::format("{} rows, at least {} needed", rows.size(), kMinAccountLevels));
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].Exp() <= 0) {
+                Add(rows[i].kAssetName, fmt::format("level {}", i + 1), "exp", "must be positive");
+            }
+        }
+    }
+
+    // ---- attributes ------------------------------------------------------------------------
+
+    void Attributes() {
+        const std::array<int, 3> plain = {Consts::ATK_ID, Consts::DEF_ID, Consts::HP_ID};
+        const std::array<int, 8> scaled = {Consts::HIT_ID,     Consts::DODGE_ID,   Consts::CRITICAL_ID,
+                                           Consts::CRI_DMG_ID, Consts::ATK_SPD_ID, Consts::ATK_ADD_ID,
+                                           Consts::DEF_ADD_ID, Consts::HP_ADD_ID};
+        auto check = [&](int id, bool isPlain) {
+            const auto* row = t_.TbAttribute().GetOrDefault(id);
+            if (row == nullptr) {
+                Add(attribute::Attribute::kAssetName, Id(id), "", "attribute missing");
+                return;
+            }
+            if (row->Name().empty()) {
+                Add(row->kAssetName, Id(id), "name", "display name is empty");
+            }
+            if ((row->Type() == 1) != isPlain) {
+                Add(row->kAssetName, Id(id), "type",
+                    isPlain ? "a flat attribute needs type 1"
+                            : "a percentage attribute is kept in ten-thousandths (type not 1)");
+            }
+        };
+        for (int id : plain) {
+            check(id, true);
+        }
+        for (int id : scaled) {
+            check(id, false);
+        }
+    }
+
+    // ---- items -----------------------------------------------------------------------------
+
+    void Items() {
+        std::vector<int> named = {Consts::ITEM_COIN_ID,   Consts::ITEM_DIA_ID,    Consts::ITEM_EXP_ID,
+                                  Consts::ITEM_KJY_ID,    Consts::ITEM_HG_ID,     Consts::ITEM_CKJ1_ID,
+                                  Consts::ITEM_CKJ2_ID,   Consts::ITEM_CKJ3_ID,   Consts::ITEM_CKJ4_ID,
+                                  Consts::MAT_BLUE_ID,    Consts::MAT_PURPLE_ID,  Consts::MAT_PURPLE1_ID,
+                                  Consts::MAT_PURPLE2_ID, Consts::MAT_PURPLE3_ID, Consts::MAT_PURPLE4_ID,
+                                  Consts::MAT_PURPLE5_ID, Consts::MAT_PURPLE6_ID};
+        named.insert(named.end(), kFirstRunItems.begin(), kFirstRunItems.end());
+        for (int id : named) {
+            if (t_.TbItem().GetOrDefault(id) == nullptr) {
+                Add(item::Item::kAssetName, Id(id), "", "an item the game names is missing");
+            }
+        }
+        std::set<int> pages;
+        std::set<int> types;
+        bool unlimited = false;
+        bool limited = false;
+        for (const auto& row : t_.TbItem().DataList()) {
+            pages.insert(BagPage(row.Type()));
+            types.insert(row.Type());
+            (row.Overlay() == 0 ? unlimited : limited) = true;
+            if (row.Overlay() < 0) {
+                Add(row.kAssetName, Id(row.Id()), "overlay", "a stack limit cannot be negative");
+            }
+        }
+        for (int page : {1, 2, 3, 4, 10}) {
+            if (pages.count(page) == 0) {
+                Add(item::Item::kAssetName, "", "type", fmt::format("no item shows on bag page {}", page));
+            }
+        }
+        for (int type : {3, 4, 5, 6}) {
+            if (types.count(type) == 0) {
+                Add(item::Item::kAssetName, "", "type", fmt::format("no item of type {}", type));
+            }
+        }
+        if (!unlimited || !limited) {
+            Add(item::Item::kAssetName, "", "overlay",
+                "items need both unlimited (0) and finite stack limits");
+        }
+    }
+
+    // ---- equipment -------------------------------------------------------------------------
+
+    void Equipment() {
+        for (int id : kFirstRunEquipment) {
+            if (t_.TbEquip().GetOrDefault(id) == nullptr) {
+                Add(equip::Equip::kAssetName, Id(id), "", "first-run equipment missing");
+            }
+        }
+        std::set<std::pair<int, int>> slots;
+        bool flat = false;
+        bool percent = false;
+        for (const auto& row : t_.TbEquip().DataList()) {
+            if (row.Position() < 1 || row.Position() > 5) {
+                Add(row.kAssetName, Id(row.Id()), "position",
+                    fmt::format("{} is not 1 to 5", row.Position()));
+            }
+            if (row.Career() < 1 || row.Career() > 5) {
+                Add(row.kAssetName, Id(row.Id()), "career", fmt::format("{} is not 1 to 5", row.Career()));
+            }
+            if (!IsEquipEntry(row.Id())) {
+                Add(row.kAssetName, Id(row.Id()), "id", "equipment ids lie above 100000 and at most 1000000");
+            }
+            slots.insert({row.Position(), row.Career()});
+            const std::array<int, 4> attrs = {row.Attr1(), row.Attr2(), row.Attr3(), row.Attr4()};
+            for (std::size_t k = 0; k < attrs.size(); ++k) {
+                if (attrs[k] <= 0) {
+                    continue;
+                }
+                const auto* attr = t_.TbAttribute().GetOrDefault(attrs[k]);
+                Ref(attr != nullptr, row.kAssetName, Id(row.Id()), fmt::format("attr{}", k + 1),
+                    fmt::format("attribute {} is not in the attribute table", attrs[k]));
+                if (attr != nullptr) {
+                    (attr->Type() == 1 ? flat : percent) = true;
+                }
+            }
+        }
+        for (int position = 1; position <= 5; ++position) {
+            for (int career = 1; career <= 5; ++career) {
+                if (slots.count({position, career}) == 0) {
+                    Add(equip::Equip::kAssetName, "", "position, career",
+                        fmt::format("no piece for position {} and career {}", position, career));
+                }
+            }
+        }
+        if (!flat || !percent) {
+            Add(equip::Equip::kAssetName, "", "attr1", "equipment needs both flat and percentage attributes");
+        }
+    }
+
+    // ---- stages ----------------------------------------------------------------------------
+
+    // Stages in play order: by chapter, then by stage number.
+    std::vector<const mainstage::MainStage*> PlayOrder() const {
+        std::vector<const mainstage::MainStage*> order;
+        for (const auto& stage : t_.TbMainStage().DataList()) {
+            order.push_back(&stage);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+            return a->Chapter() != b->Chapter() ? a->Chapter() < b->Chapter() : a->Stage() < b->Stage();
+        });
+        return order;
+    }
+
+    void Stages() {
+        const std::string_view table = mainstage::MainStage::kAssetName;
+        const auto order = PlayOrder();
+        if (order.empty()) {
+            Add(table, "", "", "no stages");
+            return;
+        }
+        std::map<int, std::vector<const mainstage::MainStage*>> chapters;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            chapters[order[i]->Chapter()].push_back(order[i]);
+            if (i > 0 && order[i]->Id() != order[i - 1]->Id() + 1) {
+                Add(table, Id(order[i]->Id()), "id",
+                    fmt::format("play order needs consecutive ids: follows stage {}", order[i - 1]->Id()));
+            }
+            if (t_.TbLayReward().GetOrDefault(order[i]->Id() + 10000) == nullptr) {
+                Add(layreward::LayReward::kAssetName, Id(order[i]->Id() + 10000), "",
+                    fmt::format("stage {} has no idle reward row", order[i]->Id()));
+            }
+        }
+        if (chapters.size() < static_cast<std::size_t>(kMinChapters)) {
+            Add(table, "", "chapter",
+                fmt::format("{} chapters, at least {} needed", chapters.size(), kMinChapters));
+        }
+        for (const auto& [chapter, stages] : chapters) {
+            if (stages.size() < static_cast<std::size_t>(kMinStagesPerChapter)) {
+                Add(table, "", "stage",
+                    fmt::format("chapter {} has {} stages, at least {} needed", chapter, stages.size(),
+                                kMinStagesPerChapter));
+            }
+            for (std::size_t i = 0; i < stages.size(); ++i) {
+                const bool last = i + 1 == stages.size();
+                if (stages[i]->Stage() != static_cast<int>(i) + 1) {
+                    Add(table, Id(stages[i]->Id()), "stage",
+                        fmt::format("chapter {} should number its stages 1, 2, ...", chapter));
+                }
+                if (last && stages[i]->Stagetype() != 2) {
+                    Add(table, Id(stages[i]->Id()), "stagetype",
+                        "the last stage of a chapter is a boss stage (2)");
+                }
+                if (!last && stages[i]->Stagetype() != 1) {
+                    Add(table, Id(stages[i]->Id()), "stagetype",
+                        "only the last stage of a chapter is a boss stage");
+                }
+            }
+        }
+        bool emptySlot = false;
+        for (const auto& wave : t_.TbMonsterWave().DataList()) {
+            const std::array<int, 5> ids = {wave.Monsterid1(), wave.Monsterid2(), wave.Monsterid3(),
+                                            wave.Monsterid4(), wave.Monsterid5()};
+            const auto fighters = std::count_if(ids.begin(), ids.end(), [](int id) { return id >= 1000; });
+            emptySlot = emptySlot || fighters < 5;
+            if (fighters == 0) {
+                Add(wave.kAssetName, fmt::format("waveid {}", wave.Waveid()), "monsterid1",
+                    "a wave without enemies");
+            }
+        }
+        if (!emptySlot) {
+            Add(monsterwave::MonsterWave::kAssetName, "", "monsterid1", "no wave has an empty slot");
+        }
+    }
+
+    // ---- rewards ---------------------------------------------------------------------------
+
+    void Rate(int rate, std::string_view table, const std::string& row, std::string field) {
+        if (rate < 0 || rate > Consts::FloatToINT) {
+            Add(table, row, std::move(field), fmt::format("chance {} is not 0 to 10000", rate));
+        }
+    }
+
+    void Rewards() {
+        for (const auto& reward : t_.TbReward().DataList()) {
+            const std::array<std::pair<int, int>, 5> draws = {
+                std::pair{reward.Boxnum1(), reward.Rate1()}, std::pair{reward.Boxnum2(), reward.Rate2()},
+                std::pair{reward.Boxnum3(), reward.Rate3()}, std::pair{reward.Boxnum4(), reward.Rate4()},
+                std::pair{reward.Boxnum5(), reward.Rate5()}};
+            for (std::size_t k = 0; k < draws.size(); ++k) {
+                Rate(draws[k].second, reward.kAssetName, Id(reward.Id()), fmt::format("rate{}", k + 1));
+                if (draws[k].second > 0 && draws[k].first < 1) {
+                    Add(reward.kAssetName, Id(reward.Id()), fmt::format("boxnum{}", k + 1),
+                        "a box that can pay needs at least one draw");
+                }
+            }
+            if (reward.Exp() < 0) {
+                Add(reward.kAssetName, Id(reward.Id()), "exp", "negative account experience");
+            }
+        }
+        for (const auto& idle : t_.TbLayReward().DataList()) {
+            Rate(idle.Rate1(), idle.kAssetName, Id(idle.Id()), "rate1");
+            Rate(idle.Rate2(), idle.kAssetName, Id(idle.Id()), "rate2");
+            Rate(idle.Rate3(), idle.kAssetName, Id(idle.Id()), "rate3");
+            if (idle.Countexp() < 0 || idle.Exp() < 0 || idle.Gold() < 0) {
+                Add(idle.kAssetName, Id(idle.Id()), "gold", "idle rates cannot be negative");
+            }
+        }
+    }
+
+    // ---- summons ---------------------------------------------------------------------------
+
+    void Summons() {
+        const std::string_view table = summon::Summon::kAssetName;
+        for (int id : {1, 2, 3}) {
+            const auto* row = t_.TbSummon().GetOrDefault(id);
+            if (row == nullptr) {
+                Add(table, Id(id), "", "summon page missing");
+                continue;
+            }
+            const auto& one = row->Cost1();
+            const auto& ten = row->Cost10();
+            if ((one.size() != 1 && one.size() != 2) || one.size() != ten.size()) {
+                Add(table, Id(id), "cost1",
+                    "one-draw and ten-draw prices need one or two entries each, alike");
+                continue;
+            }
+            for (const auto* list : {&one, &ten}) {
+                for (const auto& cost : *list) {
+                    if (cost.Num() <= 0) {
+                        Add(table, Id(id), list == &one ? "cost1" : "cost10", "a price must be positive");
+                    }
+                }
+            }
+            if (one.size() == 2) {
+                // A ticket (item type 2) is tried first, diamonds are the fallback.
+                for (const auto* list : {&one, &ten}) {
+                    const auto* ticket = (*list)[1].Id_Ref();
+                    if (ticket != nullptr && ticket->Type() != 2) {
+                        Add(table, Id(id), list == &one ? "cost1[1].id" : "cost10[1].id",
+                            "the first-tried price is a ticket (type 2)");
+                    }
+                    if ((*list)[0].Id() != Consts::ITEM_DIA_ID) {
+                        Add(table, Id(id), list == &one ? "cost1[0].id" : "cost10[0].id",
+                            "the fallback price is diamonds");
+                    }
+                }
+            }
+            const auto* pool = row->Poolid_Ref();
+            if (pool == nullptr) {
+                continue;
+            }
+            long long sum = 0;
+            for (std::size_t i = 0; i < pool->Cardid().size(); ++i) {
+                const int card = pool->Cardid()[i];
+                if (card < kFirstHeroId || card >= kFirstHeroId + 20) {
+                    Add(pool->kAssetName, Id(pool->Id()), fmt::format("cardid[{}]", i),
+                        fmt::format("{} is not a hero", card));
+                }
+                if (i < pool->Weighted().size()) {
+                    sum += pool->Weighted()[i];
+                }
+            }
+            if (pool->Cardid().empty() || sum <= 0) {
+                Add(pool->kAssetName, Id(pool->Id()), "Weighted",
+                    "a pool needs heroes with a positive weight sum");
+            }
+        }
+    }
+
+    // ---- language and settings -------------------------------------------------------------
+
+    void Language() {
+        for (std::string_view key :
+             {Consts::KTipCoin, Consts::KTipExp, Consts::KTipNotEnough, Consts::KTipDevelop,
+              Consts::KTipUnableUse, Consts::KTipInsufficientMat}) {
+            if (t_.TbLanguage().GetOrDefault(std::string(key)) == nullptr) {
+                Add(langue::Language::kAssetName, fmt::format("key \"{}\"", key), "",
+                    "a key the game looks up is missing");
+            }
+        }
+        for (const auto& row : t_.TbLanguage().DataList()) {
+            const std::string where = fmt::format("key \"{}\"", row.Key());
+            if (row.Chinese().empty()) {
+                Add(row.kAssetName, where, "chinese", "text is empty");
+            }
+            if (row.English().empty()) {
+                Add(row.kAssetName, where, "english", "text is empty");
+            }
+            if (row.Thailand().empty()) {
+                Add(row.kAssetName, where, "thailand", "text is empty");
+            }
+        }
+    }
+
+    void Settings() {
+        for (int id : {Consts::CFG_BLUE_ID, Consts::CFG_PURPLE_ID}) {
+            const auto* row = t_.TbConfig().GetOrDefault(id);
+            if (row == nullptr) {
+                Add(config::CfgConfig::kAssetName, Id(id), "", "setting missing");
+                continue;
+            }
+            int value = 0;
+            const std::string& text = row->Config();
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value <= 0) {
+                Add(row->kAssetName, Id(id), "config",
+                    fmt::format("\"{}\" is not a positive whole number", text));
+            }
+        }
+    }
+
+    // ---- skills and chapters ---------------------------------------------------------------
+
+    void SkillsAndChapters() {
+        for (const auto& card : t_.TbCard().DataList()) {
+            if (card.Skill1() == 0) {
+                Add(card.kAssetName, Id(card.Id()), "skill1", "every card needs a normal skill");
+            }
+        }
+        for (const auto* stage : PlayOrder()) {
+            if (t_.TbChapterInfo().GetOrDefault(stage->Chapter()) == nullptr) {
+                Add(chapterInfo::ChapterInfo::kAssetName, Id(stage->Chapter()), "",
+                    fmt::format("chapter {} of stage {} has no chapter info", stage->Chapter(), stage->Id()));
+                break;
+            }
+        }
+    }
+
+    // ---- balance ---------------------------------------------------------------------------
+
+    // (attack sum, hit point sum) of cards given as (card id, quality, level); nullopt when a row is missing.
+    std::optional<double> Strength(const std::vector<std::array<int, 3>>& fighters) const {
+        long long atk = 0;
+        long long hp = 0;
+        for (const auto& [id, quality, level] : fighters) {
+            const auto* card = t_.TbCard().GetOrDefault(id);
+            const auto* base = BaseRow(quality, level);
+            if (card == nullptr || base == nullptr) {
+                return std::nullopt;
+            }
+            atk += static_cast<long long>(std::nearbyint(
+                static_cast<float>(base->Atk()) * static_cast<float>(card->Atk()) * Consts::INTToFloat));
+            hp += static_cast<long long>(std::nearbyint(static_cast<float>(base->Hp()) *
+                                                        static_cast<float>(card->Hp()) * Consts::INTToFloat));
+        }
+        return static_cast<double>(atk) * static_cast<double>(hp);
+    }
+
+    const cardBaseAttr::CardBaseAttr* BaseRow(int quality, int level) const {
+        for (const auto& row : t_.TbCardBaseAttr().DataList()) {
+            if (row.Quality() == quality && row.Level() == level) {
+                return &row;
+            }
+        }
+        return nullptr;
+    }
+
+    std::optional<double> WaveStrength(int waveId) const {
+        const auto* wave = t_.TbMonsterWave().GetOrDefault(waveId);
+        if (wave == nullptr) {
+            return std::nullopt;
+        }
+        std::vector<std::array<int, 3>> fighters;
+        const std::array<std::array<int, 3>, 5> slots = {
+            std::array{wave->Monsterid1(), wave->Monsterquality1(), wave->Monsterlevel1()},
+            std::array{wave->Monsterid2(), wave->Monsterquality2(), wave->Monsterlevel2()},
+            std::array{wave->Monsterid3(), wave->Monsterquality3(), wave->Monsterlevel3()},
+            std::array{wave->Monsterid4(), wave->Monsterquality4(), wave->Monsterlevel4()},
+            std::array{wave->Monsterid5(), wave->Monsterquality5(), wave->Monsterlevel5()}};
+        for (const auto& slot : slots) {
+            if (slot[0] >= 1000) {
+                fighters.push_back(slot);
+            }
+        }
+        return Strength(fighters);
+    }
+
+    void Balance() {
+        const std::string_view table = mainstage::MainStage::kAssetName;
+        std::vector<std::array<int, 3>> team;
+        for (int id : kFirstRunCards) {
+            if (const auto* card = t_.TbCard().GetOrDefault(id)) {
+                team.push_back({id, card->Quality(), 1});
+            }
+        }
+        const auto teamStrength = Strength(team);
+        const auto order = PlayOrder();
+        if (!teamStrength || order.empty()) {
+            Add(table, "", "",
+                "balance cannot be judged: first-run cards or their level-1 base rows are missing");
+            return;
+        }
+        double previous = 0.0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto* stage = order[i];
+            const std::array<int, 3> waves = {stage->Wave1(), stage->Wave2(), stage->Wave3()};
+            for (std::size_t k = 0; k < waves.size(); ++k) {
+                const auto strength = WaveStrength(waves[k]);
+                if (!strength) {
+                    continue; // reported by the reference and base-attribute rules
+                }
+                const double ratio = *strength / *teamStrength;
+                const std::string field = fmt::format("wave{}", k + 1);
+                if (i < static_cast<std::size_t>(limits_.easyStages) && ratio > limits_.easyFactor) {
+                    Add(table, Id(stage->Id()), field,
+                        fmt::format(
+                            "{:.2f} times the first-run team: the first stages must be winnable with it",
+                            ratio));
+                }
+                if (i + 1 == order.size() && ratio < limits_.hardFactor) {
+                    Add(table, Id(stage->Id()), field,
+                        fmt::format(
+                            "only {:.2f} times the first-run team: the last stage should demand growth",
+                            ratio));
+                }
+                if (k == 0) {
+                    if (*strength < previous) {
+                        Add(table, Id(stage->Id()), field, "weaker than wave 1 of the stage before");
+                    }
+                    previous = *strength;
+                }
+            }
+        }
+    }
+
+    // ---- skill events ----------------------------------------------------------------------
+
+    void SkillEvents() {
+        const std::string_view table = "allSkillData";
+        const auto& effects = Ovra::Data::effect_prefabPathArr::effect_prefabArr;
+        for (std::string_view heroName : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
+            const std::string hero(heroName);
+            const auto it = events_.find(hero);
+            if (it == events_.end()) {
+                Add(table, hero, "", "no skill events for this hero");
+                continue;
+            }
+            const HeroSkillEvents& data = it->second;
+            if (data.charaNam != hero) {
+                Add(table, hero, "charaNam", fmt::format("\"{}\" differs from its key", data.charaNam));
+            }
+            for (const char* needed : {"attack1", "skill1"}) {
+                const auto list = data.aniEvtArr.find(needed);
+                if (list == data.aniEvtArr.end() || list->second.empty()) {
+                    Add(table, hero, needed, "no effect event: the animation would hurt nobody");
+                }
+            }
+            const std::map<std::string, double>* lengths = nullptr;
+            if (durations_ != nullptr) {
+                const auto found = durations_->find(hero);
+                if (found == durations_->end()) {
+                    Add(table, hero, "", "the animation lengths do not list this hero");
+                } else {
+                    lengths = &found->second;
+                }
+            }
+            for (const auto& [animation, list] : data.aniEvtArr) {
+                std::optional<int> limit;
+                if (lengths != nullptr) {
+                    const auto length = lengths->find(animation);
+                    if (length == lengths->end()) {
+                        Add(table, hero, animation, "the hero has no such animation");
+                        continue;
+                    }
+                    limit = static_cast<int>(length->second * Consts::FloatToINT);
+                }
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    const auto& event = list[i];
+                    const std::string field = fmt::format("{}[{}]", animation, i);
+                    if (std::find(effects.begin(), effects.end(), event.evtId) == effects.end()) {
+                        Add(table, hero, field, fmt::format("\"{}\" is not an effect asset", event.evtId));
+                    }
+                    if (event.timeStamp < 0 || (limit && event.timeStamp >= *limit)) {
+                        Add(table, hero, field,
+                            fmt::format("time {} lies outside the animation (0 to {})", event.timeStamp,
+                                        limit ? std::to_string(*limit) : std::string("its end")));
+                    }
+                }
+            }
+        }
+    }
+
+    const Tables& t_;
+    const SkillEventDocument& events_;
+    const AnimationDurations* durations_;
+    BalanceLimits limits_;
+    ValidationReport report_;
+};
+
+} // namespace
+
+std::string Violation::ToString() const {
+    std::string text = table;
+    if (!row.empty()) {
+        text += ": " + row;
+    }
+    if (!field.empty()) {
+        text += ": " + field;
+    }
+    return text + ": " + message;
+}
+
+int ValidationReport::RulesPassed() const {
+    return static_cast<int>(
+        std::count_if(rules.begin(), rules.end(), [](const RuleResult& r) { return r.violations == 0; }));
+}
+
+ValidationReport Validate(const Tables& tables, const SkillEventDocument& skillEvents,
+                          const AnimationDurations* durations, const BalanceLimits& limits) {
+    return Checker(tables, skillEvents, durations, limits).Run();
+}
+
+std::vector<std::pair<std::string, std::size_t>> RowCounts(const Tables& t) {
+    return {
+        {"accountlevelup_tbaccountlevelup", t.TbAccountLevelUp().DataList().size()},
+        {"attribute_tbattribute", t.TbAttribute().DataList().size()},
+        {"card_tbcard", t.TbCard().DataList().size()},
+        {"cardbaseattr_tbcardbaseattr", t.TbCardBaseAttr().DataList().size()},
+        {"cardlevelup_tbcardlevelup", t.TbCardLevelUp().DataList().size()},
+        {"chapterinfo_tbchapterinfo", t.TbChapterInfo().DataList().size()},
+        {"config_tbconfig", t.TbConfig().DataList().size()},
+        {"equip_tbequip", t.TbEquip().DataList().size()},
+        {"item_tbitem", t.TbItem().DataList().size()},
+        {"langue_tblanguage", t.TbLanguage().DataList().size()},
+        {"layreward_tblayreward", t.TbLayReward().DataList().size()},
+        {"mainstage_tbmainstage", t.TbMainStage().DataList().size()},
+        {"monsterwave_tbmonsterwave", t.TbMonsterWave().DataList().size()},
+        {"reward_tbreward", t.TbReward().DataList().size()},
+        {"reward_tbrewardbox", t.TbRewardBox().DataList().size()},
+        {"reward_tbrewardoptional", t.TbRewardOptional().DataList().size()},
+        {"reward_tbrewardrandbox", t.TbRewardRandBox().DataList().size()},
+        {"skill_tbskill", t.TbSkill().DataList().size()},
+        {"skilleffect_tbskilleffect", t.TbSkillEffect().DataList().size()},
+        {"summon_tbsummon", t.TbSummon().DataList().size()},
+        {"summonrate_tbsummonrate", t.TbSummonRate().DataList().size()},
+    };
+}
+
+} // namespace cfg

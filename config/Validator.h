@@ -1,0 +1,55 @@
+// The content validator's rules: every cross-reference between the tables and every coverage rule
+// that the game relies on (rows for every reachable card level, consistent parallel lists, the ids
+// the code names, a winnable start and a demanding end of the campaign). Each rule reports its
+// violations with the table, the row and the field; the zarn-validate tool prints them.
+#pragma once
+
+#include "config/SkillEvents.h"
+#include "config/Tables.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cfg {
+
+struct Violation {
+    std::string table; // asset name, e.g. "reward_tbreward", or "allSkillData"
+    std::string row;   // e.g. "id 1005"; empty for a rule about the table as a whole
+    std::string field; // JSON key; empty when the whole row is at fault
+    std::string message;
+
+    std::string ToString() const;
+};
+
+struct RuleResult {
+    std::string name;
+    int violations = 0;
+};
+
+struct ValidationReport {
+    std::vector<Violation> violations;
+    std::vector<RuleResult> rules; // in the order they ran
+    int referencesChecked = 0;
+    bool durationsChecked = false; // skill-event times were compared with animation lengths
+
+    bool Passed() const { return violations.empty(); }
+    int RulesPassed() const;
+};
+
+// Balance limits: a side's strength is (sum of attack) x (sum of hit points) of its fighters.
+struct BalanceLimits {
+    int easyStages = 3;      // the first stages the first-run cards must be able to win
+    double easyFactor = 1.0; // each of their waves at most this share of the first-run team
+    double hardFactor = 2.0; // every wave of the last stage at least this multiple of it
+};
+
+// Runs every rule. `durations` may be null: event times are then only checked to be non-negative.
+ValidationReport Validate(const Tables& tables, const SkillEventDocument& skillEvents,
+                          const AnimationDurations* durations, const BalanceLimits& limits = {});
+
+// (asset name, row count) of the 21 tables in build order.
+std::vector<std::pair<std::string, std::size_t>> RowCounts(const Tables& tables);
+
+} // namespace cfg
