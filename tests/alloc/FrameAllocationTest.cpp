@@ -1,0 +1,278 @@
+// Steady-state frames must not touch the heap: every operator new of this executable is counted.
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "util/IReusable.h"
+#include "util/ObjectPool.h"
+#include "util/RecycleObj.h"
+#include "util/TimerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<long> g_news{0};
+std::atomic<long> g_deletes{0};
+
+void* CountedAlloc(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    std::size_t a = static_cast<std::size_t>(align);
+    if (a < sizeof(void*)) {
+        a = sizeof(void*);
+    }
+    void* p = nullptr;
+    if (posix_memalign(&p, a, size == 0 ? 1 : size) != 0) {
+        throw std::bad_alloc();
+    }
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+
+void CountedFree(void* p) noexcept {
+    if (p != nullptr) {
+        g_deletes.fetch_add(1, std::memory_order_relaxed);
+        std::free(p);
+    }
+}
+
+} // namespace
+
+// The replaceable allocation functions, all forwarding to malloc/free.
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlloc(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlloc(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return CountedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return CountedAlignedAlloc(size, align);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlignedAlloc(size, align);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlignedAlloc(size, align);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+using ThirdPart::Utility::ObjectPool;
+using ThirdPart::Utility::TimerManager;
+using ThirdPart::Utility::UniTimer;
+
+// A pooled object that counts its notifications.
+class Spark final : public Engine::Component, public ThirdPart::Utility::IReusable {
+public:
+    void OnSpawn() override { ++spawns; }
+    void OnUnSpawn() override { ++unspawns; }
+    int spawns = 0;
+    int unspawns = 0;
+};
+
+// Each frame gives back what it spawned the frame before and spawns as many again.
+class Spawner final : public Engine::Component {
+public:
+    explicit Spawner(Transform* where) : where_(where) {}
+    void Update() override {
+        for (GameObject*& obj : out_) {
+            ObjectPool::Recycle(obj);
+            obj = ObjectPool::Spawn("Spark", where_);
+        }
+    }
+    void Fill(int n) { out_.assign(static_cast<size_t>(n), nullptr); }
+
+private:
+    Transform* where_;
+    std::vector<GameObject*> out_;
+};
+
+// One-shot delays asked for every few frames: ended timers must be reused, not remade.
+class QuickUser final : public Engine::Component {
+public:
+    void Update() override {
+        if (++frame_ % 5 == 0) {
+            TimerManager::QuickTimer(0.05f, [this] { ++fired; });
+        }
+    }
+    int fired = 0;
+
+private:
+    int frame_ = 0;
+};
+
+TEST(FrameAllocation, CounterSeesAllocations) {
+    const long before = g_news.load();
+    auto* v = new std::vector<int>(100);
+    const long after = g_news.load();
+    delete v;
+    EXPECT_EQ(after - before, 2);
+}
+
+TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
+    Engine::Log::SetQuiet(true);
+    TimerManager::ResetStatics();
+    ObjectPool::ResetStatics();
+    Engine::World world;
+
+    // A hundred repeating timers on both clocks, with progress and completion callbacks.
+    int completions = 0;
+    float progress = 0.f;
+    for (int i = 0; i < 100; ++i) {
+        UniTimer* t = TimerManager::CreateTimer("Repeat_" + std::to_string(i));
+        t->StartTiming(
+            0.05f + 0.01f * static_cast<float>(i % 10), i % 2 == 0, [&completions] { ++completions; },
+            [&progress](float v) { progress += v; }, i % 3 == 0, true);
+    }
+
+    // Endless tweens on twenty objects.
+    GameObject* stage = world.CreateObject("Stage");
+    float pulse = 0.f;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* obj = world.CreateObject("Mover", &stage->transform());
+        Engine::Tweens::DoLocalMove(obj->transform(), {1.f, 2.f, 0.f}, 0.3f)
+            .SetLoops(-1, Engine::LoopType::Yoyo);
+        Engine::Tweens::DoScale(obj->transform(), 2.f, 0.25f).SetLoops(-1).SetUpdate(true);
+        Engine::Tweens::DoValue(
+            0.f, 1.f, 0.2f, [&pulse](float v) { pulse = v; }, obj)
+            .SetLoops(-1);
+    }
+
+    // Pool spawns that reuse their instances, and self-recycling effects.
+    ObjectPool::AddPrefab("Spark", [](Engine::World& w, Transform* parent) {
+        GameObject* obj = w.CreateObject("Spark", parent);
+        obj->AddComponent<Spark>();
+        return obj;
+    });
+    ObjectPool::AddPrefab("Puff", [](Engine::World& w, Transform* parent) {
+        GameObject* obj = w.CreateObject("Puff", parent);
+        obj->AddComponent<ThirdPart::Utility::RecycleObj>()->recycleWait = 0.1f;
+        return obj;
+    });
+    GameObject* panel = world.CreateObject("Panel");
+    GameObject* driver = world.CreateObject("Driver");
+    auto* spawner = driver->AddComponent<Spawner>(&panel->transform());
+    spawner->Fill(8);
+    auto* quick = driver->AddComponent<QuickUser>();
+    std::vector<GameObject*> puffs;
+    for (int i = 0; i < 4; ++i) {
+        puffs.push_back(ObjectPool::Spawn("Puff", &panel->transform()));
+    }
+
+    // Warm up: every container reaches its steady size.
+    world.StepFrames(120);
+    const int quickBefore = quick->fired;
+    const int completionsBefore = completions;
+    const long newsBefore = g_news.load();
+    const long deletesBefore = g_deletes.load();
+    constexpr int kFrames = 600;
+    for (int i = 0; i < kFrames; ++i) {
+        world.Step();
+        // Puffs give themselves back; send them out again from the pool.
+        for (GameObject*& p : puffs) {
+            if (!p->activeSelf()) {
+                p = ObjectPool::Spawn("Puff", &panel->transform());
+            }
+        }
+    }
+    const long news = g_news.load() - newsBefore;
+    const long deletes = g_deletes.load() - deletesBefore;
+
+    EXPECT_EQ(news, 0) << "heap allocations in " << kFrames << " steady frames";
+    EXPECT_EQ(deletes, 0);
+    // The scene really did its work meanwhile.
+    EXPECT_GT(completions - completionsBefore, 100 * 10);
+    EXPECT_GT(quick->fired - quickBefore, kFrames / 5 - 2);
+    EXPECT_EQ(world.Tweens().ActiveCount(), 60u);
+    EXPECT_EQ(ObjectPool::GetSubPool("Spark")->Count(), 8u);
+    EXPECT_EQ(ObjectPool::GetSubPool("Puff")->Count(), 4u);
+    int sparkSpawns = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        sparkSpawns += ObjectPool::GetSubPool("Spark")->At(i)->GetComponent<Spark>()->spawns;
+    }
+    EXPECT_EQ(sparkSpawns, 8 * (120 + kFrames));
+    EXPECT_LE(TimerManager::TimerParent()->transform().childCount(), 100 + 3);
+    ObjectPool::ResetStatics();
+    TimerManager::ResetStatics();
+}
+
+} // namespace
