@@ -1,0 +1,247 @@
+// The validator's rules on the shipped package and on copies of it broken one way each.
+#include "config/Validator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kPackage = ZARN_ASSET_DIR;
+const std::filesystem::path kDurations =
+    std::filesystem::path(ZARN_ASSET_DIR).parent_path() / "tools" / "contentgen" / "animation_durations.json";
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The shipped package as parsed JSON, so a test can break one thing and validate the result.
+struct Package {
+    std::map<std::string, json> tables;
+    json skillEvents;
+    cfg::AnimationDurations durations;
+
+    Package() {
+        const cfg::Loader loader = cfg::PackageLoader(kPackage);
+        for (std::string_view name : cfg::Tables::kBuildOrder) {
+            tables[std::string(name)] = json::parse(loader(name));
+        }
+        skillEvents = json::parse(loader("allSkillData"));
+        durations = cfg::ParseAnimationDurations(ReadText(kDurations));
+    }
+
+    cfg::ValidationReport Validate() const {
+        std::map<std::string, std::string> texts;
+        for (const auto& [name, value] : tables) {
+            texts[name] = value.dump();
+        }
+        const cfg::Tables built([&](std::string_view name) { return texts.at(std::string(name)); });
+        return cfg::Validate(built, cfg::ParseSkillEvents(skillEvents.dump()), &durations);
+    }
+
+    // The first row of `table` whose `key` equals `value`.
+    json& Row(const std::string& table, const std::string& key, const json& value) {
+        for (json& row : tables.at(table)) {
+            if (row.at(key) == value) {
+                return row;
+            }
+        }
+        throw std::runtime_error("no such row in " + table);
+    }
+};
+
+bool Reports(const cfg::ValidationReport& report, const std::string& table, const std::string& row,
+             const std::string& field, const std::string& messagePart) {
+    for (const auto& v : report.violations) {
+        if (v.table == table && v.row == row && v.field == field &&
+            v.message.find(messagePart) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string AllViolations(const cfg::ValidationReport& report) {
+    std::string text;
+    for (const auto& v : report.violations) {
+        text += v.ToString() + "\n";
+    }
+    return text;
+}
+
+TEST(ConfigValidator, ShippedPackageIsValid) {
+    const Package package;
+    const auto report = package.Validate();
+    EXPECT_TRUE(report.Passed()) << AllViolations(report);
+    EXPECT_GT(report.referencesChecked, 1000);
+    EXPECT_TRUE(report.durationsChecked);
+    EXPECT_EQ(report.RulesPassed(), static_cast<int>(report.rules.size()));
+    EXPECT_GE(report.rules.size(), 19u);
+}
+
+struct BreakCase {
+    const char* name;
+    std::function<void(Package&)> breakIt;
+    std::string table, row, field, message;
+};
+
+class ConfigValidatorBroken : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(ConfigValidatorBroken, ReportsTableRowAndField) {
+    Package package;
+    GetParam().breakIt(package);
+    const auto report = package.Validate();
+    EXPECT_FALSE(report.Passed());
+    EXPECT_TRUE(Reports(report, GetParam().table, GetParam().row, GetParam().field, GetParam().message))
+        << AllViolations(report);
+}
+
+void EraseRow(Package& p, const std::string& table, const std::function<bool(const json&)>& match) {
+    json& rows = p.tables.at(table);
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (match(*it)) {
+            rows.erase(it);
+            return;
+        }
+    }
+    throw std::runtime_error("nothing erased from " + table);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneFaultEach, ConfigValidatorBroken,
+    ::testing::Values(
+        BreakCase{"MissingBaseRow",
+                  [](Package& p) {
+                      EraseRow(p, "cardbaseattr_tbcardbaseattr",
+                               [](const json& r) { return r["quality"] == 3 && r["level"] == 137; });
+                  },
+                  "cardbaseattr_tbcardbaseattr", "", "quality, level", "no row for quality 3, level 137"},
+        BreakCase{"DanglingBoxId", [](Package& p) { p.Row("reward_tbreward", "id", 1001)["itembox2"] = 999; },
+                  "reward_tbreward", "id 1001", "itembox2", "no reward box 999"},
+        BreakCase{"DanglingIdleBox",
+                  [](Package& p) { p.Row("layreward_tblayreward", "id", 11005)["box3"] = 998; },
+                  "layreward_tblayreward", "id 11005", "box3", "no reward box 998"},
+        BreakCase{"UnequalBoxLists",
+                  [](Package& p) { p.Row("reward_tbrewardbox", "id", 101)["itemnum"].erase(0); },
+                  "reward_tbrewardbox", "id 101", "itemnum", "2 entries where itemid has 3"},
+        BreakCase{"UnequalPoolLists",
+                  [](Package& p) { p.Row("summonrate_tbsummonrate", "id", 2)["Weighted"].push_back(5); },
+                  "summonrate_tbsummonrate", "id 2", "Weighted", "entries where cardid has"},
+        BreakCase{"ZeroWeight", [](Package& p) { p.Row("reward_tbrewardbox", "id", 201)["weight"][1] = 0; },
+                  "reward_tbrewardbox", "id 201", "weight[1]", "not positive"},
+        BreakCase{"BoxEntryGivesNothing",
+                  [](Package& p) { p.Row("reward_tbrewardbox", "id", 102)["itemid"][0] = 100000; },
+                  "reward_tbrewardbox", "id 102", "itemid[0]", "gives nothing"},
+        BreakCase{"DebrisNamesNoHero",
+                  [](Package& p) { p.Row("reward_tbrewardoptional", "id", 3000006)["itemid"][0] = 1099; },
+                  "reward_tbrewardoptional", "id 3000006", "itemid[0]", "no card 1099"},
+        BreakCase{
+            "MissingHero",
+            [](Package& p) { EraseRow(p, "card_tbcard", [](const json& r) { return r["id"] == 1007; }); },
+            "card_tbcard", "id 1007", "", "no hero card for Alibaba"},
+        BreakCase{"HeroResWrong", [](Package& p) { p.Row("card_tbcard", "id", 1003)["res"] = "ailier"; },
+                  "card_tbcard", "id 1003", "res", "hero Ailuola in lower case"},
+        BreakCase{"EvolutionRowLost",
+                  [](Package& p) { p.Row("cardlevelup_tbcardlevelup", "id", 200)["card2"] = 0; },
+                  "cardlevelup_tbcardlevelup", "level 200 (id 200)", "card2", "evolution"},
+        BreakCase{"PercentAttributeTypeOne",
+                  [](Package& p) { p.Row("attribute_tbattribute", "id", 121)["type"] = 1; },
+                  "attribute_tbattribute", "id 121", "type", "ten-thousandths"},
+        BreakCase{
+            "FirstRunItemMissing",
+            [](Package& p) { EraseRow(p, "item_tbitem", [](const json& r) { return r["id"] == 4000005; }); },
+            "item_tbitem", "id 4000005", "", "missing"},
+        BreakCase{"EquipmentSlotUncovered",
+                  [](Package& p) {
+                      for (json& row : p.tables.at("equip_tbequip")) {
+                          if (row["position"] == 3 && row["career"] == 2) {
+                              row["career"] = 1;
+                          }
+                      }
+                  },
+                  "equip_tbequip", "", "position, career", "position 3 and career 2"},
+        BreakCase{"StageIdGap", [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1030)["id"] = 1031; },
+                  "mainstage_tbmainstage", "id 1031", "id", "consecutive"},
+        BreakCase{"ChapterWithoutBoss",
+                  [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1020)["stagetype"] = 1; },
+                  "mainstage_tbmainstage", "id 1020", "stagetype", "boss"},
+        BreakCase{"IdleRowMissing",
+                  [](Package& p) {
+                      EraseRow(p, "layreward_tblayreward", [](const json& r) { return r["id"] == 11012; });
+                  },
+                  "layreward_tblayreward", "id 11012", "", "stage 1012 has no idle reward row"},
+        BreakCase{"RateAboveAlways",
+                  [](Package& p) { p.Row("reward_tbreward", "id", 1002)["rate1"] = 10001; },
+                  "reward_tbreward", "id 1002", "rate1", "not 0 to 10000"},
+        BreakCase{"SummonThreePrices",
+                  [](Package& p) {
+                      json& row = p.Row("summon_tbsummon", "id", 2);
+                      row["cost1"].push_back(row["cost1"][0]);
+                  },
+                  "summon_tbsummon", "id 2", "cost1", "one or two entries"},
+        BreakCase{"LanguageKeyMissing",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage",
+                               [](const json& r) { return r["key"] == "k_tip_developing"; });
+                  },
+                  "langue_tblanguage", "key \"k_tip_developing\"", "", "missing"},
+        BreakCase{"ThaiTextEmpty",
+                  [](Package& p) { p.Row("langue_tblanguage", "key", "k_btn_claim")["thailand"] = ""; },
+                  "langue_tblanguage", "key \"k_btn_claim\"", "thailand", "empty"},
+        BreakCase{"DebrisCostNotANumber",
+                  [](Package& p) { p.Row("config_tbconfig", "id", 100008)["config"] = "fifty"; },
+                  "config_tbconfig", "id 100008", "config", "not a positive whole number"},
+        BreakCase{"FirstStageTooHard",
+                  [](Package& p) {
+                      json& wave = p.Row("monsterwave_tbmonsterwave", "waveid", 10012);
+                      wave["monsterquality3"] = 3;
+                      wave["monsterlevel3"] = 90;
+                  },
+                  "mainstage_tbmainstage", "id 1001", "wave2", "must be winnable"},
+        BreakCase{"EventAfterAnimationEnd",
+                  [](Package& p) { p.skillEvents["Ailisi"]["AniEvtArr"]["attack1"][0]["timeStamp"] = 90000; },
+                  "allSkillData", "Ailisi", "attack1[0]", "outside the animation"},
+        BreakCase{
+            "EventNamesUnknownEffect",
+            [](Package& p) { p.skillEvents["Geerda"]["AniEvtArr"]["skill1"][1]["evtId"] = "effect_nothing"; },
+            "allSkillData", "Geerda", "skill1[1]", "not an effect asset"},
+        BreakCase{"HeroWithoutEvents", [](Package& p) { p.skillEvents.erase("Change"); }, "allSkillData",
+                  "Change", "", "no skill events"}),
+    [](const ::testing::TestParamInfo<BreakCase>& param) { return std::string(param.param.name); });
+
+TEST(ConfigValidator, RowCountsFollowBuildOrder) {
+    const cfg::Tables tables(cfg::PackageLoader(kPackage));
+    const auto counts = cfg::RowCounts(tables);
+    ASSERT_EQ(counts.size(), cfg::Tables::kBuildOrder.size());
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_EQ(counts[i].first, cfg::Tables::kBuildOrder[i]);
+    }
+    EXPECT_EQ(counts[4].second, 499u); // card level-ups
+}
+
+TEST(ConfigValidator, MalformedSkillEventsNameThePath) {
+    try {
+        cfg::ParseSkillEvents(
+            R"({"Ailier":{"charaNam":"Ailier","AniEvtArr":{"attack1":[{"timeStamp":"x"}]}}})");
+        FAIL() << "expected a ConfigError";
+    } catch (const cfg::ConfigError& error) {
+        EXPECT_STREQ(error.what(),
+                     R"(allSkillData: "Ailier": key "AniEvtArr": "attack1": element 0: key "timeStamp": )"
+                     "expected a number, found a string");
+    }
+    EXPECT_THROW(cfg::ParseSkillEvents("{\"Ailier\":"), cfg::ConfigError);
+    const auto doc = cfg::ParseSkillEvents(
+        R"({"A":{"charaNam":"A","AniEvtArr":{"attack1":[{"timeStamp":5,"evtId":null}]}}})");
+    EXPECT_EQ(doc.at("A").aniEvtArr.at("attack1").at(0).evtId, "");
+}
+
+} // namespace
