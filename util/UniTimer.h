@@ -63,6 +63,8 @@ public:
 
     void OnApplicationPause(bool paused) override;
 
+    // While one of these runs, its own member reads empty (the call runs from a copy that is put
+    // back afterwards unless the call set a new one or cleared the timer).
     UpdateEvent updateEvent;
     CompleteEvent onCompleted;
     bool isLog = true;
