@@ -83,7 +83,9 @@ double TaskTimer::GetUTCMilliseconds() const {
 }
 
 std::string TaskTimer::GetTimeStr(int time) {
-    return time <= 9 ? "0" + std::to_string(time) : std::to_string(time);
+    std::string text = time <= 9 ? "0" : "";
+    text += std::to_string(time);
+    return text;
 }
 
 // The calendar describes the wall clock's "now" in local time.
