@@ -182,7 +182,10 @@ RowText& RowText::Add(std::string_view key, const std::string& value) {
 RowText& RowText::Add(std::string_view key, const std::vector<int>& values) {
     std::string text = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
-        text += (i == 0 ? "" : ",") + std::to_string(values[i]);
+        if (i > 0) {
+            text += ',';
+        }
+        text += std::to_string(values[i]);
     }
     return Raw(key, text + "]");
 }
@@ -190,7 +193,10 @@ RowText& RowText::Add(std::string_view key, const std::vector<int>& values) {
 RowText& RowText::Add(std::string_view key, const std::vector<std::string>& values) {
     std::string text = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
-        text += (i == 0 ? "" : ",") + values[i];
+        if (i > 0) {
+            text += ',';
+        }
+        text += values[i];
     }
     return Raw(key, text + "]");
 }

@@ -92,7 +92,10 @@ public:
     RowText& Add(std::string_view key, const std::vector<Row>& rows) {
         std::string text = "[";
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            text += (i == 0 ? "" : ",") + rows[i].ToString();
+            if (i > 0) {
+                text += ',';
+            }
+            text += rows[i].ToString();
         }
         return Raw(key, text + "]");
     }

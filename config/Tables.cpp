@@ -1,7 +1,7 @@
 #include "config/Tables.h"
 
 #include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace cfg {
 
@@ -91,18 +91,31 @@ void Tables::TranslateText(const TextTranslator& translator) {
     tbSummonRate_.TranslateText(translator);
 }
 
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return std::nullopt;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(text.data(), size)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 Loader FolderLoader(std::filesystem::path dir) {
     return [dir = std::move(dir)](std::string_view assetName) {
         const std::filesystem::path path = dir / (std::string(assetName) + ".json");
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
+        std::optional<std::string> text = ReadTextFile(path);
+        if (!text) {
             throw ConfigError(std::string(assetName) + ": cannot read " + path.string());
         }
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (file.bad()) {
-            throw ConfigError(std::string(assetName) + ": cannot read " + path.string());
-        }
-        return text;
+        return std::move(*text);
     };
 }
 

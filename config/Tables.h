@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,9 @@ private:
     summon::TbSummon tbSummon_;
     summonRate::TbSummonRate tbSummonRate_;
 };
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 // Reads "<dir>/<asset name>.json".
 Loader FolderLoader(std::filesystem::path dir);

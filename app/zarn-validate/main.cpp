@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -26,14 +24,6 @@ void Usage() {
                  "  --durations  animation lengths per hero, to check skill-event times\n"
                  "               (default: %s, skipped when absent)\n",
                  ZARN_ASSET_DIR, ZARN_ANIMATION_DURATIONS);
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -74,7 +64,7 @@ int main(int argc, char** argv) {
         const cfg::Tables tables(loader);
         const cfg::SkillEventDocument events = cfg::ParseSkillEvents(loader("allSkillData"));
         std::optional<cfg::AnimationDurations> durations;
-        if (auto text = ReadFile(durationsPath)) {
+        if (auto text = cfg::ReadTextFile(durationsPath)) {
             durations = cfg::ParseAnimationDurations(*text);
         } else if (durationsGiven) {
             std::fprintf(stderr, "zarn-validate: cannot read %s\n", durationsPath.string().c_str());

@@ -5,9 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -18,11 +16,6 @@ using nlohmann::json;
 const std::filesystem::path kPackage = ZARN_ASSET_DIR;
 const std::filesystem::path kDurations =
     std::filesystem::path(ZARN_ASSET_DIR).parent_path() / "tools" / "contentgen" / "animation_durations.json";
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 // The shipped package as parsed JSON, so a test can break one thing and validate the result.
 struct Package {
@@ -36,7 +29,7 @@ struct Package {
             tables[std::string(name)] = json::parse(loader(name));
         }
         skillEvents = json::parse(loader("allSkillData"));
-        durations = cfg::ParseAnimationDurations(ReadText(kDurations));
+        durations = cfg::ParseAnimationDurations(cfg::ReadTextFile(kDurations).value());
     }
 
     cfg::ValidationReport Validate() const {
