@@ -234,7 +234,7 @@ def build_cards():
     for i, (name, zh, en, q, fac, car, atk, df, hp) in enumerate(HEROES):
         s = hero_skills(i)
         rows.append(dict(id=1001 + i, name=zh, nameen=en, quality=q, factions=fac, occup=car, res=name.lower(),
-                         atk=atk, defv=df, hp=hp, atkspd=10000, crit=500, critdam=15000, hit=10000, evasion=300,
+                         atk=atk, **{"def": df}, hp=hp, atkspd=10000, crit=500, critdam=15000, hit=10000, evasion=300,
                          skill1=s[0], skill2=s[1], skill3=s[2], skill4=s[3]))
     # Monsters wear the hero figures: a plain and a boss card per figure.
     for i, (name, zh, en, q, fac, car, atk, df, hp) in enumerate(HEROES):
@@ -243,17 +243,9 @@ def build_cards():
                                           (True, (BOSS_ATK, BOSS_DEF, BOSS_HP), 2101)):
             rows.append(dict(id=base + i, name=("魔化" if not boss else "首领·") + zh,
                              nameen=("Corrupted " if not boss else "Boss ") + en, quality=q, factions=fac,
-                             occup=car, res=name.lower(), atk=ma, defv=md, hp=mh, atkspd=10000, crit=0,
+                             occup=car, res=name.lower(), atk=ma, **{"def": md}, hp=mh, atkspd=10000, crit=0,
                              critdam=15000, hit=10000, evasion=0, skill1=s[0], skill2=s[1], skill3=0, skill4=0))
-    for r in rows:
-        r["def"] = r.pop("defv")
-        # keep the schema's key order: def sits between atk and hp
-    return [reorder(r, ["id", "name", "nameen", "quality", "factions", "occup", "res", "atk", "def", "hp", "atkspd",
-                        "crit", "critdam", "hit", "evasion", "skill1", "skill2", "skill3", "skill4"]) for r in rows]
-
-
-def reorder(row, keys):
-    return {k: row[k] for k in keys}
+    return rows
 
 
 def reachable_pairs():
