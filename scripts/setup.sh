@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential g++ clang cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 libcurl4-openssl-dev
     nlohmann-json3-dev libsimdjson-dev
     libspdlog-dev libfmt-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
