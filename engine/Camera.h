@@ -1,0 +1,47 @@
+// A camera: what it sees (orthographic size, position from its object), in which order it draws
+// (depth), and which layers (a 32-bit culling mask). It draws while its object is active and it is
+// enabled.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
+
+class Camera final : public Component {
+public:
+    // Half the visible height in world units.
+    float orthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float s) { orthographicSize_ = s; }
+    // Cameras draw from low to high depth.
+    float depth() const { return depth_; }
+    void SetDepth(float d) { depth_ = d; }
+    // Bit n set: objects of layer n are drawn. All bits set by default.
+    uint32_t cullingMask() const { return cullingMask_; }
+    void SetCullingMask(uint32_t mask) { cullingMask_ = mask; }
+    // Layer taken modulo 32.
+    bool DrawsLayer(int layer) const { return (cullingMask_ >> (static_cast<unsigned>(layer) & 31u)) & 1u; }
+    Color backgroundColor() const { return background_; }
+    void SetBackgroundColor(Color c) { background_ = c; }
+    CameraClearFlags clearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags f) { clearFlags_ = f; }
+    // Enabled and its object active in the hierarchy.
+    bool IsDrawing() const { return isActiveAndEnabled(); }
+
+    // The drawing cameras of a world, by depth (ties in creation order).
+    static std::vector<Camera*> DrawingCameras(const World& world);
+
+private:
+    float orthographicSize_ = 5.f;
+    float depth_ = 0.f;
+    uint32_t cullingMask_ = 0xFFFFFFFFu;
+    Color background_{0.19f, 0.30f, 0.47f, 1.f};
+    CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
+};
+
+} // namespace Engine

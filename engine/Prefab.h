@@ -1,0 +1,92 @@
+// Templates (.prefab files): a JSON object tree parsed once into an immutable PrefabTemplate and
+// instantiated into a World as often as needed, without parsing again.
+//
+// Format (every key but "children" optional on children; unknown keys are errors):
+//   {
+//     "name": "Slot_Card",                 // the root's name is always the template's name
+//     "active": true, "layer": 5, "tag": "Untagged",
+//     "transform": {"position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z]},
+//     // or, for interface elements, instead of "transform":
+//     "rectTransform": {"position": [...], "euler": [...], "scale": [...], "size": [w,h],
+//                       "pivot": [x,y], "anchorMin": [x,y], "anchorMax": [x,y]},
+//     "components": [{"type": "Image", "fields": {"sprite": "frame", "fillAmount": 0.5}}],
+//     "children": [ {...}, ... ]           // in sibling order
+//   }
+// Field values by kind: bool, integer (int and enum), number, string, [x,y], [x,y,z], colour as
+// [r,g,b] / [r,g,b,a] in 0..1 or "#RRGGBB" / "#RRGGBBAA", arrays of strings or numbers, and object
+// references as a path relative to the component's object ("Info/Level"; "" is the object itself;
+// null is none). Fields are applied in the order their type registered them, references last,
+// and the objects switch on only after the whole tree is set up, so Awake and OnEnable see every
+// field.
+//
+// A malformed template is reported on the engine's log as an error
+//   "Slot_Card.prefab: /children/1/components/0/fields/fillAmount: expected a number, found a string"
+// and gives no template.
+#pragma once
+
+#include "engine/ComponentRegistry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class PrefabTemplate;
+using PrefabPtr = std::shared_ptr<const PrefabTemplate>;
+
+class PrefabTemplate {
+public:
+    struct ComponentData {
+        const ComponentType* type = nullptr;
+        // Fields to set, in the type's registration order; references kept apart.
+        std::vector<std::pair<const FieldDesc*, FieldValue>> values;
+        // Reference fields: the node index they point to, or -1 for none.
+        std::vector<std::pair<const FieldDesc*, int>> refs;
+    };
+    struct Node {
+        std::string name;
+        bool active = true;
+        int layer = 0;
+        std::string tag = "Untagged";
+        bool rect = false;
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale{1.f, 1.f, 1.f};
+        Vec2 size{100.f, 100.f};
+        Vec2 pivot{0.5f, 0.5f};
+        Vec2 anchorMin{0.5f, 0.5f};
+        Vec2 anchorMax{0.5f, 0.5f};
+        std::vector<ComponentData> components;
+        int parent = -1; // node index; -1 for the root (node 0)
+    };
+
+    // assetName: the asset's name ("Slot_Card"; a trailing ".prefab" is dropped); errors name the
+    // file "<assetName>.prefab". nullptr after the error is logged; *error (when given) receives it.
+    static PrefabPtr Parse(std::string_view assetName, std::string_view json, std::string* error = nullptr);
+    // Reads and parses a file; the asset name is the file name without extension.
+    static PrefabPtr Load(const std::filesystem::path& file, std::string* error = nullptr);
+
+    // The template's name (its asset name), which the instance root carries.
+    const std::string& name() const { return name_; }
+    // Nodes in depth-first order, parents before children, root first.
+    const std::vector<Node>& Nodes() const { return nodes_; }
+
+    // A new object tree under parent (nullptr: the top level), local placement as authored.
+    // Returns its root.
+    GameObject* Instantiate(World& world, Transform* parent = nullptr) const;
+
+    // A factory for the object pool (ObjectPool::AddPrefab(name, factory)); the template is shared.
+    static std::function<GameObject*(World&, Transform*)> AsFactory(PrefabPtr prefab);
+
+private:
+    friend class PrefabParser;
+    std::string name_;
+    std::vector<Node> nodes_;
+};
+
+} // namespace Engine

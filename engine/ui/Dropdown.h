@@ -1,0 +1,46 @@
+// A drop-down list: its option texts, the chosen index and the caption that shows it.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Text;
+
+class Dropdown final : public Selectable {
+public:
+    const std::vector<std::string>& options() const { return options_; }
+    // Replaces the options; the value is kept inside them (notifying if that moves it).
+    void SetOptions(std::vector<std::string> options);
+    void AddOptions(const std::vector<std::string>& options);
+    void ClearOptions();
+
+    // Index of the chosen option, clamped to the options (0 when there are none).
+    int value() const { return value_; }
+    // onValueChanged runs only when the index changes; the caption follows in both cases.
+    void SetValue(int index);
+    void SetValueWithoutNotify(int index);
+    UiEvent<int>& onValueChanged() { return onValueChanged_; }
+
+    // The text that shows the chosen option (nullptr: none).
+    Text* captionText() const { return caption_.Get(); }
+    void SetCaptionText(Text* t);
+    // Writes the chosen option's text into the caption ("" when there are no options).
+    void RefreshShownValue();
+
+private:
+    void Set(int index, bool notify);
+    int Clamp(int index) const;
+
+    std::vector<std::string> options_;
+    int value_ = 0;
+    ObjectRef<Text> caption_;
+    UiEvent<int> onValueChanged_;
+};
+
+} // namespace Engine

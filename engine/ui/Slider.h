@@ -1,0 +1,46 @@
+// A slider: a value between a minimum and a maximum, optionally whole numbers only.
+#pragma once
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace Engine {
+
+enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+
+class Slider final : public Selectable {
+public:
+    float minValue() const { return min_; }
+    float maxValue() const { return max_; }
+    // Changing the range keeps the value inside it (notifying if that moves it).
+    void SetMinValue(float v);
+    void SetMaxValue(float v);
+    bool wholeNumbers() const { return whole_; }
+    // Rounds the value at once when switched on.
+    void SetWholeNumbers(bool v);
+    SliderDirection direction() const { return direction_; }
+    void SetDirection(SliderDirection d) { direction_ = d; }
+
+    float value() const { return value_; }
+    // Clamped to the range (min and max in either order), rounded when wholeNumbers; a NaN is
+    // ignored. onValueChanged runs only when the stored value changes.
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    // value as 0..1 of the range (0 when the range is empty).
+    float normalizedValue() const;
+    void SetNormalizedValue(float t);
+    UiEvent<float>& onValueChanged() { return onValueChanged_; }
+
+private:
+    void Set(float v, bool notify);
+    float Clamp(float v) const;
+
+    float min_ = 0.f;
+    float max_ = 1.f;
+    bool whole_ = false;
+    SliderDirection direction_ = SliderDirection::LeftToRight;
+    float value_ = 0.f;
+    UiEvent<float> onValueChanged_;
+};
+
+} // namespace Engine
