@@ -1,0 +1,85 @@
+// The manifest of an asset package: every asset name with its file, size and SHA-256, plus the
+// package version. Stored as "manifest.json" at the package root:
+//   {"package": "DefaultPackage", "version": "v0.1",
+//    "assets": [{"name": "item_tbitem", "path": "AssetRaw/Configs/item_tbitem.json",
+//                "size": 1234, "sha256": "<64 hex>"}, ...]}
+// Entries are kept sorted by path, so the same folder always gives the same file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+// What a file holds, judged by its extension (case-insensitive).
+enum class AssetKind {
+    Text,     // .json .txt .bytes .csv
+    Template, // .prefab
+    Sprite,   // .png .jpg
+    Audio,    // .wav .ogg .mp3
+    Scene,    // .scene
+    Other,
+};
+
+AssetKind AssetKindOfPath(std::string_view path);
+const char* AssetKindName(AssetKind kind);
+
+// The file name of a package's manifest at its root.
+inline constexpr const char* kManifestFileName = "manifest.json";
+// The file holding the version text at the root of a served package.
+inline constexpr const char* kVersionFileName = "version.txt";
+
+struct ManifestEntry {
+    std::string name;   // file name without extension: the name assets are loaded by
+    std::string path;   // relative to the package root, '/' separated
+    uint64_t size = 0;  // bytes
+    std::string sha256; // lower-case hex
+    AssetKind Kind() const { return AssetKindOfPath(path); }
+    bool operator==(const ManifestEntry&) const = default;
+};
+
+class Manifest {
+public:
+    std::string packageName;
+    std::string version;
+
+    // Scans every regular file under `root` (recursively; the root's own manifest.json and
+    // version.txt, hidden files and unfinished downloads "*.part" are left out) and hashes it.
+    // Two files of the same asset name are an error naming both paths. Nothing on error.
+    static std::optional<Manifest> BuildFromFolder(const std::filesystem::path& root, std::string version,
+                                                   std::string packageName = "DefaultPackage",
+                                                   std::string* error = nullptr);
+    // Parses the JSON form; nothing (and `error` set) for malformed text or duplicate names.
+    static std::optional<Manifest> FromJson(std::string_view text, std::string* error = nullptr);
+    static std::optional<Manifest> ReadFile(const std::filesystem::path& file, std::string* error = nullptr);
+
+    std::string ToJson() const;
+    // Writes through a temporary file and a rename, so a reader never sees half a manifest.
+    bool WriteFile(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+    // Adds an entry; false (and `error` naming both paths) when its name is already present.
+    bool Add(ManifestEntry entry, std::string* error = nullptr);
+    // The entry of an asset name; nullptr when the package has no such asset. Valid until the
+    // manifest is changed.
+    const ManifestEntry* Find(std::string_view name) const;
+    const std::vector<ManifestEntry>& Entries() const { return entries_; }
+    size_t Size() const { return entries_.size(); }
+    uint64_t TotalBytes() const;
+
+    bool operator==(const Manifest& o) const {
+        return packageName == o.packageName && version == o.version && entries_ == o.entries_;
+    }
+
+private:
+    void Reindex();
+
+    std::vector<ManifestEntry> entries_; // sorted by path
+    std::unordered_map<std::string, size_t> byName_;
+};
+
+} // namespace Engine

@@ -1,0 +1,40 @@
+// SHA-256 of byte strings and files: how package files are checked against their manifest.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Sha256 {
+public:
+    using Digest = std::array<uint8_t, 32>;
+
+    Sha256();
+    // Feeds more bytes; may be called any number of times before Final().
+    void Update(const void* data, size_t size);
+    void Update(std::string_view bytes) { Update(bytes.data(), bytes.size()); }
+    // The digest of everything fed so far. The object is reset afterwards and can be reused.
+    Digest Final();
+
+    // Lower-case hexadecimal digest (64 characters) of a byte string.
+    static std::string HexOf(std::string_view bytes);
+    // Lower-case hexadecimal digest of a file's contents; nothing when it cannot be read.
+    static std::optional<std::string> HexOfFile(const std::filesystem::path& file);
+    static std::string ToHex(const Digest& digest);
+
+private:
+    void Block(const uint8_t* block);
+
+    std::array<uint32_t, 8> state_;
+    std::array<uint8_t, 64> buffer_;
+    size_t buffered_ = 0;
+    uint64_t totalBytes_ = 0;
+};
+
+} // namespace Engine
