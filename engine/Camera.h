@@ -33,7 +33,7 @@ public:
     // Enabled and its object active in the hierarchy.
     bool IsDrawing() const { return isActiveAndEnabled(); }
 
-    // The drawing cameras of a world, by depth (ties in creation order).
+    // The drawing cameras of a world, by depth (ties in hierarchy order).
     static std::vector<Camera*> DrawingCameras(const World& world);
 
 private:

@@ -1,0 +1,270 @@
+#include "engine/ComponentRegistry.h"
+
+#include "engine/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Engine {
+
+namespace {
+
+// unique_ptr: addresses of types stay valid as the map grows.
+std::map<std::string, std::unique_ptr<ComponentType>, std::less<>>& Types() {
+    static std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types;
+    return types;
+}
+
+} // namespace
+
+std::string_view ToString(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Bool:
+        return "bool";
+    case FieldKind::Int:
+        return "int";
+    case FieldKind::Float:
+        return "float";
+    case FieldKind::String:
+        return "string";
+    case FieldKind::Vec2:
+        return "Vec2";
+    case FieldKind::Vec3:
+        return "Vec3";
+    case FieldKind::Color:
+        return "Color";
+    case FieldKind::StringList:
+        return "string list";
+    case FieldKind::FloatList:
+        return "float list";
+    case FieldKind::ObjectRef:
+        return "object reference";
+    case FieldKind::Enum:
+        return "enum";
+    }
+    return "?";
+}
+
+const FieldDesc* ComponentType::Field(std::string_view fieldName) const {
+    for (const FieldDesc& f : fields) {
+        if (f.name == fieldName) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+bool ComponentRegistry::Register(ComponentType type) {
+    auto& types = Types();
+    if (types.find(type.name) != types.end()) {
+        return false;
+    }
+    std::string name = type.name;
+    types.emplace(std::move(name), std::make_unique<ComponentType>(std::move(type)));
+    return true;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+    auto& types = Types();
+    auto it = types.find(name);
+    return it == types.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::TypeOf(const Component& c) {
+    for (const auto& [name, type] : Types()) {
+        if (type->is(c)) {
+            return type.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : Types()) {
+        out.push_back(name);
+    }
+    return out;
+}
+
+namespace {
+
+// Enumerations go through templates as their int values.
+template <class E, class T> auto SetEnum(void (T::*set)(E)) {
+    return [set](T& c, int v) { (c.*set)(static_cast<E>(v)); };
+}
+template <class E, class T> auto GetEnum(E (T::*get)() const) {
+    return [get](const T& c) { return static_cast<int>((c.*get)()); };
+}
+
+void RegisterUi() {
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<Canvas>("Canvas")
+            .Enum("renderMode", SetEnum(&Canvas::SetRenderMode), GetEnum(&Canvas::renderMode))
+            .Int("sortingOrder", &Canvas::SetSortingOrder, &Canvas::sortingOrder)
+            .Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<CanvasScaler>("CanvasScaler")
+                                    .Vector2("referenceResolution", &CanvasScaler::SetReferenceResolution,
+                                             &CanvasScaler::referenceResolution)
+                                    .Float("matchWidthOrHeight", &CanvasScaler::SetMatchWidthOrHeight,
+                                           &CanvasScaler::matchWidthOrHeight)
+                                    .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<CanvasGroup>("CanvasGroup")
+            .Float("alpha", &CanvasGroup::SetAlpha, &CanvasGroup::alpha)
+            .Bool("interactable", &CanvasGroup::SetInteractable, &CanvasGroup::interactable)
+            .Bool("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts, &CanvasGroup::blocksRaycasts)
+            .Bool("ignoreParentGroups", &CanvasGroup::SetIgnoreParentGroups, &CanvasGroup::ignoreParentGroups)
+            .Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<Image>("Image")
+                                    .String("sprite", &Image::SetSprite, &Image::sprite)
+                                    .Colour("color", &Image::SetColor, &Image::color)
+                                    .Enum("type", SetEnum(&Image::SetType), GetEnum(&Image::type))
+                                    .Float("fillAmount", &Image::SetFillAmount, &Image::fillAmount)
+                                    .Bool("raycastTarget", &Image::SetRaycastTarget, &Image::raycastTarget)
+                                    .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<Text>("Text")
+            .String("text", &Text::SetText, &Text::text)
+            .Int("fontSize", &Text::SetFontSize, &Text::fontSize)
+            .Colour("color", &Text::SetColor, &Text::color)
+            .Enum("alignment", SetEnum(&Text::SetAlignment), GetEnum(&Text::alignment))
+            .Bool("richText", &Text::SetRichText, &Text::richText)
+            .Bool("raycastTarget", &Text::SetRaycastTarget, &Text::raycastTarget)
+            .Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<Button>("Button")
+                                    .Bool("interactable", &Button::SetInteractable, &Button::interactable)
+                                    .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<ToggleGroup>("ToggleGroup")
+            .Bool("allowSwitchOff", &ToggleGroup::SetAllowSwitchOff, &ToggleGroup::allowSwitchOff)
+            .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<Toggle>("Toggle")
+            .Bool("interactable", &Toggle::SetInteractable, &Toggle::interactable)
+            // References are set last: a toggle authored on then switches its group's others off.
+            .Ref(
+                "group",
+                [](Toggle& t, GameObject* go) { t.SetGroup(go ? go->GetComponent<ToggleGroup>() : nullptr); },
+                [](const Toggle& t) { return t.group() ? t.group()->gameObject() : nullptr; }, "ToggleGroup")
+            .Bool("isOn", &Toggle::SetIsOnWithoutNotify, &Toggle::isOn)
+            .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<Slider>("Slider")
+            .Bool("interactable", &Slider::SetInteractable, &Slider::interactable)
+            .Enum("direction", SetEnum(&Slider::SetDirection), GetEnum(&Slider::direction))
+            .Float("minValue", &Slider::SetMinValue, &Slider::minValue)
+            .Float("maxValue", &Slider::SetMaxValue, &Slider::maxValue)
+            .Bool("wholeNumbers", &Slider::SetWholeNumbers, &Slider::wholeNumbers)
+            .Float("value", &Slider::SetValueWithoutNotify, &Slider::value)
+            .Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<ScrollRect>("ScrollRect")
+                                    .Bool("horizontal", &ScrollRect::SetHorizontal, &ScrollRect::horizontal)
+                                    .Bool("vertical", &ScrollRect::SetVertical, &ScrollRect::vertical)
+                                    .Vector2("normalizedPosition", &ScrollRect::SetNormalizedPosition,
+                                             &ScrollRect::normalizedPosition)
+                                    .Ref("content", &ScrollRect::SetContent, &ScrollRect::content)
+                                    .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<GridLayoutGroup>("GridLayoutGroup")
+            .Vector2("cellSize", &GridLayoutGroup::SetCellSize, &GridLayoutGroup::cellSize)
+            .Vector2("spacing", &GridLayoutGroup::SetSpacing, &GridLayoutGroup::spacing)
+            .Int(
+                "paddingLeft",
+                [](GridLayoutGroup& g, int v) {
+                    RectOffset p = g.padding();
+                    p.left = v;
+                    g.SetPadding(p);
+                },
+                [](const GridLayoutGroup& g) { return g.padding().left; })
+            .Int(
+                "paddingRight",
+                [](GridLayoutGroup& g, int v) {
+                    RectOffset p = g.padding();
+                    p.right = v;
+                    g.SetPadding(p);
+                },
+                [](const GridLayoutGroup& g) { return g.padding().right; })
+            .Int(
+                "paddingTop",
+                [](GridLayoutGroup& g, int v) {
+                    RectOffset p = g.padding();
+                    p.top = v;
+                    g.SetPadding(p);
+                },
+                [](const GridLayoutGroup& g) { return g.padding().top; })
+            .Int(
+                "paddingBottom",
+                [](GridLayoutGroup& g, int v) {
+                    RectOffset p = g.padding();
+                    p.bottom = v;
+                    g.SetPadding(p);
+                },
+                [](const GridLayoutGroup& g) { return g.padding().bottom; })
+            .Enum("startCorner", SetEnum(&GridLayoutGroup::SetStartCorner),
+                  GetEnum(&GridLayoutGroup::startCorner))
+            .Enum("startAxis", SetEnum(&GridLayoutGroup::SetStartAxis), GetEnum(&GridLayoutGroup::startAxis))
+            .Enum("childAlignment", &GridLayoutGroup::SetChildAlignment, &GridLayoutGroup::childAlignment)
+            .Enum("constraint", SetEnum(&GridLayoutGroup::SetConstraint),
+                  GetEnum(&GridLayoutGroup::constraint))
+            .Int("constraintCount", &GridLayoutGroup::SetConstraintCount, &GridLayoutGroup::constraintCount)
+            .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<Dropdown>("Dropdown")
+            .Bool("interactable", &Dropdown::SetInteractable, &Dropdown::interactable)
+            .StringList("options", &Dropdown::SetOptions, &Dropdown::options)
+            .Ref(
+                "captionText",
+                [](Dropdown& d, GameObject* go) {
+                    d.SetCaptionText(go ? go->GetComponent<Text>() : nullptr);
+                },
+                [](const Dropdown& d) { return d.captionText() ? d.captionText()->gameObject() : nullptr; },
+                "Text")
+            .Int("value", &Dropdown::SetValueWithoutNotify, &Dropdown::value)
+            .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<InputField>("InputField")
+            .Bool("interactable", &InputField::SetInteractable, &InputField::interactable)
+            .Int("characterLimit", &InputField::SetCharacterLimit, &InputField::characterLimit)
+            .Ref(
+                "textComponent",
+                [](InputField& f, GameObject* go) {
+                    f.SetTextComponent(go ? go->GetComponent<Text>() : nullptr);
+                },
+                [](const InputField& f) {
+                    return f.textComponent() ? f.textComponent()->gameObject() : nullptr;
+                },
+                "Text")
+            .String("text", &InputField::SetTextWithoutNotify, &InputField::text)
+            .Build());
+}
+
+} // namespace
+
+void RegisterEngineComponents() {
+    // Register keeps the first registration of a name, so calling this again changes nothing.
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<Camera>("Camera")
+            .Float("orthographicSize", &Camera::SetOrthographicSize, &Camera::orthographicSize)
+            .Float("depth", &Camera::SetDepth, &Camera::depth)
+            // Stored as the int of the same bits: -1 is every layer.
+            .Int(
+                "cullingMask", [](Camera& c, int v) { c.SetCullingMask(static_cast<uint32_t>(v)); },
+                [](const Camera& c) { return static_cast<int>(c.cullingMask()); })
+            .Colour("backgroundColor", &Camera::SetBackgroundColor, &Camera::backgroundColor)
+            .Enum("clearFlags", SetEnum(&Camera::SetClearFlags), GetEnum(&Camera::clearFlags))
+            .Build());
+    RegisterUi();
+}
+
+} // namespace Engine

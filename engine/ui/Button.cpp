@@ -1,0 +1,13 @@
+#include "engine/ui/Button.h"
+
+namespace Engine {
+
+bool Button::Click() {
+    if (!IsInteractable()) {
+        return false;
+    }
+    onClick_.Invoke();
+    return true;
+}
+
+} // namespace Engine
