@@ -7,7 +7,9 @@
 // on worker threads, but every completion (handle callbacks, operation outcomes, log lines) is
 // delivered by Pump(), which the engine calls once per frame in the input phase when the package
 // is attached to a world (AttachTo). An asynchronous request therefore never completes inside the
-// call that makes it; a request made before a pump is always finished by that pump.
+// call that makes it. A load (and a local initialisation) requested before a pump is always
+// finished by that pump, so start-up takes the same frames on every run; network operations end
+// in whichever pump follows their transfer.
 //
 // Host mode talks plain HTTP to the configured content server only (main, then fallback):
 //   GET <server>/<package>/version.txt?t=<ms>   -> the version text (surrounding blanks ignored)
@@ -100,6 +102,7 @@ public:
 
 private:
     friend struct detail::PackageCore;
+    friend class AssetPackage;
     explicit AssetHandle(std::shared_ptr<detail::LoadState> s) : state_(std::move(s)) {}
     std::shared_ptr<detail::LoadState> state_;
 };
