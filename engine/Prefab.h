@@ -1,7 +1,7 @@
 // Templates (.prefab files): a JSON object tree parsed once into an immutable PrefabTemplate and
 // instantiated into a World as often as needed, without parsing again.
 //
-// Format (every key but "children" optional on children; unknown keys are errors):
+// Format (every key optional, but children need a "name"; unknown keys are errors):
 //   {
 //     "name": "Slot_Card",                 // the root's name is always the template's name
 //     "active": true, "layer": 5, "tag": "Untagged",
