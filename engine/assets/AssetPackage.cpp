@@ -37,6 +37,8 @@ const char* PlayModeName(EPlayMode mode) {
 namespace detail {
 
 struct LoadState {
+    uint32_t index = 0;
+    uint32_t generation = 0;
     std::string name;
     bool done = false;
     AssetPtr asset;
@@ -44,6 +46,8 @@ struct LoadState {
 };
 
 struct OperationState {
+    uint32_t index = 0;
+    uint32_t generation = 0;
     OperationStatus status = OperationStatus::Processing;
     std::string error;
     std::string value;
@@ -54,6 +58,56 @@ struct OperationState {
 namespace {
 
 const std::string kEmpty;
+
+// What the plain-data handles refer to: slot index and generation; index 0 is "none". A slot
+// gets a new generation when it is released, so old handles find nothing. Main thread only.
+template <class State> struct SlotTable {
+    struct Slot {
+        uint32_t generation = 1;
+        std::shared_ptr<State> state;
+    };
+    std::vector<Slot> slots = std::vector<Slot>(1);
+    std::vector<uint32_t> freeSlots;
+
+    void Add(const std::shared_ptr<State>& s) {
+        uint32_t i = 0;
+        if (!freeSlots.empty()) {
+            i = freeSlots.back();
+            freeSlots.pop_back();
+        } else {
+            i = static_cast<uint32_t>(slots.size());
+            slots.emplace_back();
+        }
+        slots[i].state = s;
+        s->index = i;
+        s->generation = slots[i].generation;
+    }
+    State* Get(uint32_t i, uint32_t generation) const {
+        if (i == 0 || i >= slots.size() || slots[i].generation != generation) {
+            return nullptr;
+        }
+        return slots[i].state.get();
+    }
+    void Release(const State& s) {
+        if (Get(s.index, s.generation) == nullptr) {
+            return;
+        }
+        Slot& slot = slots[s.index];
+        slot.state.reset();
+        slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+        freeSlots.push_back(s.index);
+    }
+};
+
+// Never destroyed: handles may be read during static destruction.
+SlotTable<LoadState>& LoadSlots() {
+    static auto* table = new SlotTable<LoadState>();
+    return *table;
+}
+SlotTable<OperationState>& OperationSlots() {
+    static auto* table = new SlotTable<OperationState>();
+    return *table;
+}
 
 // A file read that the loader thread or the pump performs, whichever comes first.
 struct ReadJob {
@@ -201,6 +255,10 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
     std::atomic<bool> cancel{false};
 
     bool pumping = false;
+    uint64_t pumpCount = 0;
+    // Delivered loads and the pump at which their slots are released.
+    std::deque<std::pair<uint64_t, std::shared_ptr<LoadState>>> delivered;
+    std::vector<std::shared_ptr<OperationState>> operations; // released with the package
 
     World* world = nullptr;
     uint64_t worldSerial = 0;
@@ -225,7 +283,42 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
             }
         }
         workers.clear();
+        ReleaseAll();
     }
+
+    // Old handles and operations read as done from now on; their callbacks never run.
+    void ReleaseAll() {
+        for (auto& p : pending) {
+            LoadSlots().Release(*p.state);
+        }
+        pending.clear();
+        for (auto& d : delivered) {
+            LoadSlots().Release(*d.second);
+        }
+        delivered.clear();
+        for (auto& op : operations) {
+            OperationSlots().Release(*op);
+        }
+        operations.clear();
+        std::lock_guard lock(mailMutex);
+        mail.clear();
+    }
+
+    std::shared_ptr<LoadState> NewLoad(std::string_view assetName) {
+        auto s = std::make_shared<LoadState>();
+        s->name = std::string(assetName);
+        LoadSlots().Add(s);
+        return s;
+    }
+
+    std::shared_ptr<OperationState> NewOp() {
+        auto op = std::make_shared<OperationState>();
+        OperationSlots().Add(op);
+        operations.push_back(op);
+        return op;
+    }
+
+    static AsyncOperation Ref(const OperationState& op) { return AsyncOperation(op.index, op.generation); }
 
     void Post(std::function<void()> fn) {
         std::lock_guard lock(mailMutex);
@@ -350,12 +443,13 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
         return name + ": asset \"" + e.name + "\" not used: " + job.error;
     }
 
-    static void Deliver(const std::shared_ptr<LoadState>& s, AssetPtr asset) {
+    void Deliver(const std::shared_ptr<LoadState>& s, AssetPtr asset) {
         s->done = true;
         s->asset = std::move(asset);
+        delivered.emplace_back(pumpCount + 2, s);
         auto callbacks = std::move(s->callbacks);
         s->callbacks.clear();
-        AssetHandle h(s);
+        AssetHandle h(s->index, s->generation);
         for (auto& cb : callbacks) {
             cb(h);
         }
@@ -363,14 +457,12 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
 
     // ---- operations ----
 
-    static std::shared_ptr<OperationState> NewOp() { return std::make_shared<OperationState>(); }
-
     static void Complete(const std::shared_ptr<OperationState>& op, bool ok, std::string error = {}) {
         op->status = ok ? OperationStatus::Succeed : OperationStatus::Failed;
         op->error = ok ? std::string() : std::move(error);
         auto callbacks = std::move(op->callbacks);
         op->callbacks.clear();
-        AsyncOperation h(op);
+        AsyncOperation h = Ref(*op);
         for (auto& cb : callbacks) {
             cb(h);
         }
@@ -383,7 +475,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
             Log::Warning(error);
             Complete(op, false, error);
         });
-        return AsyncOperation(op);
+        return Ref(*op);
     }
 
     std::vector<std::string> Servers() const {
@@ -472,7 +564,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
                 Complete(op, true);
             });
         });
-        return AsyncOperation(op);
+        return Ref(*op);
     }
 
     // ---- downloads ----
@@ -574,6 +666,11 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
             return;
         }
         pumping = true;
+        ++pumpCount;
+        while (!delivered.empty() && delivered.front().first <= pumpCount) {
+            LoadSlots().Release(*delivered.front().second);
+            delivered.pop_front();
+        }
         // Loads requested before this pump; those requested by the callbacks wait for the next.
         auto loads = std::move(pending);
         pending.clear();
@@ -619,53 +716,68 @@ using detail::PackageCore;
 
 // ---- AssetHandle ----
 
+detail::LoadState* AssetHandle::State() const {
+    return detail::LoadSlots().Get(index_, generation_);
+}
 bool AssetHandle::IsDone() const {
-    return state_ == nullptr || state_->done;
+    const auto* s = State();
+    return s == nullptr || s->done;
 }
 AssetPtr AssetHandle::GetAsset() const {
-    return state_ ? state_->asset : nullptr;
+    const auto* s = State();
+    return s != nullptr ? s->asset : nullptr;
 }
 const std::string& AssetHandle::Name() const {
-    return state_ ? state_->name : detail::kEmpty;
+    const auto* s = State();
+    return s != nullptr ? s->name : detail::kEmpty;
 }
 void AssetHandle::Completed(std::function<void(const AssetHandle&)> fn) const {
     if (!fn) {
         return;
     }
-    if (IsDone()) {
+    auto* s = State();
+    if (s == nullptr || s->done) {
         fn(*this);
         return;
     }
-    state_->callbacks.push_back(std::move(fn));
+    s->callbacks.push_back(std::move(fn));
 }
 
 // ---- AsyncOperation ----
 
+detail::OperationState* AsyncOperation::State() const {
+    return detail::OperationSlots().Get(index_, generation_);
+}
 bool AsyncOperation::IsDone() const {
     return Status() == OperationStatus::Succeed || Status() == OperationStatus::Failed;
 }
 OperationStatus AsyncOperation::Status() const {
-    return state_ ? state_->status : OperationStatus::Failed;
+    const auto* s = State();
+    return s != nullptr ? s->status : OperationStatus::Failed;
 }
 const std::string& AsyncOperation::Error() const {
-    static const std::string kNone = "no operation";
-    return state_ ? state_->error : kNone;
+    static const std::string kNone = "no such operation";
+    const auto* s = State();
+    return s != nullptr ? s->error : kNone;
 }
 const std::string& AsyncOperation::Value() const {
-    return state_ ? state_->value : detail::kEmpty;
+    const auto* s = State();
+    return s != nullptr ? s->value : detail::kEmpty;
 }
 const Manifest* AsyncOperation::GetManifest() const {
-    return (state_ && state_->manifest) ? &*state_->manifest : nullptr;
+    const auto* s = State();
+    return (s != nullptr && s->manifest) ? &*s->manifest : nullptr;
 }
 void AsyncOperation::Completed(std::function<void(const AsyncOperation&)> fn) const {
     if (!fn) {
         return;
     }
-    if (IsDone()) {
+    auto* s = State();
+    if (s == nullptr || s->status == OperationStatus::Succeed || s->status == OperationStatus::Failed) {
         fn(*this);
         return;
     }
-    state_->callbacks.push_back(std::move(fn));
+    s->callbacks.push_back(std::move(fn));
 }
 
 // ---- PackageDownloader ----
@@ -687,19 +799,20 @@ AsyncOperation PackageDownloader::BeginDownload() {
         return AsyncOperation();
     }
     if (state_->op) {
-        return AsyncOperation(state_->op);
+        return PackageCore::Ref(*state_->op);
     }
-    state_->op = PackageCore::NewOp();
     auto core = state_->core.lock();
     if (!core) {
-        PackageCore::Complete(state_->op, false, "the package is gone");
-    } else if (state_->files.empty()) {
+        return AsyncOperation(); // the package is gone
+    }
+    state_->op = core->NewOp();
+    if (state_->files.empty()) {
         // Nothing to fetch: ends in the next pump like any other operation.
         core->Post([op = state_->op] { PackageCore::Complete(op, true); });
     } else {
         core->StartDownload(state_);
     }
-    return AsyncOperation(state_->op);
+    return PackageCore::Ref(*state_->op);
 }
 
 // ---- AssetPackage ----
@@ -727,7 +840,7 @@ const Manifest& AssetPackage::ActiveManifest() const {
     return core_->active;
 }
 AsyncOperation AssetPackage::InitializeOperation() const {
-    return core_->initOp ? AsyncOperation(core_->initOp) : AsyncOperation();
+    return core_->initOp ? PackageCore::Ref(*core_->initOp) : AsyncOperation();
 }
 
 AsyncOperation AssetPackage::InitializeEditorSimulate(EditorSimulateModeParameters params) {
@@ -737,7 +850,7 @@ AsyncOperation AssetPackage::InitializeEditorSimulate(EditorSimulateModeParamete
     core_->initStarted = true;
     core_->mode = EPlayMode::EditorSimulateMode;
     core_->root = params.sourceRoot;
-    auto op = core_->initOp = PackageCore::NewOp();
+    auto op = core_->initOp = core_->NewOp();
     // Done in the next pump on the main thread, so start-up takes the same frames every run.
     core_->Post([c = core_.get(), op, version = std::move(params.version)] {
         std::string why;
@@ -751,7 +864,7 @@ AsyncOperation AssetPackage::InitializeEditorSimulate(EditorSimulateModeParamete
         c->ready = true;
         PackageCore::Complete(op, true);
     });
-    return AsyncOperation(op);
+    return PackageCore::Ref(*op);
 }
 
 AsyncOperation AssetPackage::InitializeOffline(OfflinePlayModeParameters params) {
@@ -761,7 +874,7 @@ AsyncOperation AssetPackage::InitializeOffline(OfflinePlayModeParameters params)
     core_->initStarted = true;
     core_->mode = EPlayMode::OfflinePlayMode;
     core_->root = params.installedRoot;
-    auto op = core_->initOp = PackageCore::NewOp();
+    auto op = core_->initOp = core_->NewOp();
     core_->Post([c = core_.get(), op] {
         std::string why;
         auto m = Manifest::ReadFile(c->root / kManifestFileName, &why);
@@ -779,7 +892,7 @@ AsyncOperation AssetPackage::InitializeOffline(OfflinePlayModeParameters params)
         op->value = c->active.version;
         PackageCore::Complete(op, true);
     });
-    return AsyncOperation(op);
+    return PackageCore::Ref(*op);
 }
 
 AsyncOperation AssetPackage::InitializeHost(HostPlayModeParameters params) {
@@ -789,7 +902,7 @@ AsyncOperation AssetPackage::InitializeHost(HostPlayModeParameters params) {
     core_->initStarted = true;
     core_->mode = EPlayMode::HostPlayMode;
     core_->host = std::move(params);
-    auto op = core_->initOp = PackageCore::NewOp();
+    auto op = core_->initOp = core_->NewOp();
     core_->Post([c = core_.get(), op] {
         std::string why;
         std::optional<Manifest> m;
@@ -820,7 +933,7 @@ AsyncOperation AssetPackage::InitializeHost(HostPlayModeParameters params) {
         op->value = c->active.version;
         PackageCore::Complete(op, true);
     });
-    return AsyncOperation(op);
+    return PackageCore::Ref(*op);
 }
 
 void AssetPackage::AttachTo(World& world) {
@@ -885,8 +998,7 @@ AssetPtr AssetPackage::LoadAssetSync(std::string_view name) {
 
 AssetHandle AssetPackage::LoadAssetAsync(std::string_view name,
                                          std::function<void(const AssetHandle&)> onDone) {
-    auto state = std::make_shared<detail::LoadState>();
-    state->name = std::string(name);
+    auto state = core_->NewLoad(name);
     if (onDone) {
         state->callbacks.push_back(std::move(onDone));
     }
@@ -897,7 +1009,7 @@ AssetHandle AssetPackage::LoadAssetAsync(std::string_view name,
         // Reported now, completed (with nothing) in the next pump like every other load.
         Log::Warning(failure);
         core_->pending.push_back({state, nullptr, {}});
-        return AssetHandle(state);
+        return AssetHandle(state->index, state->generation);
     }
     {
         std::lock_guard lock(core_->jobMutex);
@@ -908,14 +1020,14 @@ AssetHandle AssetPackage::LoadAssetAsync(std::string_view name,
     }
     core_->jobCv.notify_all();
     core_->pending.push_back({state, job, {}});
-    return AssetHandle(state);
+    return AssetHandle(state->index, state->generation);
 }
 
 AsyncOperation AssetPackage::RequestPackageVersion(bool appendTimeStamp, double timeoutSeconds) {
     if (core_->mode != EPlayMode::HostPlayMode || !core_->initStarted) {
         return core_->FailLater(core_->name + ": version requests need host play mode");
     }
-    auto op = PackageCore::NewOp();
+    auto op = core_->NewOp();
     std::string rest = detail::EscapePath(core_->name + "/" + kVersionFileName);
     if (appendTimeStamp) {
         rest += "?t=" + std::to_string(static_cast<int64_t>(Clock::UtcMilliseconds()));
@@ -949,7 +1061,7 @@ AsyncOperation AssetPackage::RequestPackageVersion(bool appendTimeStamp, double 
             PackageCore::Complete(op, true);
         });
     });
-    return AsyncOperation(op);
+    return PackageCore::Ref(*op);
 }
 
 AsyncOperation AssetPackage::UpdatePackageManifest(const std::string& version, bool savePackageVersion,

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -85,17 +86,23 @@ struct PackageCore;
 
 // ---- Load handles ----
 
-// The handle of an asynchronous load. Copyable; an empty (default) handle counts as done with no
-// asset, so `co_await WaitUntil{[h] { return h.IsDone(); }}` ends at once for it.
+// The handle of an asynchronous load: a generational reference (no ownership), cheap to copy
+// into a routine's wait, `co_await WaitUntil{[h] { return h.IsDone(); }}`. Handles are plain data
+// on purpose: g++ 12 destroys lambda captures of a co_await expression twice, which a handle that
+// owned its state would not survive.
+// The result stays readable during the frame of completion and the next one (two pumps); keep the
+// AssetPtr to hold the asset longer. After that, and after the package is destroyed, the handle
+// reads as done with no asset. An empty (default) handle is done with no asset.
 class AssetHandle {
 public:
     AssetHandle() = default;
-    bool IsValid() const { return state_ != nullptr; }
+    bool IsValid() const { return index_ != 0; }
     // True once the pump has delivered the load (found or not).
     bool IsDone() const;
-    // The asset, or nullptr before completion, for a missing name or a failed read.
+    // The asset, or nullptr before completion, for a missing name, a failed read or once the
+    // result has been released.
     AssetPtr GetAsset() const;
-    const std::string& Name() const;
+    const std::string& Name() const; // empty once released
     // Runs `fn` on the main thread when the load completes (in a pump); at once when it already
     // has. Several callbacks run in the order they were added.
     void Completed(std::function<void(const AssetHandle&)> fn) const;
@@ -103,20 +110,25 @@ public:
 private:
     friend struct detail::PackageCore;
     friend class AssetPackage;
-    explicit AssetHandle(std::shared_ptr<detail::LoadState> s) : state_(std::move(s)) {}
-    std::shared_ptr<detail::LoadState> state_;
+    AssetHandle(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    detail::LoadState* State() const;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
 };
 
 // ---- Operations ----
 
 enum class OperationStatus { None, Processing, Succeed, Failed };
 
-// An asynchronous step (initialisation, version or manifest request, a download). Copyable. Its
-// outcome is set by the pump.
+// An asynchronous step (initialisation, version or manifest request, a download): a generational
+// reference like AssetHandle, safe to capture in a routine's wait. Its outcome is set by the pump
+// and stays readable while the package lives; an empty operation, or one of a destroyed package,
+// reads as done and failed.
 class AsyncOperation {
 public:
     AsyncOperation() = default;
-    bool IsDone() const; // an empty operation is done and failed
+    bool IsValid() const { return index_ != 0; }
+    bool IsDone() const;
     OperationStatus Status() const;
     bool Succeeded() const { return Status() == OperationStatus::Succeed; }
     // What went wrong, empty on success.
@@ -133,14 +145,21 @@ private:
     friend struct detail::PackageCore;
     friend class AssetPackage;
     friend class PackageDownloader;
-    explicit AsyncOperation(std::shared_ptr<detail::OperationState> s) : state_(std::move(s)) {}
-    std::shared_ptr<detail::OperationState> state_;
+    AsyncOperation(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    detail::OperationState* State() const;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
 };
+
+static_assert(std::is_trivially_copyable_v<AssetHandle> && std::is_trivially_copyable_v<AsyncOperation>,
+              "handles must stay plain data (see AssetHandle)");
 
 // ---- Downloader ----
 
 // Downloads the files of a manifest that are neither shipped with the application nor cached with
 // the right hash. Made by AssetPackage::CreateResourceDownloader; the package must outlive it.
+// It owns shared state: wait on its operation (BeginDownload) rather than capturing it in a
+// routine's wait.
 class PackageDownloader {
 public:
     PackageDownloader() = default;
@@ -166,7 +185,8 @@ private:
 class AssetPackage {
 public:
     explicit AssetPackage(std::string name);
-    // Stops transfers and joins its workers; loads still pending never complete.
+    // Stops transfers and joins its workers; its handles and operations then read as done (loads
+    // with no asset, operations failed) and no callback of theirs runs any more.
     ~AssetPackage();
     AssetPackage(const AssetPackage&) = delete;
     AssetPackage& operator=(const AssetPackage&) = delete;
