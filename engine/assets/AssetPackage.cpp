@@ -361,6 +361,21 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
         }
     }
 
+    // Reads the job on the calling thread unless the loader has taken it (false then).
+    bool TryRead(ReadJob& job) {
+        {
+            std::lock_guard lock(jobMutex);
+            if (job.phase != 0) {
+                return false;
+            }
+            job.phase = 1;
+        }
+        ReadVerified(job);
+        std::lock_guard lock(jobMutex);
+        job.phase = 2;
+        return true;
+    }
+
     // Finishes a job on the calling (main) thread: reads it now unless the loader has it.
     void Finish(ReadJob& job) {
         std::unique_lock lock(jobMutex);
@@ -674,6 +689,12 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
         // Loads requested before this pump; those requested by the callbacks wait for the next.
         auto loads = std::move(pending);
         pending.clear();
+        // Help the loader thread: it works from the front, this thread from the back.
+        for (auto it = loads.rbegin(); it != loads.rend(); ++it) {
+            if (it->job && !TryRead(*it->job)) {
+                break; // the loader has reached this far
+            }
+        }
         for (auto& p : loads) {
             AssetPtr asset;
             if (p.job) {
