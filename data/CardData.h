@@ -1,0 +1,46 @@
+// One hero or enemy card: which card, its quality, level and star, and its attribute copy.
+// This is the part the start-up and the doll plate need; the attribute formula and the save
+// form arrive with the hero-card issue.
+#pragma once
+
+#include "config/Rows.h"
+
+#include <map>
+#include <string>
+
+namespace Zarn::Data {
+
+class CardData {
+public:
+    int CardId = 0;
+    std::map<int, int> CharAttr; // attribute id -> value
+    int Quality = 0;
+    int Star = 0;
+    int Level = 0;
+    bool IsOn = false; // stands in the card group
+
+    // Empty, as read back from the save store.
+    CardData() = default;
+    // Quality from the row, star 0, level 1. The row must outlive the card (rows live with the
+    // tables for the whole run).
+    CardData(const cfg::card::Card& card, std::map<int, int> charAttr);
+    CardData(const cfg::card::Card& card, std::map<int, int> charAttr, int quality, int level, int star = 0);
+
+    // The card's row: the cached one, else the inventory model's row of CardId (then cached);
+    // nullptr when there is none.
+    const cfg::card::Card* GetCard() const;
+    // The row's res with its first character in upper case: the hero name of actors, skill data
+    // and pooled objects. "" without a row.
+    std::string GetCharName() const;
+    std::string GetCharUiName() const;
+    std::string GetCharLiHuiName() const;
+    // The level shown to the player: Level - (Quality - initial quality) x 100.
+    int GetLevel() const;
+    int GetInitQuality() const;
+
+private:
+    mutable const cfg::card::Card* card_ = nullptr;
+    mutable int initQuality_ = 0;
+};
+
+} // namespace Zarn::Data

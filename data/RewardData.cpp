@@ -1,0 +1,11 @@
+#include "data/RewardData.h"
+
+#include "core/api/InitTrace.h"
+
+namespace Zarn::Data {
+
+void RewardData::OnInit() {
+    InitTrace::Note("RewardData");
+}
+
+} // namespace Zarn::Data

@@ -1,0 +1,14 @@
+// The idle battle road. Its OnInit loads or creates the saved idle-reward clock and counter once the save
+// store exists (idle issue).
+#pragma once
+
+#include "core/api/ILaySystem.h"
+
+namespace Zarn::Manager {
+
+class LaySystem final : public ILaySystem {
+protected:
+    void OnInit() override;
+};
+
+} // namespace Zarn::Manager

@@ -1,0 +1,11 @@
+#include "systems/DevelopSystem.h"
+
+#include "core/api/InitTrace.h"
+
+namespace Zarn::Manager {
+
+void DevelopSystem::OnInit() {
+    InitTrace::Note("DevelopSystem");
+}
+
+} // namespace Zarn::Manager

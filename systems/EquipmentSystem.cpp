@@ -1,0 +1,23 @@
+#include "systems/EquipmentSystem.h"
+
+#include "core/api/InitTrace.h"
+
+namespace Zarn::Manager {
+
+void EquipmentSystem::OnInit() {
+    InitTrace::Note("EquipmentSystem");
+}
+
+int EquipmentSystem::GetEquipAtk(const Data::CardData& /*card*/) {
+    return 0;
+}
+
+int EquipmentSystem::GetEquipDef(const Data::CardData& /*card*/) {
+    return 0;
+}
+
+int EquipmentSystem::GetEquipHp(const Data::CardData& /*card*/) {
+    return 0;
+}
+
+} // namespace Zarn::Manager

@@ -1,0 +1,13 @@
+// Reward resolution. Box draws and payouts arrive with the reward issue.
+#pragma once
+
+#include "core/api/IRewardSystem.h"
+
+namespace Zarn::Manager {
+
+class RewardSystem final : public IRewardSystem {
+protected:
+    void OnInit() override;
+};
+
+} // namespace Zarn::Manager

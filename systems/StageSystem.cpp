@@ -1,0 +1,11 @@
+#include "systems/StageSystem.h"
+
+#include "core/api/InitTrace.h"
+
+namespace Zarn::Manager {
+
+void StageSystem::OnInit() {
+    InitTrace::Note("StageSystem");
+}
+
+} // namespace Zarn::Manager

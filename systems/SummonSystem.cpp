@@ -1,0 +1,11 @@
+#include "systems/SummonSystem.h"
+
+#include "core/api/InitTrace.h"
+
+namespace Zarn::Manager {
+
+void SummonSystem::OnInit() {
+    InitTrace::Note("SummonSystem");
+}
+
+} // namespace Zarn::Manager

@@ -1,0 +1,11 @@
+#include "ui/UIEventSystem.h"
+
+#include "core/api/InitTrace.h"
+
+namespace Zarn::Manager {
+
+void UIEventSystem::OnInit() {
+    InitTrace::Note("UIEventSystem");
+}
+
+} // namespace Zarn::Manager
