@@ -255,6 +255,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
     std::atomic<bool> cancel{false};
 
     bool pumping = false;
+    bool shutDown = false; // set by the package's destruction, perhaps from inside a callback
     uint64_t pumpCount = 0;
     // Delivered loads and the pump at which their slots are released.
     std::deque<std::pair<uint64_t, std::shared_ptr<LoadState>>> delivered;
@@ -268,6 +269,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
     ~PackageCore() { Shutdown(); }
 
     void Shutdown() {
+        shutDown = true;
         cancel = true;
         {
             std::lock_guard lock(jobMutex);
@@ -677,7 +679,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
     // ---- the pump ----
 
     void Pump() {
-        if (pumping) {
+        if (pumping || shutDown) {
             return;
         }
         pumping = true;
@@ -696,6 +698,10 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
             }
         }
         for (auto& p : loads) {
+            if (shutDown) {
+                LoadSlots().Release(*p.state); // the package went away in an earlier callback
+                continue;
+            }
             AssetPtr asset;
             if (p.job) {
                 Finish(*p.job);
@@ -716,6 +722,9 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
             work.swap(mail);
         }
         for (auto& fn : work) {
+            if (shutDown) {
+                break;
+            }
             fn();
         }
         // Join transfer threads that have ended.
@@ -827,7 +836,12 @@ AsyncOperation PackageDownloader::BeginDownload() {
         return AsyncOperation(); // the package is gone
     }
     state_->op = core->NewOp();
-    if (state_->files.empty()) {
+    if (!state_->files.empty() && core->host.cacheRoot.empty()) {
+        core->Post([op = state_->op, msg = core->name + ": downloads need a cache folder"] {
+            Log::Warning(msg);
+            PackageCore::Complete(op, false, msg);
+        });
+    } else if (state_->files.empty()) {
         // Nothing to fetch: ends in the next pump like any other operation.
         core->Post([op = state_->op] { PackageCore::Complete(op, true); });
     } else {
@@ -989,7 +1003,8 @@ void AssetPackage::Detach() {
 }
 
 void AssetPackage::Pump() {
-    core_->Pump();
+    auto keep = core_; // a callback may destroy this package
+    keep->Pump();
 }
 
 bool AssetPackage::Contains(std::string_view name) const {

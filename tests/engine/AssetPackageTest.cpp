@@ -400,3 +400,25 @@ TEST_F(AssetPackageTest, ShippedPackageLoadsEveryConfigAsync) {
         EXPECT_EQ(Sha256::HexOf(h.GetAsset()->bytes), p.ActiveManifest().Find(h.Name())->sha256);
     }
 }
+
+TEST_F(AssetPackageTest, CallbackMayDestroyItsPackage) {
+    World world;
+    AssetSystem::DestroyAll();
+    AssetPackage& p = AssetSystem::CreatePackage("DefaultPackage");
+    p.AttachTo(world);
+    p.InitializeEditorSimulate({dir.path()});
+    world.Step();
+    ASSERT_TRUE(p.IsReady());
+    bool secondCalled = false;
+    p.LoadAssetAsync("click", [](const AssetHandle& h) {
+        EXPECT_NE(h.GetAsset(), nullptr);
+        AssetSystem::DestroyPackage("DefaultPackage");
+    });
+    AssetHandle second = p.LoadAssetAsync("Hero_01", [&](const AssetHandle&) { secondCalled = true; });
+    world.Step();
+    EXPECT_EQ(AssetSystem::GetPackage("DefaultPackage"), nullptr);
+    EXPECT_FALSE(secondCalled);
+    EXPECT_TRUE(second.IsDone());
+    EXPECT_EQ(second.GetAsset(), nullptr);
+    world.Step();
+}
