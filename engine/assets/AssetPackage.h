@@ -243,7 +243,8 @@ public:
     AsyncOperation PreDownloadContent(const std::string& version, double timeoutSeconds = 60);
     // A downloader for every file of `manifest` (the active one when nullptr) that is not
     // available locally: at most `maxConcurrent` transfers at once, each failed file retried up
-    // to `retries` more times, a transfer given up after `timeoutSeconds` without progress.
+    // to `retries` more times (attempts alternate main and fallback server), a transfer given up
+    // after `timeoutSeconds` without progress.
     PackageDownloader CreateResourceDownloader(int maxConcurrent, int retries, double timeoutSeconds,
                                                const Manifest* manifest = nullptr);
 
