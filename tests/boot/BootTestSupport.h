@@ -1,0 +1,114 @@
+// Shared pieces of the start-up tests: temporary folders, a start scene on the fixed-step clock,
+// and a fixture that leaves no registry, package or pool behind.
+#pragma once
+
+#include "core/Global.h"
+#include "core/api/InitTrace.h"
+#include "core/api/ZarnBase.h"
+#include "core/boot/Boot.h"
+#include "core/boot/GameComponents.h"
+#include "core/boot/GameRoot.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/assets/AssetPackage.h"
+#include "ui/PopupTip.h"
+#include "util/MyLog.h"
+#include "util/ObjectPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace BootTest {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "zarn-boot-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+inline void WriteText(const fs::path& file, std::string_view text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// A copy of the shipped package in dir.
+inline void CopyShippedPackage(const fs::path& dir) {
+    fs::copy(ZARN_ASSET_DIR, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+inline fs::path ConfigFile(const fs::path& packageRoot, std::string_view asset) {
+    return packageRoot / "AssetRaw/Configs" / (std::string(asset) + ".json");
+}
+
+// The start scene: the root object with GameRoot and the boot object, on a fixed 16 ms step.
+struct StartScene {
+    explicit StartScene(const fs::path& packageRoot,
+                        Zarn::Data::LangType language = Zarn::Data::LangType::Chinese)
+        : world(std::make_unique<Engine::FixedStepClock>(0.016f)) {
+        Zarn::RegisterGameComponents();
+        Engine::GameObject* rootObj = world.CreateObject("GameRoot");
+        rootObj->SetActive(false);
+        gameRoot = rootObj->AddComponent<Zarn::Game::GameRoot>();
+        gameRoot->languageCfg.LangType = language;
+        rootObj->SetActive(true);
+        Engine::GameObject* bootObj = world.CreateObject("Boot");
+        bootObj->SetActive(false);
+        boot = bootObj->AddComponent<Zarn::Boot>();
+        boot->packageRoot = packageRoot;
+        bootObj->SetActive(true);
+    }
+    Engine::World world;
+    Zarn::Game::GameRoot* gameRoot = nullptr;
+    Zarn::Boot* boot = nullptr;
+};
+
+// Quiet logs; afterwards nothing of a run is left: scene, packages, pool, registry, hooks.
+class BootFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Log::SetQuiet(true); }
+    void TearDown() override {
+        scene.reset();
+        Engine::AssetSystem::DestroyAll();
+        ThirdPart::Utility::ObjectPool::ResetStatics();
+        Zarn::ZarnBase::ResetForTests();
+        Zarn::InitTrace::SetObserver({});
+        Zarn::UI::PopupTip::ClearRequests();
+        Zarn::Uti::MyLog::SetEnabled(false);
+        Engine::Log::SetQuiet(false);
+    }
+    StartScene& MakeScene(const fs::path& packageRoot,
+                          Zarn::Data::LangType language = Zarn::Data::LangType::Chinese) {
+        scene = std::make_unique<StartScene>(packageRoot, language);
+        return *scene;
+    }
+    std::unique_ptr<StartScene> scene;
+};
+
+} // namespace BootTest

@@ -1,0 +1,256 @@
+#include "BootTestSupport.h"
+
+#include "config/Tables.h"
+#include "core/AssetNames.h"
+#include "core/api/Events.h"
+#include "core/api/IAccountData.h"
+#include "core/api/ICharacterData.h"
+#include "core/api/IDevelopSystem.h"
+#include "core/api/IEquipmentSystem.h"
+#include "core/api/IGlobalCfg.h"
+#include "core/api/IInventoryData.h"
+#include "core/api/IRewardData.h"
+#include "core/api/IStageData.h"
+#include "core/api/ISummonSystem.h"
+
+#include <string>
+#include <vector>
+
+using namespace BootTest;
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Zarn::ZarnBase;
+
+namespace {
+
+// The frame in which each StartGameEvt arrived, and what its handler could read.
+struct StartProbe {
+    std::vector<int64_t> frames;
+    size_t itemRows = 0;
+    size_t stageRows = 0;
+    int tableLinesBefore = -1;
+    bool skillDataPresent = false;
+};
+
+void Watch(StartProbe& probe, const LogCapture& log) {
+    ZarnBase::Interface().RegisterEvent<Zarn::Event::StartGameEvt>([&probe, &log](const auto&) {
+        auto& reg = ZarnBase::Interface();
+        probe.frames.push_back(Engine::Time::frameCount());
+        probe.itemRows = reg.GetModel<Zarn::Data::IInventoryData>().ItemCfg().size();
+        probe.stageRows = reg.GetModel<Zarn::Data::IStageData>().StageCfg().size();
+        probe.tableLinesBefore = log.Count("-()- ");
+        probe.skillDataPresent = reg.GetModel<Zarn::Data::ICharacterData>().AllSkillCfg().has_value();
+    });
+}
+
+// Every pooled template name in request order: the five lists one after the other.
+std::vector<std::string> PooledNamesInOrder() {
+    std::vector<std::string> names;
+    auto add = [&names](const auto& list) {
+        for (std::string_view n : list) {
+            names.emplace_back(n);
+        }
+    };
+    add(Ovra::Data::DynamicSpawnPathArr::DynamicSpawnArr);
+    add(Ovra::Data::DollUIPathArr::DollUIArr);
+    add(Ovra::Data::LiHuiPathArr::LiHuiArr);
+    add(Ovra::Data::effect_prefabPathArr::effect_prefabArr);
+    add(Ovra::Data::CharPrefabPathArr::CharPrefabArr);
+    return names;
+}
+
+int IndexOf(const LogCapture& log, std::string_view text) {
+    const auto& lines = log.Lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].text.find(text) != std::string::npos) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class StartUpTest : public BootFixture {};
+
+TEST_F(StartUpTest, ShippedPackageStartsOnceAfterAllTablesAndHandsOutRows) {
+    LogCapture log;
+    StartScene& s = MakeScene(ZARN_ASSET_DIR);
+    StartProbe probe;
+    Watch(probe, log);
+
+    // Frame 1 starts the boot, frame 2 ends the initialisation and requests the first table;
+    // each table then completes one frame later, so the 21st arrives in frame 23.
+    s.world.StepFrames(22);
+    EXPECT_TRUE(probe.frames.empty());
+    s.world.Step();
+    ASSERT_EQ(probe.frames.size(), 1u);
+    EXPECT_EQ(probe.frames[0], 23);
+    EXPECT_EQ(probe.tableLinesBefore, 21);
+    EXPECT_GT(probe.itemRows, 0u);
+    EXPECT_GT(probe.stageRows, 0u);
+    EXPECT_FALSE(probe.skillDataPresent); // it arrives later
+
+    s.world.StepFrames(60);
+    EXPECT_EQ(probe.frames.size(), 1u);
+
+    auto& reg = ZarnBase::Interface();
+    const cfg::Tables reference(cfg::PackageLoader(ZARN_ASSET_DIR));
+    EXPECT_EQ(reg.GetModel<Zarn::Data::IAccountData>().LevelUpCfg().size(),
+              reference.TbAccountLevelUp().DataList().size());
+    EXPECT_EQ(reg.GetModel<Zarn::Data::IInventoryData>().CardCfg().size(),
+              reference.TbCard().DataList().size());
+    EXPECT_EQ(reg.GetModel<Zarn::Data::ICharacterData>().AttributeCfg().size(),
+              reference.TbAttribute().DataList().size());
+    EXPECT_EQ(reg.GetModel<Zarn::Data::IRewardData>().LayRewardCfg().size(),
+              reference.TbLayReward().DataList().size());
+    EXPECT_EQ(reg.GetSystem<Zarn::Manager::ISummonSystem>().SummonRateCfg().size(),
+              reference.TbSummonRate().DataList().size());
+    EXPECT_EQ(reg.GetSystem<Zarn::Manager::IDevelopSystem>().CardLevelUpCfg().size(),
+              reference.TbCardLevelUp().DataList().size());
+    EXPECT_EQ(reg.GetSystem<Zarn::Manager::IEquipmentSystem>().EquipCfg().size(),
+              reference.TbEquip().DataList().size());
+    EXPECT_EQ(reg.GetModel<Zarn::Data::IGlobalCfg>().TbCfg().size(), reference.TbConfig().DataList().size());
+    EXPECT_FALSE(reg.GetModel<Zarn::Data::IGlobalCfg>().GetLangVal("k_tip_developing").empty());
+}
+
+TEST_F(StartUpTest, LogLinesOfTheSequenceInOrder) {
+    LogCapture log;
+    StartScene& s = MakeScene(ZARN_ASSET_DIR);
+    s.world.StepFrames(30);
+
+    EXPECT_EQ(log.Count("资源系统运行模式：EditorSimulateMode"), 1);
+    EXPECT_EQ(log.Count(">> Start loadAsset >>> "), 1);
+    EXPECT_EQ(log.Count("-()- "), 21);
+    EXPECT_EQ(log.Count(">> End loadAsset >>> "), 2); // after the loads and after the fill step
+    EXPECT_EQ(log.Count(">> Start fillData >>> "), 1);
+    EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+
+    const int start = IndexOf(log, ">> Start loadAsset >>> ");
+    const int fill = IndexOf(log, ">> Start fillData >>> ");
+    const int prefab = IndexOf(log, ">> Start loadPrefab >>>");
+    ASSERT_GE(start, 0);
+    EXPECT_LT(start, fill);
+    EXPECT_LT(fill, prefab);
+    // The time stamp follows the arrows: "yyyy-MM-dd HH:mm:ss".
+    const std::string& first = log.Lines()[static_cast<size_t>(start)].text;
+    EXPECT_EQ(first.size(), std::string(">> Start loadAsset >>> ").size() + 19) << first;
+    const std::string& pre = log.Lines()[static_cast<size_t>(prefab)].text;
+    EXPECT_EQ(pre.size(), std::string(">> Start loadPrefab >>>").size() + 19) << pre;
+    // The last line of the sequence: the end of the template requests, no blank after the arrows.
+    const std::string& last = log.Lines().back().text;
+    EXPECT_EQ(last.rfind(">> End loadAsset >>>", 0), 0u) << last;
+    EXPECT_EQ(last.size(), std::string(">> End loadAsset >>>").size() + 19) << last;
+}
+
+TEST_F(StartUpTest, PooledTemplatesAreRequestedAfterTheStartInListOrder) {
+    LogCapture log;
+    StartScene& s = MakeScene(ZARN_ASSET_DIR);
+    StartProbe probe;
+    Watch(probe, log);
+    s.world.StepFrames(23);
+    ASSERT_EQ(probe.frames.size(), 1u);
+    // Requested at the end of the start frame; nothing has arrived yet.
+    EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 1);
+    EXPECT_TRUE(ThirdPart::Utility::ObjectPool::Prefabs().empty());
+
+    s.world.Step();
+    std::vector<std::string> pooled;
+    for (const auto& p : ThirdPart::Utility::ObjectPool::Prefabs()) {
+        pooled.push_back(p.name);
+    }
+    // Loads complete in request order, and the shipped package holds every pooled name.
+    EXPECT_EQ(pooled, PooledNamesInOrder());
+}
+
+TEST_F(StartUpTest, SkillDataArrivesAfterTheStartAsAMapOfHeroes) {
+    LogCapture log;
+    StartScene& s = MakeScene(ZARN_ASSET_DIR);
+    s.world.StepFrames(23);
+    auto& character = ZarnBase::Interface().GetModel<Zarn::Data::ICharacterData>();
+    EXPECT_FALSE(character.AllSkillCfg().has_value());
+    s.world.Step();
+    ASSERT_TRUE(character.AllSkillCfg().has_value());
+    const Zarn::Data::SkillData* ailier = character.GetCharSkillData("Ailier");
+    ASSERT_NE(ailier, nullptr);
+    EXPECT_EQ(ailier->GetCharaName(), "Ailier");
+    const auto* attack = ailier->GetEvtLst("attack1");
+    ASSERT_NE(attack, nullptr);
+    ASSERT_FALSE(attack->empty());
+    EXPECT_EQ((*attack)[0].timeStamp, 3600);
+    EXPECT_EQ((*attack)[0].evtId, "effect_ailier_atk_pre");
+    EXPECT_FLOAT_EQ((*attack)[0].x, 0.6f);
+}
+
+TEST_F(StartUpTest, MalformedSkillDataLeavesItUnsetWithAWarning) {
+    TempDir dir;
+    CopyShippedPackage(dir.path());
+    WriteText(ConfigFile(dir.path(), "allSkillData"), R"({"Ailier": {"charaNam": 5}})");
+    LogCapture log;
+    StartScene& s = MakeScene(dir.path());
+    s.world.StepFrames(40);
+    EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 1); // the start itself went through
+    EXPECT_FALSE(ZarnBase::Interface().GetModel<Zarn::Data::ICharacterData>().AllSkillCfg().has_value());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "allSkillData"), 1);
+}
+
+// A missing table, for a table early, in the middle and last in the loading order.
+class MissingTableTest : public BootFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingTableTest, StopsBeforeTheStartWithTheLoadWarning) {
+    const std::string table = GetParam();
+    TempDir dir;
+    CopyShippedPackage(dir.path());
+    ASSERT_TRUE(fs::remove(ConfigFile(dir.path(), table)));
+    LogCapture log;
+    StartScene& s = MakeScene(dir.path());
+    int starts = 0;
+    ZarnBase::Interface().RegisterEvent<Zarn::Event::StartGameEvt>([&starts](const auto&) { ++starts; });
+    s.world.StepFrames(60);
+
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(log.Count("-()- "), 21); // every load still ends
+    EXPECT_EQ(log.Count(LogLevel::Warning, "加载 " + table + " 失败！"), 1);
+    EXPECT_EQ(log.Count(">> Start fillData >>> "), 1);
+    EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 0);
+    EXPECT_EQ(log.Count(">> End loadAsset >>> "), 1); // only the end of the loads
+    EXPECT_TRUE(ThirdPart::Utility::ObjectPool::Prefabs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, MissingTableTest,
+                         ::testing::Values("accountlevelup_tbaccountlevelup", "item_tbitem",
+                                           "summon_tbsummon"));
+
+TEST_F(StartUpTest, MalformedTableStopsWithTheLoadersMessage) {
+    TempDir dir;
+    CopyShippedPackage(dir.path());
+    WriteText(ConfigFile(dir.path(), "config_tbconfig"), R"([{"id": "one", "name": "x", "config": "1"}])");
+    std::string expected;
+    try {
+        cfg::Tables tables(cfg::PackageLoader(dir.path()));
+    } catch (const cfg::ConfigError& e) {
+        expected = e.what();
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_NE(expected.find("config_tbconfig"), std::string::npos);
+
+    LogCapture log;
+    StartScene& s = MakeScene(dir.path());
+    int starts = 0;
+    ZarnBase::Interface().RegisterEvent<Zarn::Event::StartGameEvt>([&starts](const auto&) { ++starts; });
+    s.world.StepFrames(60);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, expected), 1);
+    EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 0);
+}
+
+TEST_F(StartUpTest, UnknownPlayModeNeverStarts) {
+    LogCapture log;
+    scene = std::make_unique<StartScene>(ZARN_ASSET_DIR);
+    scene->boot->PlayMode = static_cast<Engine::EPlayMode>(7);
+    scene->world.StepFrames(30);
+    EXPECT_EQ(log.Count(">> Start loadAsset >>> "), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "unknown play mode 7"), 1);
+}
