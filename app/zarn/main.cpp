@@ -1,5 +1,10 @@
-// The game. Until the window and the start-up sequence arrive, this runs the engine's frame loop
-// headless: it proves the build and the loop, and gives later work a place to hang off.
+// The game. Until the window arrives, this runs the engine's frame loop headless: it builds the
+// start scene (the scene root and the boot object in editor-simulation mode on the package
+// folder) and runs the start-up; the engine's log goes to standard error.
+#include "core/Global.h"
+#include "core/boot/Boot.h"
+#include "core/boot/GameComponents.h"
+#include "core/boot/GameRoot.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -68,9 +73,22 @@ int main(int argc, char** argv) {
     }
     Engine::World world(std::move(clock));
 
+    // The start scene. Settings go in before the objects first become active.
+    Zarn::RegisterGameComponents();
+    Engine::GameObject* rootObj = world.CreateObject("GameRoot");
+    rootObj->SetActive(false);
+    rootObj->AddComponent<Zarn::Game::GameRoot>()->languageCfg = Zarn::Data::CreateLocalSetting{};
+    rootObj->SetActive(true);
+    Engine::GameObject* bootObj = world.CreateObject("Boot");
+    bootObj->SetActive(false);
+    auto* boot = bootObj->AddComponent<Zarn::Boot>();
+    boot->PlayMode = Engine::EPlayMode::EditorSimulateMode;
+    boot->packageRoot = package;
+    bootObj->SetActive(true);
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    Engine::Log::Info("zarn: no window yet; running the headless frame loop" +
+    Engine::Log::Info("zarn: no window yet; running the start-up in the headless frame loop" +
                       std::string(frames < 0 ? " (Ctrl+C stops it)" : ""));
     Engine::Log::Info("zarn: content package " + package);
 
