@@ -94,6 +94,12 @@ using NextFrame = TimedWait<WaitKind::NextFrame>;
 using WaitForEndOfFrame = TimedWait<WaitKind::EndOfFrame>;
 
 // Checked once per frame in the routine step.
+//
+// g++ 12 destroys the temporaries of a co_await expression twice, so a lambda that captures a
+// string, a shared_ptr or anything else with a destructor by value must not be written inside
+// the co_await. Build the wait first:
+//     WaitUntil loaded{[handle] { return handle.IsDone(); }};
+//     co_await loaded;
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate && predicate(); }

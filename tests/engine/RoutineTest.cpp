@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace Engine;
@@ -132,4 +133,22 @@ TEST(Routine, StoppingItselfFromInsideIsSafe) {
     world.StepFrames(4);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(world.RunningRoutineCount(), 0u);
+}
+
+TEST(Routine, WaitUntilBuiltBeforeTheAwaitKeepsItsCapturesAlive) {
+    World world;
+    auto* host = world.CreateObject("host")->AddComponent<Host>();
+    auto flag = std::make_shared<int>(0);
+    int seen = 0;
+    auto body = [](std::shared_ptr<int> f, int* out) -> Routine {
+        WaitUntil ready{[f] { return *f > 0; }};
+        co_await ready;
+        *out = *f;
+    };
+    host->StartCoroutine(body(flag, &seen));
+    world.Step();
+    *flag = 3;
+    world.StepFrames(2);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(flag.use_count(), 1) << "the routine's copies are released exactly once";
 }
