@@ -14,7 +14,7 @@ using Engine::AssetPtr;
 using ThirdPart::Utility::ObjectPool;
 
 ResourcesSys::~ResourcesSys() {
-    textAssetsDic_.reset();
+    TextAssetsDic().reset();
 }
 
 void ResourcesSys::OnInit() {
@@ -35,11 +35,17 @@ Engine::AssetPackage* ResourcesSys::RequirePackage(std::string_view operation) c
     return package_;
 }
 
+std::unique_ptr<ResourcesSys::TextAssetMap>& ResourcesSys::TextAssetsDic() {
+    static auto* holder = new std::unique_ptr<TextAssetMap>();
+    return *holder;
+}
+
 ResourcesSys::TextAssetMap& ResourcesSys::TextAssets() {
-    if (!textAssetsDic_) {
-        textAssetsDic_ = std::make_unique<TextAssetMap>();
+    auto& dic = TextAssetsDic();
+    if (!dic) {
+        dic = std::make_unique<TextAssetMap>();
     }
-    return *textAssetsDic_;
+    return *dic;
 }
 
 AssetHandle ResourcesSys::LoadTextAssetAsync(std::string_view path) {
@@ -65,9 +71,9 @@ AssetHandle ResourcesSys::LoadTextAssetAsync(std::string_view path) {
 }
 
 AssetPtr ResourcesSys::GetLoadedTextAsset(std::string_view path) {
-    if (textAssetsDic_) {
-        auto it = textAssetsDic_->find(std::string(path));
-        if (it != textAssetsDic_->end()) {
+    if (const auto& dic = TextAssetsDic()) {
+        auto it = dic->find(std::string(path));
+        if (it != dic->end()) {
             return it->second;
         }
     }
@@ -89,7 +95,7 @@ AssetPtr ResourcesSys::LoadTextAsset(std::string_view path, bool cache) {
 }
 
 void ResourcesSys::UnloadAllTextAsset() {
-    textAssetsDic_.reset();
+    TextAssetsDic().reset();
 }
 
 AssetHandle ResourcesSys::LoadPrefabAsync(std::string_view path) {

@@ -51,7 +51,8 @@ private:
     // The text-asset map is shared by every user, made on first use and again after it has been
     // dropped.
     static TextAssetMap& TextAssets();
-    static inline std::unique_ptr<TextAssetMap> textAssetsDic_;
+    // Where the map lives: never destroyed, so a registry torn down at exit can still drop it.
+    static std::unique_ptr<TextAssetMap>& TextAssetsDic();
 
     Engine::AssetPackage* package_ = nullptr; // not owned: the package registry holds it
     std::unordered_map<std::string, Engine::AssetPtr> adDic_;
