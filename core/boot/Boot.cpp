@@ -62,14 +62,18 @@ Engine::Routine Boot::StartUp() {
         Engine::Log::Error("Boot: unknown play mode " + std::to_string(static_cast<int>(PlayMode)));
         co_return; // the game never starts
     }
-    co_await Engine::WaitUntil{[init] { return init.IsDone(); }};
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil initDone{[init] { return init.IsDone(); }};
+    co_await initDone;
     // A failed initialisation still starts the game: the loads then fail one by one.
     GetGameSys().StartGame(*this);
 }
 
 Engine::Routine Boot::UpdatePack(Engine::AssetPackage* package) {
     Engine::AsyncOperation op = package->RequestPackageVersion(true, 60);
-    co_await Engine::WaitUntil{[op] { return op.IsDone(); }};
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
+    co_await opDone;
     if (op.Succeeded()) {
         packageVersion = op.Value();
     } else {
@@ -79,7 +83,9 @@ Engine::Routine Boot::UpdatePack(Engine::AssetPackage* package) {
 
 Engine::Routine Boot::UpdatePatchPack(Engine::AssetPackage* package) {
     Engine::AsyncOperation op = package->UpdatePackageManifest(packageVersion, true, 60);
-    co_await Engine::WaitUntil{[op] { return op.IsDone(); }};
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
+    co_await opDone;
     if (!op.Succeeded()) {
         Engine::Log::Error("Mainfest更新失败！");
     }
@@ -96,7 +102,9 @@ Engine::Routine Boot::Download() {
         co_return;
     }
     Engine::AsyncOperation op = downloader.BeginDownload();
-    co_await Engine::WaitUntil{[op] { return op.IsDone(); }};
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
+    co_await opDone;
     if (op.Succeeded()) {
         Engine::Log::Info("下载完成");
     } else {
@@ -110,12 +118,16 @@ Engine::Routine Boot::WeakNetworking() {
         co_return;
     }
     Engine::AsyncOperation version = package->RequestPackageVersion(true, 60);
-    co_await Engine::WaitUntil{[version] { return version.IsDone(); }};
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil versionDone{[version] { return version.IsDone(); }};
+    co_await versionDone;
     if (version.Succeeded()) {
         co_return;
     }
     Engine::AsyncOperation pre = package->PreDownloadContent(package->PackageVersion(), 60);
-    co_await Engine::WaitUntil{[pre] { return pre.IsDone(); }};
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil preDone{[pre] { return pre.IsDone(); }};
+    co_await preDone;
     if (pre.Succeeded() && pre.GetManifest() != nullptr) {
         // Only asks whether anything is missing; nothing is done with the answer.
         (void)package->CreateResourceDownloader(10, 3, 60, pre.GetManifest()).TotalDownloadCount();

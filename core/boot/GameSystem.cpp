@@ -127,7 +127,9 @@ Engine::Routine GameSystem::LoadTables(Engine::Component* host) {
     for (std::string_view name : Data::GenJsonPathArr::GenJsonArr) {
         Engine::AssetHandle handle = GetResourceSys().LoadTextAssetAsync(name);
         if (handle.IsValid()) {
-            co_await Engine::WaitUntil{[handle] { return handle.IsDone(); }};
+            // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+            Engine::WaitUntil handleDone{[handle] { return handle.IsDone(); }};
+            co_await handleDone;
         } else {
             co_await Engine::NextFrame{};
         }
