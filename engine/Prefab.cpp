@@ -1,6 +1,8 @@
 // Sections: value checks and conversion, the tree parser, reference resolution, instantiation.
 #include "engine/Prefab.h"
 
+#include "engine/HtmlColor.h"
+
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -55,19 +57,6 @@ std::string Step(std::string_view key) {
         }
     }
     return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -172,21 +161,11 @@ private:
     bool Colour(const Json& j, const std::string& path, Color& out) {
         if (j.is_string()) {
             const auto& s = j.get_ref<const std::string&>();
-            const bool shape = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-            float c[4] = {0.f, 0.f, 0.f, 1.f};
-            bool ok = shape;
-            for (size_t i = 1; ok && i < s.size(); i += 2) {
-                const int hi = HexDigit(s[i]);
-                const int lo = HexDigit(s[i + 1]);
-                ok = hi >= 0 && lo >= 0;
-                if (ok) {
-                    c[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
-                }
-            }
-            if (!ok) {
+            const auto parsed = ParseHtmlColor(s);
+            if (!parsed) {
                 return Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
             }
-            out = {c[0], c[1], c[2], c[3]};
+            out = *parsed;
             return true;
         }
         if (!j.is_array()) {
