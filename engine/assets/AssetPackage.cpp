@@ -474,6 +474,20 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
 
     // ---- operations ----
 
+    // Ends an initialisation: the manifest becomes the active one, or the failure is logged.
+    void FinishInit(const std::shared_ptr<OperationState>& op, std::optional<Manifest> m,
+                    std::string_view failure, const std::string& why) {
+        if (!m) {
+            Log::Warning(name + ": " + std::string(failure) + ": " + why);
+            Complete(op, false, why);
+            return;
+        }
+        active = std::move(*m);
+        ready = true;
+        op->value = active.version;
+        Complete(op, true);
+    }
+
     static void Complete(const std::shared_ptr<OperationState>& op, bool ok, std::string error = {}) {
         op->status = ok ? OperationStatus::Succeed : OperationStatus::Failed;
         op->error = ok ? std::string() : std::move(error);
@@ -890,14 +904,7 @@ AsyncOperation AssetPackage::InitializeEditorSimulate(EditorSimulateModeParamete
     core_->Post([c = core_.get(), op, version = std::move(params.version)] {
         std::string why;
         auto m = Manifest::BuildFromFolder(c->root, version, c->name, &why);
-        if (!m) {
-            Log::Warning(c->name + ": cannot simulate the package: " + why);
-            PackageCore::Complete(op, false, why);
-            return;
-        }
-        c->active = std::move(*m);
-        c->ready = true;
-        PackageCore::Complete(op, true);
+        c->FinishInit(op, std::move(m), "cannot simulate the package", why);
     });
     return PackageCore::Ref(*op);
 }
@@ -917,15 +924,7 @@ AsyncOperation AssetPackage::InitializeOffline(OfflinePlayModeParameters params)
             why = (c->root / kManifestFileName).string() + " is the manifest of " + m->packageName;
             m.reset();
         }
-        if (!m) {
-            Log::Warning(c->name + ": cannot open the installed package: " + why);
-            PackageCore::Complete(op, false, why);
-            return;
-        }
-        c->active = std::move(*m);
-        c->ready = true;
-        op->value = c->active.version;
-        PackageCore::Complete(op, true);
+        c->FinishInit(op, std::move(m), "cannot open the installed package", why);
     });
     return PackageCore::Ref(*op);
 }
@@ -958,15 +957,7 @@ AsyncOperation AssetPackage::InitializeHost(HostPlayModeParameters params) {
             why = "the local manifest belongs to " + m->packageName;
             m.reset();
         }
-        if (!m) {
-            Log::Warning(c->name + ": host mode has no local manifest: " + why);
-            PackageCore::Complete(op, false, why);
-            return;
-        }
-        c->active = std::move(*m);
-        c->ready = true;
-        op->value = c->active.version;
-        PackageCore::Complete(op, true);
+        c->FinishInit(op, std::move(m), "host mode has no local manifest", why);
     });
     return PackageCore::Ref(*op);
 }
