@@ -1,8 +1,10 @@
-#include "util/TaskList.h"
+#include "TimerTestSupport.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "util/TaskList.h"
 #include "util/TimerManager.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +22,8 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-class TaskListTest : public ::testing::Test {
+class TaskListTest : public TimerTest::WorldTest {
 protected:
-    void SetUp() override {
-        Engine::Log::SetQuiet(true);
-        TimerManager::ResetStatics();
-        world_ = std::make_unique<Engine::World>();
-    }
-    void TearDown() override {
-        world_.reset();
-        TimerManager::ResetStatics();
-    }
-
     // n actions that write down the real clock when they run.
     std::shared_ptr<TaskActions> Recorders(int n, std::vector<float>& at) {
         auto actions = std::make_shared<TaskActions>();
@@ -53,8 +45,6 @@ protected:
             previous = at[i];
         }
     }
-
-    std::unique_ptr<Engine::World> world_;
 };
 
 TEST_F(TaskListTest, FixedIntervalRunsEachActionAfterItsWaitOnTheRealClock) {

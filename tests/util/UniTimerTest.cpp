@@ -1,9 +1,11 @@
-#include "util/UniTimer.h"
+#include "TimerTestSupport.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "util/TimerManager.h"
+#include "util/UniTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +22,8 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-class UniTimerTest : public ::testing::Test {
+class UniTimerTest : public TimerTest::WorldTest {
 protected:
-    void SetUp() override {
-        Engine::Log::SetQuiet(true);
-        TimerManager::ResetStatics();
-        world_ = std::make_unique<Engine::World>();
-    }
-    void TearDown() override {
-        world_.reset();
-        TimerManager::ResetStatics();
-    }
-
     // Steps until pred holds (checked after each frame) or maxFrames have run; true if it held.
     template <class Pred> bool StepUntil(Pred pred, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -47,8 +39,6 @@ protected:
         const auto& lst = TimerManager::ActiveTimerLst();
         return std::find(lst.begin(), lst.end(), t) != lst.end();
     }
-
-    std::unique_ptr<Engine::World> world_;
 };
 
 struct ClockCase {
