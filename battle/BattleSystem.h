@@ -2,7 +2,7 @@
 // arrives with the battle issue; until then the claw machine's requests change nothing.
 #pragma once
 
-#include "core/api/IBattleSystem.h"
+#include "api/IBattleSystem.h"
 
 namespace Zarn::Manager {
 

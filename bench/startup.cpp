@@ -1,10 +1,10 @@
 // Start-up with the shipped package: from the first frame to StartGameEvt on the fixed step.
 // Reports the wall time per start-up and the frames it took.
-#include "core/api/Events.h"
-#include "core/api/ZarnBase.h"
-#include "core/boot/Boot.h"
-#include "core/boot/GameComponents.h"
-#include "core/boot/GameRoot.h"
+#include "api/Events.h"
+#include "api/ZarnBase.h"
+#include "boot/Boot.h"
+#include "boot/GameComponents.h"
+#include "boot/GameRoot.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"

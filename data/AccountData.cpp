@@ -1,6 +1,6 @@
 #include "data/AccountData.h"
 
-#include "core/api/InitTrace.h"
+#include "api/InitTrace.h"
 #include "data/DataStorage.h"
 
 namespace Zarn::Data {

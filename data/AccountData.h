@@ -1,7 +1,7 @@
 // The account's level and experience and the level-up table.
 #pragma once
 
-#include "core/api/IAccountData.h"
+#include "api/IAccountData.h"
 
 namespace Zarn::Data {
 

@@ -1,8 +1,6 @@
 #include "data/CardData.h"
 
 #include "core/Consts.h"
-#include "core/api/IInventoryData.h"
-#include "core/api/ZarnBase.h"
 #include "util/UtiGeneral.h"
 
 namespace Zarn::Data {
@@ -14,11 +12,9 @@ CardData::CardData(const cfg::card::Card& card, std::map<int, int> charAttr, int
     : CardId(card.Id()), CharAttr(std::move(charAttr)), Quality(quality), Star(star), Level(level),
       card_(&card), initQuality_(card.Quality()) {}
 
-const cfg::card::Card* CardData::GetCard() const {
-    if (card_ == nullptr) {
-        card_ = ZarnBase::Interface().GetModel<IInventoryData>().GetCardCfg(CardId);
-    }
-    return card_;
+void CardData::BindCard(const cfg::card::Card& card) {
+    card_ = &card;
+    initQuality_ = card.Quality();
 }
 
 std::string CardData::GetCharName() const {
@@ -35,9 +31,6 @@ std::string CardData::GetCharLiHuiName() const {
 }
 
 int CardData::GetInitQuality() const {
-    if (const auto* card = GetCard()) {
-        initQuality_ = card->Quality();
-    }
     return initQuality_;
 }
 

@@ -26,9 +26,11 @@ public:
     CardData(const cfg::card::Card& card, std::map<int, int> charAttr);
     CardData(const cfg::card::Card& card, std::map<int, int> charAttr, int quality, int level, int star = 0);
 
-    // The card's row: the cached one, else the inventory model's row of CardId (then cached);
-    // nullptr when there is none.
-    const cfg::card::Card* GetCard() const;
+    // The card's row; nullptr until one is bound. A card read back from the save store gets its
+    // row from the model that loads it (BindCard), which owns the rows.
+    const cfg::card::Card* GetCard() const { return card_; }
+    // Binds the row of CardId (the row must outlive the card) and takes its initial quality.
+    void BindCard(const cfg::card::Card& card);
     // The row's res with its first character in upper case: the hero name of actors, skill data
     // and pooled objects. "" without a row.
     std::string GetCharName() const;
@@ -39,8 +41,8 @@ public:
     int GetInitQuality() const;
 
 private:
-    mutable const cfg::card::Card* card_ = nullptr;
-    mutable int initQuality_ = 0;
+    const cfg::card::Card* card_ = nullptr;
+    int initQuality_ = 0;
 };
 
 } // namespace Zarn::Data

@@ -2,7 +2,7 @@
 // points and attribute lookups arrive with the hero-card issue.
 #pragma once
 
-#include "core/api/ICharacterData.h"
+#include "api/ICharacterData.h"
 
 namespace Zarn::Data {
 

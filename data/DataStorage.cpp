@@ -1,6 +1,6 @@
 #include "data/DataStorage.h"
 
-#include "core/api/InitTrace.h"
+#include "api/InitTrace.h"
 
 namespace Zarn::Data {
 

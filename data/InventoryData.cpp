@@ -1,6 +1,6 @@
 #include "data/InventoryData.h"
 
-#include "core/api/InitTrace.h"
+#include "api/InitTrace.h"
 #include "util/MyLog.h"
 
 #include <string>

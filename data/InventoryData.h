@@ -2,7 +2,7 @@
 // inventory issue.
 #pragma once
 
-#include "core/api/IInventoryData.h"
+#include "api/IInventoryData.h"
 
 namespace Zarn::Data {
 

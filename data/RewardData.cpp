@@ -1,6 +1,6 @@
 #include "data/RewardData.h"
 
-#include "core/api/InitTrace.h"
+#include "api/InitTrace.h"
 
 namespace Zarn::Data {
 

@@ -1,7 +1,7 @@
 // The reward tables. Box rates and banked idle rewards arrive with the reward-tables issue.
 #pragma once
 
-#include "core/api/IRewardData.h"
+#include "api/IRewardData.h"
 
 namespace Zarn::Data {
 

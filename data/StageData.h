@@ -1,7 +1,7 @@
 // Stage progress and its tables. The stage id, energy and saving arrive with the stage issue.
 #pragma once
 
-#include "core/api/IStageData.h"
+#include "api/IStageData.h"
 
 namespace Zarn::Data {
 

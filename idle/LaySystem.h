@@ -2,7 +2,7 @@
 // store exists (idle issue).
 #pragma once
 
-#include "core/api/ILaySystem.h"
+#include "api/ILaySystem.h"
 
 namespace Zarn::Manager {
 

@@ -1,7 +1,7 @@
 // Account rules. Experience gains and level-ups arrive with the account issue.
 #pragma once
 
-#include "core/api/IAccountSystem.h"
+#include "api/IAccountSystem.h"
 
 namespace Zarn::Manager {
 

@@ -1,6 +1,6 @@
 #include "systems/DevelopSystem.h"
 
-#include "core/api/InitTrace.h"
+#include "api/InitTrace.h"
 
 namespace Zarn::Manager {
 

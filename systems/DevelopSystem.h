@@ -1,7 +1,7 @@
 // Hero development. Level-up, star-up and quality growth arrive with the development issue.
 #pragma once
 
-#include "core/api/IDevelopSystem.h"
+#include "api/IDevelopSystem.h"
 
 namespace Zarn::Manager {
 

@@ -1,7 +1,7 @@
 // Equipment. Wearing, selecting and the bonuses of worn pieces arrive with the equipment issue.
 #pragma once
 
-#include "core/api/IEquipmentSystem.h"
+#include "api/IEquipmentSystem.h"
 
 namespace Zarn::Manager {
 

@@ -2,7 +2,7 @@
 // operations issue.
 #pragma once
 
-#include "core/api/IInventorySys.h"
+#include "api/IInventorySys.h"
 
 namespace Zarn::Manager {
 

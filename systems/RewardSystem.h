@@ -1,7 +1,7 @@
 // Reward resolution. Box draws and payouts arrive with the reward issue.
 #pragma once
 
-#include "core/api/IRewardSystem.h"
+#include "api/IRewardSystem.h"
 
 namespace Zarn::Manager {
 

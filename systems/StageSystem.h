@@ -1,7 +1,7 @@
 // Stage rules. Stage rewards arrive with the stage-system issue.
 #pragma once
 
-#include "core/api/IStageSystem.h"
+#include "api/IStageSystem.h"
 
 namespace Zarn::Manager {
 

@@ -1,7 +1,7 @@
 // Summoning. The draws arrive with the summoning issue.
 #pragma once
 
-#include "core/api/ISummonSystem.h"
+#include "api/ISummonSystem.h"
 
 namespace Zarn::Manager {
 

@@ -2,7 +2,7 @@
 // interface issue; its OnInit then loads or creates the saved beginner-guide flag.
 #pragma once
 
-#include "core/api/IUIEventSystem.h"
+#include "api/IUIEventSystem.h"
 
 namespace Zarn::Manager {
 

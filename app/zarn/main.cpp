@@ -2,9 +2,10 @@
 // start scene (the scene root and the boot object in editor-simulation mode on the package
 // folder) and runs the start-up; the engine's log goes to standard error.
 #include "core/Global.h"
-#include "core/boot/Boot.h"
-#include "core/boot/GameComponents.h"
-#include "core/boot/GameRoot.h"
+#include "boot/Boot.h"
+#include "boot/GameComponents.h"
+#include "boot/GameRegistry.h"
+#include "boot/GameRoot.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     Engine::World world(std::move(clock));
 
     // The start scene. Settings go in before the objects first become active.
+    Zarn::InstallGameRegistry();
     Zarn::RegisterGameComponents();
     Engine::GameObject* rootObj = world.CreateObject("GameRoot");
     rootObj->SetActive(false);

@@ -1,4 +1,4 @@
-// Steady-state frames must not touch the heap: every operator new of this executable is counted.
+// Steady-state frames must not touch the heap: operator new and the C allocator are counted.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -8,129 +8,14 @@
 #include "util/ObjectPool.h"
 #include "util/RecycleObj.h"
 #include "util/TimerManager.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> g_news{0};
-std::atomic<long> g_deletes{0};
-
-void* CountedAlloc(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    return p;
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    std::size_t a = static_cast<std::size_t>(align);
-    if (a < sizeof(void*)) {
-        a = sizeof(void*);
-    }
-    void* p = nullptr;
-    if (posix_memalign(&p, a, size == 0 ? 1 : size) != 0) {
-        throw std::bad_alloc();
-    }
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    return p;
-}
-
-void CountedFree(void* p) noexcept {
-    if (p != nullptr) {
-        g_deletes.fetch_add(1, std::memory_order_relaxed);
-        std::free(p);
-    }
-}
-
-} // namespace
-
-// The replaceable allocation functions, all forwarding to malloc/free.
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlloc(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlloc(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlignedAlloc(size, align);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlignedAlloc(size, align);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p) noexcept {
-    CountedFree(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    CountedFree(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    CountedFree(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    CountedFree(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    CountedFree(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    CountedFree(p);
-}
 
 namespace {
 
@@ -180,16 +65,24 @@ private:
     int frame_ = 0;
 };
 
-TEST(FrameAllocation, CounterSeesAllocations) {
-    const long before = g_news.load();
+TEST(FrameAllocation, CounterSeesCppAndCAllocations) {
+    ASSERT_TRUE(TestSupport::AllocationCountingWorks());
+    TestSupport::AllocationScope scope;
     auto* v = new std::vector<int>(100);
-    const long after = g_news.load();
+    EXPECT_EQ(scope.Allocations(), 2);
     delete v;
-    EXPECT_EQ(after - before, 2);
+    EXPECT_EQ(scope.Frees(), 2);
+
+    void* volatile m = std::malloc(40);
+    void* volatile c = std::calloc(4, 10);
+    void* volatile r = std::realloc(m, 4000);
+    EXPECT_EQ(scope.Allocations(), 5);
+    std::free(r);
+    std::free(c);
+    EXPECT_GE(scope.Frees(), 4);
 }
 
 TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
-    Engine::Log::SetQuiet(true);
     TimerManager::ResetStatics();
     ObjectPool::ResetStatics();
     Engine::World world;
@@ -242,8 +135,7 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
     world.StepFrames(120);
     const int quickBefore = quick->fired;
     const int completionsBefore = completions;
-    const long newsBefore = g_news.load();
-    const long deletesBefore = g_deletes.load();
+    TestSupport::AllocationScope scope;
     constexpr int kFrames = 600;
     for (int i = 0; i < kFrames; ++i) {
         world.Step();
@@ -254,8 +146,8 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
             }
         }
     }
-    const long news = g_news.load() - newsBefore;
-    const long deletes = g_deletes.load() - deletesBefore;
+    const long news = scope.Allocations();
+    const long deletes = scope.Frees();
 
     EXPECT_EQ(news, 0) << "heap allocations in " << kFrames << " steady frames";
     EXPECT_EQ(deletes, 0);

@@ -1,7 +1,7 @@
-#include "core/api/Commands.h"
-#include "core/api/Events.h"
-#include "core/api/IBattleSystem.h"
-#include "core/api/SkillData.h"
+#include "api/Commands.h"
+#include "api/Events.h"
+#include "api/IBattleSystem.h"
+#include "api/SkillData.h"
 #include "engine/Log.h"
 #include "framework/Architecture.h"
 

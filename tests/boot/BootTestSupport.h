@@ -3,11 +3,12 @@
 #pragma once
 
 #include "core/Global.h"
-#include "core/api/InitTrace.h"
-#include "core/api/ZarnBase.h"
-#include "core/boot/Boot.h"
-#include "core/boot/GameComponents.h"
-#include "core/boot/GameRoot.h"
+#include "api/InitTrace.h"
+#include "api/ZarnBase.h"
+#include "boot/GameRegistry.h"
+#include "boot/Boot.h"
+#include "boot/GameComponents.h"
+#include "boot/GameRoot.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -92,7 +93,10 @@ struct StartScene {
 // Quiet logs; afterwards nothing of a run is left: scene, packages, pool, registry, hooks.
 class BootFixture : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Log::SetQuiet(true); }
+    void SetUp() override {
+        Engine::Log::SetQuiet(true);
+        Zarn::InstallGameRegistry();
+    }
     void TearDown() override {
         scene.reset();
         Engine::AssetSystem::DestroyAll();

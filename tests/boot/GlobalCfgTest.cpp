@@ -1,7 +1,7 @@
 #include "BootTestSupport.h"
 
 #include "config/Tables.h"
-#include "core/boot/GlobalCfg.h"
+#include "boot/GlobalCfg.h"
 
 using namespace BootTest;
 using Engine::LogCapture;

@@ -2,9 +2,9 @@
 
 #include "config/Tables.h"
 #include "core/Consts.h"
-#include "core/api/IGameSystem.h"
-#include "core/api/IGlobalCfg.h"
-#include "core/boot/LocalText.h"
+#include "api/IGameSystem.h"
+#include "api/IGlobalCfg.h"
+#include "boot/LocalText.h"
 #include "engine/Prefab.h"
 #include "engine/ui/Text.h"
 

@@ -1,12 +1,12 @@
 #include "BootTestSupport.h"
 
 #include "config/Tables.h"
-#include "core/api/IAccountData.h"
-#include "core/api/ICharacterData.h"
-#include "core/api/IEquipmentSystem.h"
-#include "core/api/IGameSystem.h"
-#include "core/api/IGlobalCfg.h"
-#include "core/api/IInventorySys.h"
+#include "api/IAccountData.h"
+#include "api/ICharacterData.h"
+#include "api/IEquipmentSystem.h"
+#include "api/IGameSystem.h"
+#include "api/IGlobalCfg.h"
+#include "api/IInventorySys.h"
 #include "data/CardData.h"
 #include "data/DataStorage.h"
 

@@ -1,6 +1,6 @@
 #include "BootTestSupport.h"
 
-#include "core/boot/ResourcesSys.h"
+#include "boot/ResourcesSys.h"
 #include "engine/ui/Image.h"
 
 using namespace BootTest;

@@ -2,9 +2,9 @@
 
 #include "config/Tables.h"
 #include "core/Consts.h"
-#include "core/api/IGameSystem.h"
-#include "core/api/IInventoryData.h"
-#include "core/api/IResourceSys.h"
+#include "api/IGameSystem.h"
+#include "api/IInventoryData.h"
+#include "api/IResourceSys.h"
 #include "data/CardData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

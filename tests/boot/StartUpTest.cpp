@@ -2,16 +2,16 @@
 
 #include "config/Tables.h"
 #include "core/AssetNames.h"
-#include "core/api/Events.h"
-#include "core/api/IAccountData.h"
-#include "core/api/ICharacterData.h"
-#include "core/api/IDevelopSystem.h"
-#include "core/api/IEquipmentSystem.h"
-#include "core/api/IGlobalCfg.h"
-#include "core/api/IInventoryData.h"
-#include "core/api/IRewardData.h"
-#include "core/api/IStageData.h"
-#include "core/api/ISummonSystem.h"
+#include "api/Events.h"
+#include "api/IAccountData.h"
+#include "api/ICharacterData.h"
+#include "api/IDevelopSystem.h"
+#include "api/IEquipmentSystem.h"
+#include "api/IGlobalCfg.h"
+#include "api/IInventoryData.h"
+#include "api/IRewardData.h"
+#include "api/IStageData.h"
+#include "api/ISummonSystem.h"
 
 #include <string>
 #include <vector>

@@ -1,0 +1,104 @@
+// The event records the parts of the game exchange. Each type is its own channel; a record is a
+// small value delivered synchronously (see framework/EventBus.h). Records of later issues
+// (CardData, EquipData, Character) are carried as non-owning pointers, valid only during the
+// delivery: a handler that needs one later keeps its own reference to the owner's object.
+#pragma once
+
+#include "core/Enums.h"
+#include "api/Forward.h"
+#include "engine/Math.h"
+
+#include <string>
+
+namespace Engine {
+class Transform;
+}
+
+namespace Zarn::Event {
+
+// Tables are loaded and every owner has its rows.
+struct StartGameEvt {};
+
+// A hero entry of the formation screen was ticked.
+struct ClickCharaSlotEvt {
+    std::string CharaNam; // hero name
+};
+
+// A doll goes back from the formation to the hero list.
+struct ClickCharaBackPkgEvt {
+    std::string CharaUiNam; // doll name
+};
+
+struct SpawnDollEvt {
+    Engine::Transform* Parent = nullptr;
+};
+
+struct SpawnCharUIEvt {
+    std::string CharUINam;
+};
+
+struct SpawnLiHuiEvt {
+    std::string CharLhName;
+};
+
+struct SetMainPanelEvt {
+    Data::UIType UIType = Data::UIType::CityUI;
+};
+
+struct ShowHeroInfoEvt {};
+struct HideHeroInfoEvt {};
+
+struct ShowEquipInfoEvt {
+    Data::EquipData* EquipData = nullptr;
+    bool Interactive = false;
+};
+
+struct ShowEquipSelectEvt {
+    int Type = 0; // equipment position
+    Data::CardData* SelectCard = nullptr;
+    Data::EquipData* OldEquip = nullptr; // may be null
+};
+
+struct ShowLevelSelectEvt {};
+struct HideLevelSelectEvt {};
+struct RefreshKnapsackUIEvt {};
+struct RefreshMainPanelEvt {};
+struct RefreshHeroUiEvt {};
+struct RefreshHeroInfoEvt {};
+struct RefreshQualityGrowthEvt {};
+struct StartLayBattleEvt {};
+struct StartBattleEvt {};
+struct QuitBattleEvt {};
+struct WaveEndEvt {};
+
+struct CatchEnergyAniEvt {
+    int EnergyNum = 0;
+};
+
+struct SetHeroPointEvt {
+    int Point = 0;
+};
+
+struct SetEnemyPointEvt {
+    int Point = 0;
+};
+
+struct SpawnStatusBarEvt {
+    Game::Character* Target = nullptr;
+};
+
+struct SpawnDmgTextEvt {
+    int Dmg = 0;
+    Data::DmgType DamageType = Data::DmgType::Normal;
+    Engine::Vec3 TargetPos; // world position
+};
+
+struct ShowLiHuiEvt {
+    std::string CharaName; // combatant object name
+};
+
+struct HideSliderEvt {
+    bool Hide = false;
+};
+
+} // namespace Zarn::Event

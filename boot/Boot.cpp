@@ -1,0 +1,137 @@
+#include "boot/Boot.h"
+
+#include "api/IGameSystem.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+#include <memory>
+
+namespace Zarn {
+
+bool Boot::QueryStreamingAssetsFileServices::QueryStreamingAssets(const std::string& fileName) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(builtinRoot_ / fileName, ec);
+}
+
+Manager::IGameSystem& Boot::GetGameSys() {
+    if (_gameSystem == nullptr) {
+        _gameSystem = &GetSystem<Manager::IGameSystem>();
+    }
+    return *_gameSystem;
+}
+
+std::filesystem::path Boot::Root() const {
+    return packageRoot.empty() ? std::filesystem::path(Engine::Application::DataPath()) : packageRoot;
+}
+
+void Boot::Awake() {
+    Engine::Log::Info(std::string("资源系统运行模式：") + Engine::PlayModeName(PlayMode));
+}
+
+void Boot::Start() {
+    StartCoroutine(StartUp());
+}
+
+Engine::Routine Boot::StartUp() {
+    package_ = &Engine::AssetSystem::CreatePackage(packageName);
+    Engine::AssetSystem::SetDefaultPackage(package_);
+    package_->AttachTo(world());
+    Engine::AsyncOperation init;
+    switch (PlayMode) {
+    case Engine::EPlayMode::EditorSimulateMode:
+        init = package_->InitializeEditorSimulate({Root()});
+        break;
+    case Engine::EPlayMode::OfflinePlayMode:
+        init = package_->InitializeOffline({Root()});
+        break;
+    case Engine::EPlayMode::HostPlayMode: {
+        Engine::HostPlayModeParameters params;
+        params.builtinRoot = Root();
+        auto query = std::make_shared<QueryStreamingAssetsFileServices>(Root());
+        params.queryBuiltinFile = [query](const std::string& file) {
+            return query->QueryStreamingAssets(file);
+        };
+        params.mainServer = netPath;
+        params.fallbackServer = netPath;
+        params.cacheRoot = cacheRoot.empty() ? Root() / "cache" : cacheRoot;
+        init = package_->InitializeHost(std::move(params));
+        break;
+    }
+    default:
+        Engine::Log::Error("Boot: unknown play mode " + std::to_string(static_cast<int>(PlayMode)));
+        co_return; // the game never starts
+    }
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil initDone{[init] { return init.IsDone(); }};
+    co_await initDone;
+    // A failed initialisation still starts the game: the loads then fail one by one.
+    GetGameSys().StartGame(*this);
+}
+
+Engine::Routine Boot::UpdatePack(Engine::AssetPackage* package) {
+    Engine::AsyncOperation op = package->RequestPackageVersion(true, 60);
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
+    co_await opDone;
+    if (op.Succeeded()) {
+        packageVersion = op.Value();
+    } else {
+        Engine::Log::Error("版本号更新失败，可能是找不到服务器");
+    }
+}
+
+Engine::Routine Boot::UpdatePatchPack(Engine::AssetPackage* package) {
+    Engine::AsyncOperation op = package->UpdatePackageManifest(packageVersion, true, 60);
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
+    co_await opDone;
+    if (!op.Succeeded()) {
+        Engine::Log::Error("Mainfest更新失败！");
+    }
+}
+
+Engine::Routine Boot::Download() {
+    Engine::AssetPackage* package = Engine::AssetSystem::GetPackage("DefaultPackage");
+    if (package == nullptr) {
+        co_return;
+    }
+    Engine::PackageDownloader downloader =
+        package->CreateResourceDownloader(downloadingMaxNum, failedTryAgain, timeout);
+    if (downloader.NothingToDownload()) {
+        co_return;
+    }
+    Engine::AsyncOperation op = downloader.BeginDownload();
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
+    co_await opDone;
+    if (op.Succeeded()) {
+        Engine::Log::Info("下载完成");
+    } else {
+        Engine::Log::Error("下载失败");
+    }
+}
+
+Engine::Routine Boot::WeakNetworking() {
+    Engine::AssetPackage* package = Engine::AssetSystem::GetPackage("DefaultPackage");
+    if (package == nullptr) {
+        co_return;
+    }
+    Engine::AsyncOperation version = package->RequestPackageVersion(true, 60);
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil versionDone{[version] { return version.IsDone(); }};
+    co_await versionDone;
+    if (version.Succeeded()) {
+        co_return;
+    }
+    Engine::AsyncOperation pre = package->PreDownloadContent(package->PackageVersion(), 60);
+    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
+    Engine::WaitUntil preDone{[pre] { return pre.IsDone(); }};
+    co_await preDone;
+    if (pre.Succeeded() && pre.GetManifest() != nullptr) {
+        // Only asks whether anything is missing; nothing is done with the answer.
+        (void)package->CreateResourceDownloader(10, 3, 60, pre.GetManifest()).TotalDownloadCount();
+    }
+}
+
+} // namespace Zarn

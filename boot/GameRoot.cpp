@@ -1,0 +1,48 @@
+#include "boot/GameRoot.h"
+
+#include "api/IAccountData.h"
+#include "api/IGameSystem.h"
+#include "api/IGlobalCfg.h"
+#include "api/IInventoryData.h"
+#include "api/IStageData.h"
+#include "boot/GameRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace Zarn::Game {
+
+Data::IGlobalCfg& GameRoot::GetGlobalCfg() {
+    if (_globalCfg == nullptr) {
+        _globalCfg = &GetModel<Data::IGlobalCfg>();
+    }
+    return *_globalCfg;
+}
+
+Manager::IGameSystem& GameRoot::GetGameSys() {
+    if (_gameSystem == nullptr) {
+        _gameSystem = &GetSystem<Manager::IGameSystem>();
+    }
+    return *_gameSystem;
+}
+
+void GameRoot::Awake() {
+    InstallGameRegistry();
+    auto& globalCfg = GetGlobalCfg(); // the first lookup builds the registry
+    globalCfg.SetGameRoot(&transform());
+    Engine::GameObject* effectParent = world().CreateObject("EffectParent", &transform());
+    globalCfg.SetEffectParent(&effectParent->transform());
+    globalCfg.SetCurLanguage(languageCfg.LangType);
+    GetGameSys().PauseGame();
+}
+
+void GameRoot::Update() {
+    GetGameSys().TestGameTime();
+}
+
+void GameRoot::OnApplicationQuit() {
+    GetModel<Data::IInventoryData>().SaveData();
+    GetModel<Data::IAccountData>().SaveData();
+    GetModel<Data::IStageData>().SaveData();
+}
+
+} // namespace Zarn::Game

@@ -1,0 +1,65 @@
+#include "boot/LocalText.h"
+
+#include "core/Consts.h"
+#include "api/IGlobalCfg.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Text.h"
+
+namespace Zarn::UI {
+
+LocalText::~LocalText() {
+    StopListening();
+}
+
+Data::IGlobalCfg& LocalText::GetGlobalCfg() {
+    if (_globalCfg == nullptr) {
+        _globalCfg = &GetModel<Data::IGlobalCfg>();
+    }
+    return *_globalCfg;
+}
+
+void LocalText::Awake() {
+    text_ = gameObject()->GetComponent<Engine::Text>();
+    listener_ = Global::OnLanguageChanged.Add([this] { UpdateText(key); });
+    if (setTextOnInit) {
+        UpdateText(key);
+    }
+    if (isDynamic) {
+        OnValueChange = [this] { UpdateText(key); };
+    }
+}
+
+void LocalText::OnDestroy() {
+    StopListening();
+}
+
+void LocalText::StopListening() {
+    if (listener_ != 0) {
+        Global::OnLanguageChanged.Remove(listener_);
+        listener_ = 0;
+    }
+}
+
+void LocalText::UpdateText(const std::string& keyStr) {
+    if (keyStr.empty()) {
+        Engine::Log::Warning("未设置key" + gameObject()->name());
+        SetText(std::string(Data::Consts::UnSetKey));
+        return;
+    }
+    std::string val = GetGlobalCfg().GetLangVal(keyStr);
+    if (isDynamic) {
+        val = OnLanguageChange ? OnLanguageChange(val) : std::string();
+    }
+    SetText(val);
+}
+
+void LocalText::SetText(const std::string& val) {
+    const bool chinese = GetGlobalCfg().CurLanguage() == Data::LangType::Chinese;
+    transform().SetLocalScale(chinese ? Data::Consts::TextScaleCn : Data::Consts::TextScaleEn);
+    if (text_ != nullptr) {
+        text_->SetText(val);
+    }
+}
+
+} // namespace Zarn::UI

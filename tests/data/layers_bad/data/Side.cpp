@@ -1,0 +1,2 @@
+#include "systems/Foo.h"
+#include "api/IFoo.h"
