@@ -1,6 +1,7 @@
 #include "engine/ComponentRegistry.h"
 
 #include "engine/Camera.h"
+#include "engine/render/WorldDrawable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -112,7 +113,15 @@ void RegisterUi() {
         ComponentTypeBuilder<Canvas>("Canvas")
             .Enum("renderMode", SetEnum(&Canvas::SetRenderMode), GetEnum(&Canvas::renderMode))
             .Int("sortingOrder", &Canvas::SetSortingOrder, &Canvas::sortingOrder)
+            .Ref(
+                "worldCamera",
+                [](Canvas& c, GameObject* go) {
+                    c.SetWorldCamera(go ? go->GetComponent<Camera>() : nullptr);
+                },
+                [](const Canvas& c) { return c.worldCamera() ? c.worldCamera()->gameObject() : nullptr; },
+                "Camera")
             .Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<RectMask2D>("RectMask2D").Build());
     ComponentRegistry::Register(ComponentTypeBuilder<CanvasScaler>("CanvasScaler")
                                     .Vector2("referenceResolution", &CanvasScaler::SetReferenceResolution,
                                              &CanvasScaler::referenceResolution)
@@ -126,13 +135,18 @@ void RegisterUi() {
             .Bool("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts, &CanvasGroup::blocksRaycasts)
             .Bool("ignoreParentGroups", &CanvasGroup::SetIgnoreParentGroups, &CanvasGroup::ignoreParentGroups)
             .Build());
-    ComponentRegistry::Register(ComponentTypeBuilder<Image>("Image")
-                                    .String("sprite", &Image::SetSprite, &Image::sprite)
-                                    .Colour("color", &Image::SetColor, &Image::color)
-                                    .Enum("type", SetEnum(&Image::SetType), GetEnum(&Image::type))
-                                    .Float("fillAmount", &Image::SetFillAmount, &Image::fillAmount)
-                                    .Bool("raycastTarget", &Image::SetRaycastTarget, &Image::raycastTarget)
-                                    .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<Image>("Image")
+            .String("sprite", &Image::SetSprite, &Image::sprite)
+            .Colour("color", &Image::SetColor, &Image::color)
+            .Enum("type", SetEnum(&Image::SetType), GetEnum(&Image::type))
+            .Float("fillAmount", &Image::SetFillAmount, &Image::fillAmount)
+            .Enum("fillMethod", SetEnum(&Image::SetFillMethod), GetEnum(&Image::fillMethod))
+            .Int("fillOrigin", &Image::SetFillOrigin, &Image::fillOrigin)
+            .Bool("fillClockwise", &Image::SetFillClockwise, &Image::fillClockwise)
+            .Bool("preserveAspect", &Image::SetPreserveAspect, &Image::preserveAspect)
+            .Bool("raycastTarget", &Image::SetRaycastTarget, &Image::raycastTarget)
+            .Build());
     ComponentRegistry::Register(
         ComponentTypeBuilder<Text>("Text")
             .String("text", &Text::SetText, &Text::text)
@@ -141,6 +155,14 @@ void RegisterUi() {
             .Enum("alignment", SetEnum(&Text::SetAlignment), GetEnum(&Text::alignment))
             .Bool("richText", &Text::SetRichText, &Text::richText)
             .Bool("raycastTarget", &Text::SetRaycastTarget, &Text::raycastTarget)
+            .Enum("horizontalOverflow", SetEnum(&Text::SetHorizontalOverflow),
+                  GetEnum(&Text::horizontalOverflow))
+            .Enum("verticalOverflow", SetEnum(&Text::SetVerticalOverflow), GetEnum(&Text::verticalOverflow))
+            .Float("lineSpacing", &Text::SetLineSpacing, &Text::lineSpacing)
+            .Bool("resizeTextForBestFit", &Text::SetResizeTextForBestFit, &Text::resizeTextForBestFit)
+            .Int("resizeTextMinSize", &Text::SetResizeTextMinSize, &Text::resizeTextMinSize)
+            .Int("resizeTextMaxSize", &Text::SetResizeTextMaxSize, &Text::resizeTextMaxSize)
+            .String("spriteSheet", &Text::SetSpriteSheet, &Text::spriteSheet)
             .Build());
     ComponentRegistry::Register(ComponentTypeBuilder<Button>("Button")
                                     .Bool("interactable", &Button::SetInteractable, &Button::interactable)
@@ -263,6 +285,15 @@ void RegisterEngineComponents() {
                 [](const Camera& c) { return static_cast<int>(c.cullingMask()); })
             .Colour("backgroundColor", &Camera::SetBackgroundColor, &Camera::backgroundColor)
             .Enum("clearFlags", SetEnum(&Camera::SetClearFlags), GetEnum(&Camera::clearFlags))
+            .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<SpriteRenderer>("SpriteRenderer")
+            .String("sprite", &SpriteRenderer::SetSprite, &SpriteRenderer::sprite)
+            .Colour("color", &SpriteRenderer::SetColor, &SpriteRenderer::color)
+            .Vector2("size", &SpriteRenderer::SetSize, &SpriteRenderer::size)
+            .Bool("flipX", &SpriteRenderer::SetFlipX, &SpriteRenderer::flipX)
+            .Bool("flipY", &SpriteRenderer::SetFlipY, &SpriteRenderer::flipY)
+            .Int("sortingOrder", &SpriteRenderer::SetSortingOrder, &SpriteRenderer::sortingOrder)
             .Build());
     RegisterUi();
 }
