@@ -108,6 +108,18 @@ template <class E, class T> auto GetEnum(E (T::*get)() const) {
     return [get](const T& c) { return static_cast<int>((c.*get)()); };
 }
 
+// The control's look follows this graphic (the first graphic of the referenced object).
+template <class T> ComponentTypeBuilder<T>& TargetGraphic(ComponentTypeBuilder<T>& b) {
+    return b.Ref(
+        "targetGraphic",
+        [](T& c, GameObject* go) {
+            if (go != nullptr) {
+                c.SetTargetGraphic(go->GetComponent<Graphic>());
+            }
+        },
+        [](const T& c) { return c.targetGraphic() ? c.targetGraphic()->gameObject() : nullptr; });
+}
+
 void RegisterUi() {
     ComponentRegistry::Register(
         ComponentTypeBuilder<Canvas>("Canvas")
@@ -164,16 +176,23 @@ void RegisterUi() {
             .Int("resizeTextMaxSize", &Text::SetResizeTextMaxSize, &Text::resizeTextMaxSize)
             .String("spriteSheet", &Text::SetSpriteSheet, &Text::spriteSheet)
             .Build());
-    ComponentRegistry::Register(ComponentTypeBuilder<Button>("Button")
-                                    .Bool("interactable", &Button::SetInteractable, &Button::interactable)
-                                    .Build());
+    {
+        ComponentTypeBuilder<Button> b("Button");
+        b.Bool("interactable", &Button::SetInteractable, &Button::interactable);
+        ComponentRegistry::Register(TargetGraphic(b).Build());
+    }
     ComponentRegistry::Register(
         ComponentTypeBuilder<ToggleGroup>("ToggleGroup")
             .Bool("allowSwitchOff", &ToggleGroup::SetAllowSwitchOff, &ToggleGroup::allowSwitchOff)
             .Build());
+    ComponentTypeBuilder<Toggle> toggle("Toggle");
+    TargetGraphic(toggle);
     ComponentRegistry::Register(
-        ComponentTypeBuilder<Toggle>("Toggle")
-            .Bool("interactable", &Toggle::SetInteractable, &Toggle::interactable)
+        toggle.Bool("interactable", &Toggle::SetInteractable, &Toggle::interactable)
+            .Ref(
+                "graphic",
+                [](Toggle& t, GameObject* go) { t.SetGraphic(go ? go->GetComponent<Graphic>() : nullptr); },
+                [](const Toggle& t) { return t.graphic() ? t.graphic()->gameObject() : nullptr; })
             // References are set last: a toggle authored on then switches its group's others off.
             .Ref(
                 "group",
@@ -181,9 +200,12 @@ void RegisterUi() {
                 [](const Toggle& t) { return t.group() ? t.group()->gameObject() : nullptr; }, "ToggleGroup")
             .Bool("isOn", &Toggle::SetIsOnWithoutNotify, &Toggle::isOn)
             .Build());
+    ComponentTypeBuilder<Slider> slider("Slider");
+    TargetGraphic(slider);
     ComponentRegistry::Register(
-        ComponentTypeBuilder<Slider>("Slider")
-            .Bool("interactable", &Slider::SetInteractable, &Slider::interactable)
+        slider.Bool("interactable", &Slider::SetInteractable, &Slider::interactable)
+            .Ref("fillRect", &Slider::SetFillRect, &Slider::fillRect)
+            .Ref("handleRect", &Slider::SetHandleRect, &Slider::handleRect)
             .Enum("direction", SetEnum(&Slider::SetDirection), GetEnum(&Slider::direction))
             .Float("minValue", &Slider::SetMinValue, &Slider::minValue)
             .Float("maxValue", &Slider::SetMaxValue, &Slider::maxValue)
@@ -195,7 +217,16 @@ void RegisterUi() {
                                     .Bool("vertical", &ScrollRect::SetVertical, &ScrollRect::vertical)
                                     .Vector2("normalizedPosition", &ScrollRect::SetNormalizedPosition,
                                              &ScrollRect::normalizedPosition)
+                                    .Enum("movementType", SetEnum(&ScrollRect::SetMovementType),
+                                          GetEnum(&ScrollRect::movementType))
+                                    .Float("elasticity", &ScrollRect::SetElasticity, &ScrollRect::elasticity)
+                                    .Bool("inertia", &ScrollRect::SetInertia, &ScrollRect::inertia)
+                                    .Float("decelerationRate", &ScrollRect::SetDecelerationRate,
+                                           &ScrollRect::decelerationRate)
+                                    .Float("scrollSensitivity", &ScrollRect::SetScrollSensitivity,
+                                           &ScrollRect::scrollSensitivity)
                                     .Ref("content", &ScrollRect::SetContent, &ScrollRect::content)
+                                    .Ref("viewport", &ScrollRect::SetViewport, &ScrollRect::viewport)
                                     .Build());
     ComponentRegistry::Register(
         ComponentTypeBuilder<GridLayoutGroup>("GridLayoutGroup")
@@ -241,9 +272,10 @@ void RegisterUi() {
                   GetEnum(&GridLayoutGroup::constraint))
             .Int("constraintCount", &GridLayoutGroup::SetConstraintCount, &GridLayoutGroup::constraintCount)
             .Build());
+    ComponentTypeBuilder<Dropdown> dropdown("Dropdown");
+    TargetGraphic(dropdown);
     ComponentRegistry::Register(
-        ComponentTypeBuilder<Dropdown>("Dropdown")
-            .Bool("interactable", &Dropdown::SetInteractable, &Dropdown::interactable)
+        dropdown.Bool("interactable", &Dropdown::SetInteractable, &Dropdown::interactable)
             .StringList("options", &Dropdown::SetOptions, &Dropdown::options)
             .Ref(
                 "captionText",
@@ -254,9 +286,14 @@ void RegisterUi() {
                 "Text")
             .Int("value", &Dropdown::SetValueWithoutNotify, &Dropdown::value)
             .Build());
+    ComponentTypeBuilder<InputField> input("InputField");
+    TargetGraphic(input);
     ComponentRegistry::Register(
-        ComponentTypeBuilder<InputField>("InputField")
-            .Bool("interactable", &InputField::SetInteractable, &InputField::interactable)
+        input.Bool("interactable", &InputField::SetInteractable, &InputField::interactable)
+            .Ref(
+                "placeholder",
+                [](InputField& f, GameObject* go) { f.SetPlaceholder(go ? go->GetComponent<Graphic>() : nullptr); },
+                [](const InputField& f) { return f.placeholder() ? f.placeholder()->gameObject() : nullptr; })
             .Int("characterLimit", &InputField::SetCharacterLimit, &InputField::characterLimit)
             .Ref(
                 "textComponent",
