@@ -1,9 +1,5 @@
 #include "boot/GameSystem.h"
 
-#include "config/Tables.h"
-#include "core/AssetNames.h"
-#include "core/Consts.h"
-#include "core/Global.h"
 #include "api/Events.h"
 #include "api/IAccountData.h"
 #include "api/IBattleSystem.h"
@@ -19,6 +15,10 @@
 #include "api/ISummonSystem.h"
 #include "api/InitTrace.h"
 #include "boot/ResourcesSys.h"
+#include "config/Tables.h"
+#include "core/AssetNames.h"
+#include "core/Consts.h"
+#include "core/Global.h"
 #include "data/CardData.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
@@ -118,6 +118,8 @@ IResourceSys& GameSystem::GetResourceSys() {
 // ---- Start-up ----
 
 void GameSystem::StartGame(Engine::Component& host) {
+    startUpState_ = StartUpState::Running;
+    startUpError_.clear();
     GetResourceSys().InitResPkg();
     host.StartCoroutine(LoadTables(&host));
 }
@@ -137,8 +139,10 @@ Engine::Routine GameSystem::LoadTables(Engine::Component* host) {
     }
     Engine::Log::Info(">> End loadAsset >>> " + Now());
     if (!FillData()) {
+        startUpState_ = StartUpState::Failed;
         co_return;
     }
+    startUpState_ = StartUpState::Started;
     SendEvent<Event::StartGameEvt>();
     host->StartCoroutine(AfterStart());
 }
@@ -149,6 +153,7 @@ bool GameSystem::FillData() {
         tables_ = std::make_unique<cfg::Tables>(&LoadByteBuf);
     } catch (const cfg::ConfigError& e) {
         Engine::Log::Error(e.what());
+        startUpError_ = e.what();
         return false;
     }
     const cfg::Tables& t = *tables_;

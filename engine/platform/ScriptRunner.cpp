@@ -93,7 +93,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
     size_t pos = 0;
     while (pos <= text.size()) {
         const size_t nl = text.find('\n', pos);
-        const std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        const std::string_view raw =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         const std::string line = Trim(raw);
@@ -132,7 +133,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
             if (!arity(4, "drag PATH DX DY")) {
                 return fail(why);
             }
-            if (!Number(words[2], dx) || !Number(words[3], dy) || std::fabs(dx) > 1e6 || std::fabs(dy) > 1e6) {
+            if (!Number(words[2], dx) || !Number(words[3], dy) || std::fabs(dx) > 1e6 ||
+                std::fabs(dy) > 1e6) {
                 return fail("drag: DX and DY must be numbers (canvas units)");
             }
             c.kind = ScriptCommand::Kind::Drag;
@@ -211,7 +213,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
     return out;
 }
 
-ScriptRunner::ScriptRunner(World& world, Renderer* renderer, std::vector<ScriptCommand> commands, std::string name)
+ScriptRunner::ScriptRunner(World& world, Renderer* renderer, std::vector<ScriptCommand> commands,
+                           std::string name)
     : world_(world), renderer_(renderer), commands_(std::move(commands)), name_(std::move(name)) {
     hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { Step(); });
 }
@@ -295,7 +298,8 @@ void ScriptRunner::Step() {
                 float units = 1.f;
                 std::string why;
                 if (!ScreenPointOf(*obj, at_, units, why)) {
-                    Fail(c, (c.kind == ScriptCommand::Kind::Tap ? "tap " : "drag ") + c.path + ": the object " + why);
+                    Fail(c, (c.kind == ScriptCommand::Kind::Tap ? "tap " : "drag ") + c.path +
+                                ": the object " + why);
                     return;
                 }
                 step_ = c.delta * (units / static_cast<float>(kDragFrames));
@@ -387,7 +391,8 @@ void ScriptRunner::Step() {
                     return;
                 }
                 if (*found != c.text) {
-                    Fail(c, "expect " + c.path + " text: expected \"" + c.text + "\", found \"" + *found + "\"");
+                    Fail(c,
+                         "expect " + c.path + " text: expected \"" + c.text + "\", found \"" + *found + "\"");
                     return;
                 }
             }

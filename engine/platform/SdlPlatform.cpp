@@ -88,13 +88,15 @@ void SdlPlatform::Poll() {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                Input::PointerMove(renderer_.WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+                Input::PointerMove(renderer_.WindowToScreen(
+                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                const Vec2 p = renderer_.WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                const Vec2 p = renderer_.WindowToScreen(
+                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
                     Input::PointerDown(p);
                 } else {

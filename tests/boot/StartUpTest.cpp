@@ -1,8 +1,6 @@
 #include "BootTestSupport.h"
 #include "boot/GameSystem.h"
 
-#include "config/Tables.h"
-#include "core/AssetNames.h"
 #include "api/Events.h"
 #include "api/IAccountData.h"
 #include "api/ICharacterData.h"
@@ -13,6 +11,8 @@
 #include "api/IRewardData.h"
 #include "api/IStageData.h"
 #include "api/ISummonSystem.h"
+#include "config/Tables.h"
+#include "core/AssetNames.h"
 
 #include <string>
 #include <vector>
@@ -62,7 +62,8 @@ std::vector<std::string> PooledNamesInOrder() {
 
 // The start-up's outcome, as the game executable reads it.
 const Zarn::Manager::GameSystem& Game() {
-    return dynamic_cast<const Zarn::Manager::GameSystem&>(ZarnBase::Interface().GetSystem<Zarn::Manager::IGameSystem>());
+    return dynamic_cast<const Zarn::Manager::GameSystem&>(
+        ZarnBase::Interface().GetSystem<Zarn::Manager::IGameSystem>());
 }
 
 int IndexOf(const LogCapture& log, std::string_view text) {

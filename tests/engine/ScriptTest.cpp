@@ -77,7 +77,8 @@ struct Scene {
         labelObj->rectTransform()->SetAnchoredPosition({0.f, 500.f});
         auto* label = labelObj->AddComponent<Text>();
         label->SetText("0");
-        button->onClick().AddListener([label] { label->SetText(std::to_string(std::stoi(label->text()) + 1)); });
+        button->onClick().AddListener(
+            [label] { label->SetText(std::to_string(std::stoi(label->text()) + 1)); });
         Image* field = render.AddImage("Name", {0.f, 0.f}, {600.f, 100.f}, Color::White());
         auto* input = field->gameObject()->AddComponent<InputField>();
         GameObject* shown = render.world.CreateUIObject("Text", &field->transform());
@@ -112,10 +113,11 @@ TEST(ScriptRun, TapTypeExpectAndScreenshot) {
     Scene s;
     TestSupport::TempDir dir;
     const std::string shot = (dir / "shot.png").string();
-    const std::string script = "tap Canvas/Start\ntap Canvas/Start\nexpect Canvas/Count text \"2\"\n"
-                               "tap Canvas/Name\ntext Zarn 勇者\nkey Backspace\nexpect Canvas/Name text \"Zarn 勇\"\n"
-                               "key Return\nwait 0.25\nscreenshot " +
-                               shot + "\nexpect Canvas/Start active\nquit\ntap Canvas/Never\n";
+    const std::string script =
+        "tap Canvas/Start\ntap Canvas/Start\nexpect Canvas/Count text \"2\"\n"
+        "tap Canvas/Name\ntext Zarn 勇者\nkey Backspace\nexpect Canvas/Name text \"Zarn 勇\"\n"
+        "key Return\nwait 0.25\nscreenshot " +
+        shot + "\nexpect Canvas/Start active\nquit\ntap Canvas/Never\n";
     ScriptRunner runner(s.render.world, s.render.renderer.get(), Parse(script.c_str()), "run.txt");
     s.Run(runner);
     EXPECT_TRUE(runner.finished());
@@ -127,7 +129,8 @@ TEST(ScriptRun, TapTypeExpectAndScreenshot) {
     std::string why;
     ASSERT_TRUE(png.Decode(bytes, &why)) << why;
     EXPECT_EQ(png.width(), 540);
-    EXPECT_TRUE(TestSupport::Near(png.At(270, 480 - 150), TestSupport::kWhite)) << "the button is in the picture";
+    EXPECT_TRUE(TestSupport::Near(png.At(270, 480 - 150), TestSupport::kWhite))
+        << "the button is in the picture";
 }
 
 TEST(ScriptRun, AFailedExpectOrAnUnknownPathNamesTheLine) {
@@ -141,7 +144,8 @@ TEST(ScriptRun, AFailedExpectOrAnUnknownPathNamesTheLine) {
     }
     {
         Scene s;
-        ScriptRunner runner(s.render.world, s.render.renderer.get(), Parse("frames 2\ntap Canvas/Nope\n"), "path.txt");
+        ScriptRunner runner(s.render.world, s.render.renderer.get(), Parse("frames 2\ntap Canvas/Nope\n"),
+                            "path.txt");
         s.Run(runner);
         EXPECT_TRUE(runner.failed());
         EXPECT_EQ(runner.failure(), "path.txt:2: no object at path \"Canvas/Nope\"");
