@@ -15,10 +15,8 @@ void Collect(const Transform& t, std::vector<Camera*>& out) {
     if (!go->activeInHierarchy()) {
         return;
     }
-    std::vector<Camera*> here;
-    go->GetComponents(here);
-    for (Camera* c : here) {
-        if (c->IsDrawing()) {
+    for (const auto& comp : go->Components()) {
+        if (auto* c = dynamic_cast<Camera*>(comp.get()); c != nullptr && c->IsDrawing()) {
             out.push_back(c);
         }
     }

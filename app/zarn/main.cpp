@@ -64,6 +64,7 @@ bool Count(const std::string& text, long long& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     CLI::App app{"zarn: fairy-tale heroes collected as cards"};
     std::string framesText;
     std::string package = ZARN_ASSET_DIR;
@@ -191,6 +192,14 @@ int main(int argc, char** argv) {
     while (!g_stop && (frames < 0 || world.frameCount() < frames)) {
         const auto start = std::chrono::steady_clock::now();
         world.Step();
+        if (world.frameCount() == 1) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+                    .count();
+            char text[96];
+            std::snprintf(text, sizeof text, "zarn: first frame drawn %.1f ms after start", ms);
+            Engine::Log::Info(text);
+        }
         if (platform && platform->quitRequested()) {
             break;
         }

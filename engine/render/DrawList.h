@@ -30,6 +30,30 @@ public:
     // Sends everything to the device, texture pages resolved through the atlas.
     void Submit(RenderBackend& backend, const TextureAtlas& atlas) const;
 
+    // One recorded command, for tools that replay a frame (benchmarks).
+    struct CommandView {
+        bool clear = false;
+        Color32 color;
+        const IRect* area = nullptr; // clear: null for the whole output
+        int page = -1;
+        const IRect* clip = nullptr; // null: none
+        std::span<const Vertex> vertices;
+        std::span<const int> indices; // index into vertices
+    };
+    template <class Fn> void ForEachCommand(Fn&& fn) const {
+        for (const Command& c : commands_) {
+            CommandView v;
+            v.clear = c.clear;
+            v.color = c.color;
+            v.area = c.hasArea ? &c.area : nullptr;
+            v.page = c.page;
+            v.clip = c.hasClip ? &c.clip : nullptr;
+            v.vertices = std::span<const Vertex>(vertices_.data() + c.vStart, c.vCount);
+            v.indices = std::span<const int>(indices_.data() + c.iStart, c.iCount);
+            fn(v);
+        }
+    }
+
     int CommandCount() const { return static_cast<int>(commands_.size()); }
     int BatchCount() const;
     size_t VertexCount() const { return vertices_.size(); }

@@ -246,6 +246,10 @@ void SdlRenderBackend::Present() {
     SDL_RenderPresent(renderer_);
 }
 
+SDL_Texture* SdlRenderBackend::NativeTexture(TextureId id) const {
+    return id != 0 && id <= textures_.size() ? textures_[id - 1] : nullptr;
+}
+
 std::string SdlRenderBackend::RendererName() const {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) {

@@ -53,6 +53,8 @@ public:
     std::string RendererName() const;
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // The SDL texture behind an id (nullptr for 0 or a freed one).
+    SDL_Texture* NativeTexture(TextureId id) const;
 
 private:
     SdlRenderBackend() = default;

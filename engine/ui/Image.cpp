@@ -197,8 +197,13 @@ void Image::Draw(UiDrawContext& ctx) {
             passed[passedCount++] = {delta, corner};
         }
     }
-    std::sort(passed.begin(), passed.begin() + static_cast<ptrdiff_t>(passedCount),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // At most four: an insertion sort (std::sort on a part of the array trips g++ 12's bounds
+    // warning at -O3).
+    for (size_t i = 1; i < passedCount; ++i) {
+        for (size_t j = i; j > 0 && passed[j].first < passed[j - 1].first; --j) {
+            std::swap(passed[j], passed[j - 1]);
+        }
+    }
     for (size_t i = 0; i < passedCount; ++i) {
         points[n++] = passed[i].second;
     }

@@ -4,11 +4,11 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "tests/support/AllocationCounter.h"
 #include "util/IReusable.h"
 #include "util/ObjectPool.h"
 #include "util/RecycleObj.h"
 #include "util/TimerManager.h"
-#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
