@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,8 @@ void Renderer::WalkNode(const Transform& t, const Affine2& toDevice, Vec2 size, 
             }
         } else if (const auto* m = dynamic_cast<const RectMask2D*>(c.get()); m != nullptr && m->enabled()) {
             clip = DeviceBounds(toDevice, rect, clip);
+        } else if (auto* grid = dynamic_cast<GridLayoutGroup*>(c.get()); grid != nullptr && grid->enabled()) {
+            grid->Arrange(size); // before the children are placed
         }
     }
     if (clip.Empty()) {

@@ -3,6 +3,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "tests/engine/support/AssetFixture.h"
 #include "tests/engine/support/RenderFixture.h"
 
@@ -384,4 +385,36 @@ TEST(Render, WorldScreenAndCanvasConversionsMeetOnScreen) {
     scene.camera->SetEnabled(false);
     scene.Draw();
     EXPECT_TRUE(Near(scene.AtScreen(drawn.x, drawn.y), kBlack));
+}
+
+TEST(Render, GridLayoutPlacesItsChildrenInCells) {
+    RenderScene scene(1080, 1920);
+    GameObject* list = scene.world.CreateUIObject("List", &scene.canvasObject->transform());
+    list->rectTransform()->SetSizeDelta({400.f, 400.f});
+    auto* grid = list->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100.f, 80.f});
+    grid->SetSpacing({10.f, 20.f});
+    grid->SetPadding({5, 0, 7, 0});
+    grid->SetConstraint(GridConstraint::FixedColumnCount);
+    grid->SetConstraintCount(3);
+    std::vector<Image*> cells;
+    for (int i = 0; i < 5; ++i) {
+        cells.push_back(
+            scene.AddImage("Cell" + std::to_string(i), {999.f, 999.f}, {1.f, 1.f}, kGreenF, list));
+    }
+    cells[1]->gameObject()->SetActive(false); // left out: the others close up
+    scene.Draw();
+    // Cell 0 at the top left, 5 from the left and 7 from the top; then across, then down.
+    const Vec2 expected[] = {
+        {5.f + 50.f, -7.f - 40.f}, {}, {115.f + 50.f, -47.f}, {225.f + 50.f, -47.f}, {55.f, -47.f - 100.f}};
+    for (int i : {0, 2, 3, 4}) {
+        const RectTransform* rt = cells[static_cast<size_t>(i)]->gameObject()->rectTransform();
+        EXPECT_EQ(rt->sizeDelta(), (Vec2{100.f, 80.f}));
+        EXPECT_NEAR(rt->anchoredPosition().x, expected[i].x, 0.01f) << i;
+        EXPECT_NEAR(rt->anchoredPosition().y, expected[i].y, 0.01f) << i;
+    }
+    // Drawn there: the list's top-left corner is (-200, 200) on the canvas.
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 47.f), kGreen));
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 97.f), kBlack)) << "the spacing between rows";
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 147.f), kGreen));
 }
