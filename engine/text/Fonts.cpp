@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -30,9 +31,21 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// fontconfig keeps its configuration for the whole process; it is released at exit so that the
+// leak checker of the sanitizer builds sees nothing left behind.
+void StartFontconfig() {
+    static const bool started = [] {
+        FcInit();
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    (void)started;
+}
+
 // The file and face index fontconfig picks for a family, when its family really is that one
 // (fontconfig always answers with something).
 bool Locate(const std::string& family, std::string& file, int& index) {
+    StartFontconfig();
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (pattern == nullptr) {
         return false;
