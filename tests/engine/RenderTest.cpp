@@ -338,11 +338,18 @@ TEST(Render, BrokenGeometryDrawsNothingAndDoesNotCrash) {
     GameObject* label = scene.world.CreateUIObject("Label", &scene.canvasObject->transform());
     label->rectTransform()->SetSizeDelta({0.f, 0.f});
     label->AddComponent<Text>()->SetText("");
+    GameObject* huge = scene.world.CreateUIObject("Huge", &scene.canvasObject->transform());
+    huge->rectTransform()->SetSizeDelta({1000.f, 300.f});
+    huge->rectTransform()->SetAnchoredPosition({0.f, 700.f});
+    auto* hugeText = huge->AddComponent<Text>();
+    hugeText->SetText(std::string(100000, 'W'));
     GameObject* lost = scene.world.CreateObject("Lost");
     lost->transform().SetPosition({nan, nan, 0.f});
     lost->AddComponent<SpriteRenderer>()->SetSize({1.f, 1.f});
     scene.Draw();
     EXPECT_TRUE(Near(scene.AtCanvas(0.f, 0.f), kBlack));
+    EXPECT_EQ(hugeText->layout().characters.size(), 100000u);
+    EXPECT_LT(hugeText->layout().quads.size(), 2000u) << "only the lines that fit are drawn";
 }
 
 TEST(Render, WorldScreenAndCanvasConversionsMeetOnScreen) {
