@@ -272,6 +272,9 @@ void Animator::Advance(float seconds) {
                 return;
             }
             remaining = (to - at) / rate;
+            // The clip's pose at its exit stays where the next state does not animate.
+            time_ = at;
+            ApplyCurves();
             const AnimatorTransition& t = controller_->Transitions()[static_cast<size_t>(exit)];
             if (t.trigger >= 0) {
                 params_[static_cast<size_t>(t.trigger)] = 0;
