@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace Engine {
 
@@ -124,45 +125,84 @@ bool TriggerArea2D::Overlap(const TriggerArea2D& a, const TriggerArea2D& b) {
 }
 
 void TriggerArea2D::OnEnable() {
-    system_ = TriggerSystem::For(world());
-    system_->Add(this);
+    system_ = TriggerSystem::Join(world(), this);
 }
 
 void TriggerArea2D::OnDisable() {
-    if (system_) {
-        system_->Remove(this);
-        system_.reset();
-    }
+    TriggerSystem* system = system_;
+    system_ = nullptr;
+    TriggerSystem::Leave(system, this);
 }
 
 // ---- the world's areas ----
 
-std::shared_ptr<TriggerSystem> TriggerSystem::For(World& world) {
-    // One system per world, found by the world's serial (addresses of dead worlds are reused).
-    static std::vector<std::pair<uint64_t, std::weak_ptr<TriggerSystem>>> systems;
-    std::erase_if(systems, [](const auto& e) { return e.second.expired(); });
-    for (const auto& [serial, weak] : systems) {
-        if (serial == world.serial()) {
-            return weak.lock();
+namespace {
+
+// Owned here, one per world with enabled areas; the world's hook only points at its system (a
+// hook is copied every frame, and a plain pointer copies without the heap).
+std::vector<std::unique_ptr<TriggerSystem>>& Systems() {
+    static std::vector<std::unique_ptr<TriggerSystem>> systems;
+    return systems;
+}
+
+} // namespace
+
+const TriggerSystem* TriggerSystem::Find(const World& world) {
+    for (const auto& s : Systems()) {
+        if (s->worldSerial_ == world.serial()) {
+            return s.get();
         }
     }
-    auto system = std::make_shared<TriggerSystem>();
-    world.AddPhaseHook(FramePhase::Physics, [system] { system->Step(); });
-    systems.emplace_back(world.serial(), system);
+    return nullptr;
+}
+
+TriggerSystem* TriggerSystem::Join(World& world, TriggerArea2D* area) {
+    TriggerSystem* system = const_cast<TriggerSystem*>(Find(world));
+    if (system == nullptr) {
+        auto made = std::make_unique<TriggerSystem>();
+        system = made.get();
+        system->world_ = &world;
+        system->worldSerial_ = world.serial();
+        system->hook_ = world.AddPhaseHook(FramePhase::Physics, [system] { Run(system); });
+        Systems().push_back(std::move(made));
+    }
+    if (std::find(system->areas_.begin(), system->areas_.end(), area) == system->areas_.end()) {
+        system->areas_.push_back(area);
+        // Room for every pair (up to a bound), so that frames never grow the lists.
+        const size_t n = system->areas_.size();
+        const size_t pairs = std::min<size_t>(n * (n - 1) / 2, 2048);
+        system->previous_.reserve(pairs);
+        system->current_.reserve(pairs);
+        system->entered_.reserve(pairs);
+    }
     return system;
 }
 
-void TriggerSystem::Add(TriggerArea2D* area) {
-    if (std::find(areas_.begin(), areas_.end(), area) == areas_.end()) {
-        areas_.push_back(area);
+void TriggerSystem::Leave(TriggerSystem* system, TriggerArea2D* area) {
+    if (system == nullptr) {
+        return;
+    }
+    std::erase(system->areas_, area);
+    // Its pairs end: overlapping again after a comeback is a new enter.
+    const ObjectId id = area->Id();
+    std::erase_if(system->previous_, [id](const Pair& p) { return p.a == id || p.b == id; });
+    if (system->areas_.empty() && !system->stepping_) {
+        Retire(system);
     }
 }
 
-void TriggerSystem::Remove(TriggerArea2D* area) {
-    std::erase(areas_, area);
-    // Its pairs end: overlapping again after a comeback is a new enter.
-    const ObjectId id = area->Id();
-    std::erase_if(previous_, [id](const Pair& p) { return p.a == id || p.b == id; });
+void TriggerSystem::Run(TriggerSystem* system) {
+    system->stepping_ = true;
+    system->Step();
+    system->stepping_ = false;
+    if (system->areas_.empty()) {
+        Retire(system); // the last area left during the step
+    }
+}
+
+void TriggerSystem::Retire(TriggerSystem* system) {
+    system->world_->RemovePhaseHook(system->hook_);
+    std::erase_if(Systems(), [system](const std::unique_ptr<TriggerSystem>& s) { return s.get() == system; });
 }
 
 void TriggerSystem::Step() {

@@ -11,7 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -53,27 +53,36 @@ private:
     Vec2 offset_;
     Vec2 size_{1.f, 1.f};
     float radius_ = 0.5f;
-    std::shared_ptr<TriggerSystem> system_; // the world's, while enabled
+    TriggerSystem* system_ = nullptr; // the world's, while enabled
 };
 
-// The areas of one world and the pairs that overlapped last frame. Made with the first area
-// enabled in a world; lives as long as the world's Physics hook or an area holds it.
+// The enabled areas of one world and the pairs that overlapped last frame. Made when the first
+// area of a world is enabled, with a Physics hook of that world; gone with the hook when the last
+// one leaves (at the latest when the world frees its objects).
 class TriggerSystem {
 public:
-    static std::shared_ptr<TriggerSystem> For(World& world);
-
-    void Add(TriggerArea2D* area);
-    void Remove(TriggerArea2D* area);
-    // Finds the overlapping pairs and sends the enter events of the new ones.
-    void Step();
+    // The world's system, nullptr while it has no enabled area.
+    static const TriggerSystem* Find(const World& world);
     size_t AreaCount() const { return areas_.size(); }
 
 private:
+    friend class TriggerArea2D;
     struct Pair {
         ObjectId a, b; // a < b by index, then generation
         bool operator==(const Pair&) const = default;
     };
 
+    static TriggerSystem* Join(World& world, TriggerArea2D* area);
+    static void Leave(TriggerSystem* system, TriggerArea2D* area);
+    static void Run(TriggerSystem* system);
+    static void Retire(TriggerSystem* system);
+    // Finds the overlapping pairs and sends the enter events of the new ones.
+    void Step();
+
+    World* world_ = nullptr;
+    uint64_t worldSerial_ = 0;
+    int hook_ = 0;
+    bool stepping_ = false;
     std::vector<TriggerArea2D*> areas_;
     std::vector<Pair> previous_;
     std::vector<Pair> current_;

@@ -102,8 +102,14 @@ TEST(TriggerArea, SwitchedOffDeactivatedAndDestroyedAreasLeaveTheirPairs) {
     s.world.Destroy(s.doll);
     s.world.StepFrames(2);
     EXPECT_EQ(s.clawHears->tags.size(), 3u);
-    auto system = TriggerSystem::For(s.world);
+    const TriggerSystem* system = TriggerSystem::Find(s.world);
+    ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->AreaCount(), 1u) << "the destroyed doll's area is gone";
+    s.clawArea->SetEnabled(false);
+    EXPECT_EQ(TriggerSystem::Find(s.world), nullptr) << "no areas, no system";
+    s.world.Step();
+    s.clawArea->SetEnabled(true);
+    EXPECT_EQ(TriggerSystem::Find(s.world)->AreaCount(), 1u);
 }
 
 TEST(TriggerArea, ComputedAfterTheUpdatesOfTheFrame) {
