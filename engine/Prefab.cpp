@@ -518,7 +518,7 @@ PrefabPtr PrefabTemplate::Parse(std::string_view assetName, std::string_view jso
     Json doc;
     try {
         doc = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // parse_error, and out_of_range for a number too large
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         if (const size_t close = what.find("] ");

@@ -469,7 +469,7 @@ AnimatorControllerPtr AnimatorController::Parse(std::string_view json, std::stri
     std::string message;
     try {
         doc = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // parse_error, and out_of_range for a number too large
         message = std::string("/: not valid JSON: ") + e.what();
     }
     auto out = std::make_shared<AnimatorController>();

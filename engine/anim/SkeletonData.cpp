@@ -623,7 +623,7 @@ SkeletonDataPtr SkeletonData::Parse(std::string_view fileName, std::string_view 
     Json doc;
     try {
         doc = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // parse_error, and out_of_range for a number too large
         std::string what = e.what();
         if (const size_t close = what.find("] ");
             what.starts_with("[json.exception") && close != std::string::npos) {

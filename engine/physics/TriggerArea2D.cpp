@@ -224,7 +224,9 @@ void TriggerSystem::Step() {
     }
     previous_.swap(current_);
     // Receivers may switch areas off (which removes them from areas_, never frees them this frame).
-    for (const auto& [a, b] : entered_) {
+    for (const auto& pair : entered_) {
+        TriggerArea2D* a = pair.first;
+        TriggerArea2D* b = pair.second;
         if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) {
             continue;
         }

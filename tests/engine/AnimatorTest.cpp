@@ -240,21 +240,26 @@ TEST(Animator, ControllerIsTemplateDataAndMalformedOnesNameTheirPlace) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"states": []})", "/fields/controller: /states: an animator needs at least one state"},
+        {R"({"states": []})",
+         "/components/0/fields/controller: /states: an animator needs at least one state"},
+        {R"({"states": [{"name": "A", "speed": 1E400}]})", "/: not valid JSON: number overflow"},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})",
-         "/fields/controller: /defaultState: no state \"B\""},
+         "/components/0/fields/controller: /defaultState: no state \"B\""},
         {R"({"states": [{"name": "A", "clip": {"name": "a", "length": 1,
             "curves": [{"property": "colour", "keys": [[0, 1]]}]}}]})",
-         "/fields/controller: /states/0/clip/curves/0/property: unknown property \"colour\""},
+         "/components/0/fields/controller: /states/0/clip/curves/0/property: unknown property \"colour\""},
         {R"({"states": [{"name": "A", "clip": {"name": "a", "length": 1,
             "events": [{"time": 2, "function": "End"}]}}]})",
-         "/fields/controller: /states/0/clip/events/0/time: time 2 lies outside the clip (0 to 1)"},
+         "/components/0/fields/controller: /states/0/clip/events/0/time: time 2 lies outside the clip (0 to "
+         "1)"},
         {R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B", "trigger": "Go"}]})",
-         "/fields/controller: /transitions/0/trigger: no trigger parameter \"Go\""},
+         "/components/0/fields/controller: /transitions/0/trigger: no trigger parameter \"Go\""},
         {R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
-         "/fields/controller: /transitions/0/exitTime: an exit time needs a \"from\" state with a clip"},
+         "/components/0/fields/controller: /transitions/0/exitTime: an exit time needs a \"from\" state with "
+         "a clip"},
         {R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]})",
-         "/fields/controller: /transitions/0: a transition needs a trigger, a condition or an exit time"},
+         "/components/0/fields/controller: /transitions/0: a transition needs a trigger, a condition or an "
+         "exit time"},
     };
     Log::SetQuiet(true);
     for (const Case& c : cases) {
@@ -262,7 +267,7 @@ TEST(Animator, ControllerIsTemplateDataAndMalformedOnesNameTheirPlace) {
             std::string(R"({"name": "Bad", "components": [{"type": "Animator", "fields": {"controller": )") +
             c.controller + "}}]}";
         EXPECT_EQ(PrefabTemplate::Parse("Bad", bad, &error), nullptr) << c.controller;
-        EXPECT_NE(error.find(std::string("Bad.prefab: /components/0") + c.message), std::string::npos)
+        EXPECT_NE(error.find(std::string("Bad.prefab: ") + c.message), std::string::npos)
             << "got: " << error << "\nwanted: " << c.message;
     }
     Log::SetQuiet(false);

@@ -91,6 +91,7 @@ TEST(SkeletonData, MalformedFilesAreRefusedWithFileAnimationAndKey) {
     };
     const Case cases[] = {
         {"[", "Bad.json: /: not valid JSON"},
+        {R"({"bones": [{"name": "r", "x": 1E400}]})", "Bad.json: /: not valid JSON: number overflow"},
         {"[]", "Bad.json: /: expected an object, found an array"},
         {R"({"bones": []})", "Bad.json: /bones: a skeleton needs at least its root bone"},
         {R"({"bones": [{"name": "r"}], "extra": 1})",
