@@ -50,10 +50,6 @@ protected:
         world = &s.world;
         events = cfg::ParseSkillEvents(ReadFile(kRaw / "Configs/allSkillData.json"));
     }
-    void TearDown() override {
-        Engine::SkeletonDataLibrary::Clear();
-        BootFixture::TearDown();
-    }
     static Engine::SkeletonAnimation* Figure(GameObject* obj) {
         Engine::Transform* spine = obj->transform().Find("Spine");
         return spine ? spine->gameObject()->GetComponent<Engine::SkeletonAnimation>() : nullptr;
