@@ -227,7 +227,7 @@ Engine::Routine GameSystem::AfterStart() {
 void GameSystem::SetLanguage(Data::LangType type) {
     Engine::Log::Info("turn to " + std::string(Data::ToString(type)));
     GetGlobalCfg().SetCurLanguage(type);
-    Global::OnLanguageChanged.Trigger();
+    Global::OnLanguageChanged.Invoke();
 }
 
 void GameSystem::ChangeLanguage() {
