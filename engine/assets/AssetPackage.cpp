@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/SlotTable.h"
 #include "engine/World.h"
 #include "engine/assets/HttpClient.h"
 #include "engine/assets/Sha256.h"
@@ -37,8 +38,7 @@ const char* PlayModeName(EPlayMode mode) {
 namespace detail {
 
 struct LoadState {
-    uint32_t index = 0;
-    uint32_t generation = 0;
+    SlotKey key; // of LoadSlots()
     std::string name;
     bool done = false;
     AssetPtr asset;
@@ -46,8 +46,7 @@ struct LoadState {
 };
 
 struct OperationState {
-    uint32_t index = 0;
-    uint32_t generation = 0;
+    SlotKey key; // of OperationSlots()
     OperationStatus status = OperationStatus::Processing;
     std::string error;
     std::string value;
@@ -59,53 +58,14 @@ namespace {
 
 const std::string kEmpty;
 
-// What the plain-data handles refer to: slot index and generation; index 0 is "none". A slot
-// gets a new generation when it is released, so old handles find nothing. Main thread only.
-template <class State> struct SlotTable {
-    struct Slot {
-        uint32_t generation = 1;
-        std::shared_ptr<State> state;
-    };
-    std::vector<Slot> slots = std::vector<Slot>(1);
-    std::vector<uint32_t> freeSlots;
-
-    void Add(const std::shared_ptr<State>& s) {
-        uint32_t i = 0;
-        if (!freeSlots.empty()) {
-            i = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            i = static_cast<uint32_t>(slots.size());
-            slots.emplace_back();
-        }
-        slots[i].state = s;
-        s->index = i;
-        s->generation = slots[i].generation;
-    }
-    State* Get(uint32_t i, uint32_t generation) const {
-        if (i == 0 || i >= slots.size() || slots[i].generation != generation) {
-            return nullptr;
-        }
-        return slots[i].state.get();
-    }
-    void Release(const State& s) {
-        if (Get(s.index, s.generation) == nullptr) {
-            return;
-        }
-        Slot& slot = slots[s.index];
-        slot.state.reset();
-        slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
-        freeSlots.push_back(s.index);
-    }
-};
-
-// Never destroyed: handles may be read during static destruction.
-SlotTable<LoadState>& LoadSlots() {
-    static auto* table = new SlotTable<LoadState>();
+// What the plain-data handles refer to. Never destroyed: handles may be read during static
+// destruction. Main thread only.
+SlotTable<std::shared_ptr<LoadState>>& LoadSlots() {
+    static auto* table = new SlotTable<std::shared_ptr<LoadState>>();
     return *table;
 }
-SlotTable<OperationState>& OperationSlots() {
-    static auto* table = new SlotTable<OperationState>();
+SlotTable<std::shared_ptr<OperationState>>& OperationSlots() {
+    static auto* table = new SlotTable<std::shared_ptr<OperationState>>();
     return *table;
 }
 
@@ -291,15 +251,15 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
     // Old handles and operations read as done from now on; their callbacks never run.
     void ReleaseAll() {
         for (auto& p : pending) {
-            LoadSlots().Release(*p.state);
+            LoadSlots().Release(p.state->key);
         }
         pending.clear();
         for (auto& d : delivered) {
-            LoadSlots().Release(*d.second);
+            LoadSlots().Release(d.second->key);
         }
         delivered.clear();
         for (auto& op : operations) {
-            OperationSlots().Release(*op);
+            OperationSlots().Release(op->key);
         }
         operations.clear();
         std::lock_guard lock(mailMutex);
@@ -309,18 +269,18 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
     std::shared_ptr<LoadState> NewLoad(std::string_view assetName) {
         auto s = std::make_shared<LoadState>();
         s->name = std::string(assetName);
-        LoadSlots().Add(s);
+        s->key = LoadSlots().Add(s);
         return s;
     }
 
     std::shared_ptr<OperationState> NewOp() {
         auto op = std::make_shared<OperationState>();
-        OperationSlots().Add(op);
+        op->key = OperationSlots().Add(op);
         operations.push_back(op);
         return op;
     }
 
-    static AsyncOperation Ref(const OperationState& op) { return AsyncOperation(op.index, op.generation); }
+    static AsyncOperation Ref(const OperationState& op) { return AsyncOperation(op.key); }
 
     void Post(std::function<void()> fn) {
         std::lock_guard lock(mailMutex);
@@ -466,7 +426,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
         delivered.emplace_back(pumpCount + 2, s);
         auto callbacks = std::move(s->callbacks);
         s->callbacks.clear();
-        AssetHandle h(s->index, s->generation);
+        AssetHandle h(s->key);
         for (auto& cb : callbacks) {
             cb(h);
         }
@@ -699,7 +659,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
         pumping = true;
         ++pumpCount;
         while (!delivered.empty() && delivered.front().first <= pumpCount) {
-            LoadSlots().Release(*delivered.front().second);
+            LoadSlots().Release(delivered.front().second->key);
             delivered.pop_front();
         }
         // Loads requested before this pump; those requested by the callbacks wait for the next.
@@ -713,7 +673,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
         }
         for (auto& p : loads) {
             if (shutDown) {
-                LoadSlots().Release(*p.state); // the package went away in an earlier callback
+                LoadSlots().Release(p.state->key); // the package went away in an earlier callback
                 continue;
             }
             AssetPtr asset;
@@ -761,7 +721,8 @@ using detail::PackageCore;
 // ---- AssetHandle ----
 
 detail::LoadState* AssetHandle::State() const {
-    return detail::LoadSlots().Get(index_, generation_);
+    auto* s = detail::LoadSlots().Get(key_);
+    return s != nullptr ? s->get() : nullptr;
 }
 bool AssetHandle::IsDone() const {
     const auto* s = State();
@@ -790,7 +751,8 @@ void AssetHandle::Completed(std::function<void(const AssetHandle&)> fn) const {
 // ---- AsyncOperation ----
 
 detail::OperationState* AsyncOperation::State() const {
-    return detail::OperationSlots().Get(index_, generation_);
+    auto* s = detail::OperationSlots().Get(key_);
+    return s != nullptr ? s->get() : nullptr;
 }
 bool AsyncOperation::IsDone() const {
     return Status() == OperationStatus::Succeed || Status() == OperationStatus::Failed;
@@ -1036,7 +998,7 @@ AssetHandle AssetPackage::LoadAssetAsync(std::string_view name,
         // Reported now, completed (with nothing) in the next pump like every other load.
         Log::Warning(failure);
         core_->pending.push_back({state, nullptr, {}});
-        return AssetHandle(state->index, state->generation);
+        return AssetHandle(state->key);
     }
     {
         std::lock_guard lock(core_->jobMutex);
@@ -1047,7 +1009,7 @@ AssetHandle AssetPackage::LoadAssetAsync(std::string_view name,
     }
     core_->jobCv.notify_all();
     core_->pending.push_back({state, job, {}});
-    return AssetHandle(state->index, state->generation);
+    return AssetHandle(state->key);
 }
 
 AsyncOperation AssetPackage::RequestPackageVersion(bool appendTimeStamp, double timeoutSeconds) {

@@ -21,6 +21,7 @@
 // "*.part" file, checked against the manifest's size and SHA-256, then renamed into place.
 #pragma once
 
+#include "engine/SlotTable.h"
 #include "engine/assets/AssetManifest.h"
 
 #include <cstdint>
@@ -96,7 +97,7 @@ struct PackageCore;
 class AssetHandle {
 public:
     AssetHandle() = default;
-    bool IsValid() const { return index_ != 0; }
+    bool IsValid() const { return static_cast<bool>(key_); }
     // True once the pump has delivered the load (found or not).
     bool IsDone() const;
     // The asset, or nullptr before completion, for a missing name, a failed read or once the
@@ -110,10 +111,9 @@ public:
 private:
     friend struct detail::PackageCore;
     friend class AssetPackage;
-    AssetHandle(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    explicit AssetHandle(SlotKey key) : key_(key) {}
     detail::LoadState* State() const;
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    SlotKey key_;
 };
 
 // ---- Operations ----
@@ -127,7 +127,7 @@ enum class OperationStatus { None, Processing, Succeed, Failed };
 class AsyncOperation {
 public:
     AsyncOperation() = default;
-    bool IsValid() const { return index_ != 0; }
+    bool IsValid() const { return static_cast<bool>(key_); }
     bool IsDone() const;
     OperationStatus Status() const;
     bool Succeeded() const { return Status() == OperationStatus::Succeed; }
@@ -145,10 +145,9 @@ private:
     friend struct detail::PackageCore;
     friend class AssetPackage;
     friend class PackageDownloader;
-    AsyncOperation(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    explicit AsyncOperation(SlotKey key) : key_(key) {}
     detail::OperationState* State() const;
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    SlotKey key_;
 };
 
 static_assert(std::is_trivially_copyable_v<AssetHandle> && std::is_trivially_copyable_v<AsyncOperation>,
