@@ -87,9 +87,9 @@ struct PackageCore;
 
 // ---- Load handles ----
 
-// The handle of an asynchronous load: a generational reference (no ownership), cheap to copy
-// into a routine's wait, `co_await WaitUntil{[h] { return h.IsDone(); }}`. Handles are plain data
-// on purpose: g++ 12 destroys lambda captures of a co_await expression twice, which a handle that
+// The handle of an asynchronous load: a generational reference (no ownership), cheap to copy; a
+// routine waits for it with `co_await handle;` (Engine::AsyncWaitable). Handles are plain data on
+// purpose: g++ 12 destroys the temporaries of a co_await expression twice, which a handle that
 // owned its state would not survive.
 // The result stays readable during the frame of completion and the next one (two pumps); keep the
 // AssetPtr to hold the asset longer. After that, and after the package is destroyed, the handle
@@ -121,7 +121,7 @@ private:
 enum class OperationStatus { None, Processing, Succeed, Failed };
 
 // An asynchronous step (initialisation, version or manifest request, a download): a generational
-// reference like AssetHandle, safe to capture in a routine's wait. Its outcome is set by the pump
+// reference like AssetHandle; a routine waits for it with `co_await op;`. Its outcome is set by the pump
 // and stays readable while the package lives; an empty operation, or one of a destroyed package,
 // reads as done and failed.
 class AsyncOperation {
