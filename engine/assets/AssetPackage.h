@@ -1,7 +1,8 @@
 // Asset packages: named assets of one folder, resolved through a manifest.
 //
 // Sections: play modes and parameters - loaded assets - load handles - operations -
-// downloader - the package - the package registry.
+// downloader - the package - the package registry. The inside of a package (its loader,
+// downloader and pump) is in engine/assets/PackageCore.h.
 //
 // Threading: every public function is for the main thread. File reads and HTTP transfers may run
 // on worker threads, but every completion (handle callbacks, operation outcomes, log lines) is
