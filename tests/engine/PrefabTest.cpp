@@ -501,6 +501,13 @@ TEST_F(PrefabTest, DeepTemplatesAreRefusedBeforeTheyCostStackOrMemory) {
     EXPECT_EQ(capture.Count(LogLevel::Error, "nested deeper than 128 levels"), 2);
 }
 
+TEST_F(PrefabTest, AByteOrderMarkInFrontIsAccepted) {
+    std::string error;
+    PrefabPtr p = PrefabTemplate::Parse("Bom", "\xEF\xBB\xBF{\"layer\": 5}", &error);
+    ASSERT_NE(p, nullptr) << error;
+    EXPECT_EQ(p->Nodes()[0].layer, 5);
+}
+
 TEST_F(PrefabTest, InvalidJsonIsReportedWithTheFile) {
     LogCapture capture;
     std::string error;
