@@ -1,9 +1,5 @@
 #include "boot/GameSystem.h"
 
-#include "config/Tables.h"
-#include "core/AssetNames.h"
-#include "core/Consts.h"
-#include "core/Global.h"
 #include "api/Events.h"
 #include "api/IAccountData.h"
 #include "api/IBattleSystem.h"
@@ -19,6 +15,10 @@
 #include "api/ISummonSystem.h"
 #include "api/InitTrace.h"
 #include "boot/ResourcesSys.h"
+#include "config/Tables.h"
+#include "core/AssetNames.h"
+#include "core/Consts.h"
+#include "core/Global.h"
 #include "data/CardData.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
@@ -128,9 +128,7 @@ Engine::Routine GameSystem::LoadTables(Engine::Component* host) {
     for (std::string_view name : Data::GenJsonPathArr::GenJsonArr) {
         Engine::AssetHandle handle = GetResourceSys().LoadTextAssetAsync(name);
         if (handle.IsValid()) {
-            // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-            Engine::WaitUntil handleDone{[handle] { return handle.IsDone(); }};
-            co_await handleDone;
+            co_await handle;
         } else {
             co_await Engine::NextFrame{};
         }
@@ -228,7 +226,7 @@ Engine::Routine GameSystem::AfterStart() {
 void GameSystem::SetLanguage(Data::LangType type) {
     Engine::Log::Info("turn to " + std::string(Data::ToString(type)));
     GetGlobalCfg().SetCurLanguage(type);
-    Global::OnLanguageChanged.Trigger();
+    Global::OnLanguageChanged.Invoke();
 }
 
 void GameSystem::ChangeLanguage() {

@@ -38,7 +38,7 @@ void RegisterAnimationComponents() {
                 [](TriggerArea2D& t, int v) {
                     t.SetShape(v == 1 ? TriggerShape::Circle : TriggerShape::Box);
                 },
-                [](const TriggerArea2D& t) { return t.shape() == TriggerShape::Circle ? 1 : 0; })
+                [](const TriggerArea2D& t) { return t.shape() == TriggerShape::Circle ? 1 : 0; }, 2)
             .Vector2("offset", &TriggerArea2D::SetOffset, &TriggerArea2D::offset)
             .Vector2("size", &TriggerArea2D::SetSize, &TriggerArea2D::size)
             .Float("radius", &TriggerArea2D::SetRadius, &TriggerArea2D::radius)

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -465,17 +467,15 @@ private:
 };
 
 AnimatorControllerPtr AnimatorController::Parse(std::string_view json, std::string* error) {
-    Json doc;
     std::string message;
-    try {
-        doc = Json::parse(json.begin(), json.end());
-    } catch (const Json::exception& e) { // parse_error, and out_of_range for a number too large
-        message = std::string("/: not valid JSON: ") + e.what();
-    }
+    JsonReadError why;
+    std::optional<Json> doc = ReadJson(json, &why);
     auto out = std::make_shared<AnimatorController>();
-    if (message.empty()) {
+    if (!doc) {
+        message = why.ToString();
+    } else {
         AnimatorParser parser;
-        if (!parser.Run(doc, *out)) {
+        if (!parser.Run(*doc, *out)) {
             message = parser.error;
         }
     }

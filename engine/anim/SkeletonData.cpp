@@ -2,6 +2,7 @@
 #include "engine/anim/SkeletonData.h"
 
 #include "engine/HtmlColor.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/assets/AssetPackage.h"
 
@@ -620,19 +621,12 @@ SkeletonDataPtr SkeletonData::Parse(std::string_view fileName, std::string_view 
     const std::string file(fileName);
     out->name_ = std::filesystem::path(file).stem().string();
     SkeletonParser parser(file);
-    Json doc;
-    try {
-        doc = Json::parse(json.begin(), json.end());
-    } catch (const Json::exception& e) { // parse_error, and out_of_range for a number too large
-        std::string what = e.what();
-        if (const size_t close = what.find("] ");
-            what.starts_with("[json.exception") && close != std::string::npos) {
-            what.erase(0, close + 2);
-        }
-        parser.Fail(Where{}, "not valid JSON: " + what);
-        return Report(parser.error(), error);
+    JsonReadError why;
+    std::optional<Json> doc = ReadJson(json, &why);
+    if (!doc) {
+        return Report(file + ": " + why.ToString(), error);
     }
-    if (!parser.Run(doc, *out)) {
+    if (!parser.Run(*doc, *out)) {
         return Report(parser.error(), error);
     }
     return out;

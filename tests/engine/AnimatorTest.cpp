@@ -242,7 +242,8 @@ TEST(Animator, ControllerIsTemplateDataAndMalformedOnesNameTheirPlace) {
     const Case cases[] = {
         {R"({"states": []})",
          "/components/0/fields/controller: /states: an animator needs at least one state"},
-        {R"({"states": [{"name": "A", "speed": 1E400}]})", "/: not valid JSON: number overflow"},
+        {R"({"states": [{"name": "A", "speed": 1E400}]})",
+         "/components/0/fields/controller/states/0/speed: number 1E400 is outside the range of a double"},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})",
          "/components/0/fields/controller: /defaultState: no state \"B\""},
         {R"({"states": [{"name": "A", "clip": {"name": "a", "length": 1,

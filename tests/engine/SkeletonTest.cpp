@@ -90,8 +90,9 @@ TEST(SkeletonData, MalformedFilesAreRefusedWithFileAnimationAndKey) {
         const char* message;
     };
     const Case cases[] = {
-        {"[", "Bad.json: /: not valid JSON"},
-        {R"({"bones": [{"name": "r", "x": 1E400}]})", "Bad.json: /: not valid JSON: number overflow"},
+        {"[", "Bad.json: /0: not valid JSON"},
+        {R"({"bones": [{"name": "r", "x": 1E400}]})",
+         "Bad.json: /bones/0/x: number 1E400 is outside the range of a double"},
         {"[]", "Bad.json: /: expected an object, found an array"},
         {R"({"bones": []})", "Bad.json: /bones: a skeleton needs at least its root bone"},
         {R"({"bones": [{"name": "r"}], "extra": 1})",
