@@ -7,7 +7,7 @@
 //               time when `unscaledTime`), fires event and completion callbacks, poses the bones;
 //   LateUpdate  places the bones in the world (after tweens and other updates moved the object).
 // Effective speed = own time scale x the state's time scale (x the game's time scale on game
-// time). Template fields, in the order they apply: skeletonData, animationName, loop, timeScale,
+// time). Template fields, in the order they apply: skeletonData, loop, animationName, timeScale,
 // unscaledTime, sortingOrder, scaleX, color.
 #pragma once
 
