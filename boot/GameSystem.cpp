@@ -25,6 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupTip.h"
@@ -129,9 +130,7 @@ Engine::Routine GameSystem::LoadTables(Engine::Component* host) {
     for (std::string_view name : Data::GenJsonPathArr::GenJsonArr) {
         Engine::AssetHandle handle = GetResourceSys().LoadTextAssetAsync(name);
         if (handle.IsValid()) {
-            // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-            Engine::WaitUntil handleDone{[handle] { return handle.IsDone(); }};
-            co_await handleDone;
+            co_await handle;
         } else {
             co_await Engine::NextFrame{};
         }
@@ -232,7 +231,7 @@ Engine::Routine GameSystem::AfterStart() {
 void GameSystem::SetLanguage(Data::LangType type) {
     Engine::Log::Info("turn to " + std::string(Data::ToString(type)));
     GetGlobalCfg().SetCurLanguage(type);
-    Global::OnLanguageChanged.Trigger();
+    Global::OnLanguageChanged.Invoke();
 }
 
 void GameSystem::ChangeLanguage() {
@@ -268,7 +267,12 @@ Engine::GameObject* GameSystem::SpawnCharUIWithInfo(const Data::CardData& card, 
         return nullptr;
     }
     Engine::Transform& t = doll->transform();
-    // Child 0 carries the skeletal doll; it is set to unscaled time once skeletons exist.
+    // Child 0 carries the skeletal doll: on unscaled time it moves while the game is paused.
+    if (Engine::Transform* figure = t.GetChild(0)) {
+        if (auto* skeleton = figure->gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>()) {
+            skeleton->SetUnscaledTime(true);
+        }
+    }
     if (Engine::Transform* plate = t.GetChild(1)) {
         plate->gameObject()->SetActive(true);
         plate->SetLocalEulerAngles(flip ? Data::Consts::EnemyEula : Engine::Vec3{});

@@ -1,6 +1,7 @@
 #include "engine/ComponentRegistry.h"
 
 #include "engine/Camera.h"
+#include "engine/anim/AnimationComponents.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -52,6 +53,8 @@ std::string_view ToString(FieldKind kind) {
         return "object reference";
     case FieldKind::Enum:
         return "enum";
+    case FieldKind::Json:
+        return "JSON";
     }
     return "?";
 }
@@ -123,7 +126,7 @@ template <class T> ComponentTypeBuilder<T>& TargetGraphic(ComponentTypeBuilder<T
 void RegisterUi() {
     ComponentRegistry::Register(
         ComponentTypeBuilder<Canvas>("Canvas")
-            .Enum("renderMode", SetEnum(&Canvas::SetRenderMode), GetEnum(&Canvas::renderMode))
+            .Enum("renderMode", SetEnum(&Canvas::SetRenderMode), GetEnum(&Canvas::renderMode), 3)
             .Int("sortingOrder", &Canvas::SetSortingOrder, &Canvas::sortingOrder)
             .Ref(
                 "worldCamera",
@@ -151,9 +154,9 @@ void RegisterUi() {
         ComponentTypeBuilder<Image>("Image")
             .String("sprite", &Image::SetSprite, &Image::sprite)
             .Colour("color", &Image::SetColor, &Image::color)
-            .Enum("type", SetEnum(&Image::SetType), GetEnum(&Image::type))
+            .Enum("type", SetEnum(&Image::SetType), GetEnum(&Image::type), 4)
             .Float("fillAmount", &Image::SetFillAmount, &Image::fillAmount)
-            .Enum("fillMethod", SetEnum(&Image::SetFillMethod), GetEnum(&Image::fillMethod))
+            .Enum("fillMethod", SetEnum(&Image::SetFillMethod), GetEnum(&Image::fillMethod), 5)
             .Int("fillOrigin", &Image::SetFillOrigin, &Image::fillOrigin)
             .Bool("fillClockwise", &Image::SetFillClockwise, &Image::fillClockwise)
             .Bool("preserveAspect", &Image::SetPreserveAspect, &Image::preserveAspect)
@@ -164,12 +167,12 @@ void RegisterUi() {
             .String("text", &Text::SetText, &Text::text)
             .Int("fontSize", &Text::SetFontSize, &Text::fontSize)
             .Colour("color", &Text::SetColor, &Text::color)
-            .Enum("alignment", SetEnum(&Text::SetAlignment), GetEnum(&Text::alignment))
+            .Enum("alignment", SetEnum(&Text::SetAlignment), GetEnum(&Text::alignment), 9)
             .Bool("richText", &Text::SetRichText, &Text::richText)
             .Bool("raycastTarget", &Text::SetRaycastTarget, &Text::raycastTarget)
-            .Enum("horizontalOverflow", SetEnum(&Text::SetHorizontalOverflow),
-                  GetEnum(&Text::horizontalOverflow))
-            .Enum("verticalOverflow", SetEnum(&Text::SetVerticalOverflow), GetEnum(&Text::verticalOverflow))
+            .Enum("horizontalOverflow", SetEnum(&Text::SetHorizontalOverflow), GetEnum(&Text::horizontalOverflow),
+                  2)
+            .Enum("verticalOverflow", SetEnum(&Text::SetVerticalOverflow), GetEnum(&Text::verticalOverflow), 2)
             .Float("lineSpacing", &Text::SetLineSpacing, &Text::lineSpacing)
             .Bool("resizeTextForBestFit", &Text::SetResizeTextForBestFit, &Text::resizeTextForBestFit)
             .Int("resizeTextMinSize", &Text::SetResizeTextMinSize, &Text::resizeTextMinSize)
@@ -206,7 +209,7 @@ void RegisterUi() {
         slider.Bool("interactable", &Slider::SetInteractable, &Slider::interactable)
             .Ref("fillRect", &Slider::SetFillRect, &Slider::fillRect)
             .Ref("handleRect", &Slider::SetHandleRect, &Slider::handleRect)
-            .Enum("direction", SetEnum(&Slider::SetDirection), GetEnum(&Slider::direction))
+            .Enum("direction", SetEnum(&Slider::SetDirection), GetEnum(&Slider::direction), 4)
             .Float("minValue", &Slider::SetMinValue, &Slider::minValue)
             .Float("maxValue", &Slider::SetMaxValue, &Slider::maxValue)
             .Bool("wholeNumbers", &Slider::SetWholeNumbers, &Slider::wholeNumbers)
@@ -218,7 +221,7 @@ void RegisterUi() {
                                     .Vector2("normalizedPosition", &ScrollRect::SetNormalizedPosition,
                                              &ScrollRect::normalizedPosition)
                                     .Enum("movementType", SetEnum(&ScrollRect::SetMovementType),
-                                          GetEnum(&ScrollRect::movementType))
+                                          GetEnum(&ScrollRect::movementType), 3)
                                     .Float("elasticity", &ScrollRect::SetElasticity, &ScrollRect::elasticity)
                                     .Bool("inertia", &ScrollRect::SetInertia, &ScrollRect::inertia)
                                     .Float("decelerationRate", &ScrollRect::SetDecelerationRate,
@@ -265,11 +268,12 @@ void RegisterUi() {
                 },
                 [](const GridLayoutGroup& g) { return g.padding().bottom; })
             .Enum("startCorner", SetEnum(&GridLayoutGroup::SetStartCorner),
-                  GetEnum(&GridLayoutGroup::startCorner))
-            .Enum("startAxis", SetEnum(&GridLayoutGroup::SetStartAxis), GetEnum(&GridLayoutGroup::startAxis))
-            .Enum("childAlignment", &GridLayoutGroup::SetChildAlignment, &GridLayoutGroup::childAlignment)
+                  GetEnum(&GridLayoutGroup::startCorner), 4)
+            .Enum("startAxis", SetEnum(&GridLayoutGroup::SetStartAxis), GetEnum(&GridLayoutGroup::startAxis),
+                  2)
+            .Enum("childAlignment", &GridLayoutGroup::SetChildAlignment, &GridLayoutGroup::childAlignment, 9)
             .Enum("constraint", SetEnum(&GridLayoutGroup::SetConstraint),
-                  GetEnum(&GridLayoutGroup::constraint))
+                  GetEnum(&GridLayoutGroup::constraint), 3)
             .Int("constraintCount", &GridLayoutGroup::SetConstraintCount, &GridLayoutGroup::constraintCount)
             .Build());
     ComponentTypeBuilder<Dropdown> dropdown("Dropdown");
@@ -321,7 +325,7 @@ void RegisterEngineComponents() {
                 "cullingMask", [](Camera& c, int v) { c.SetCullingMask(static_cast<uint32_t>(v)); },
                 [](const Camera& c) { return static_cast<int>(c.cullingMask()); })
             .Colour("backgroundColor", &Camera::SetBackgroundColor, &Camera::backgroundColor)
-            .Enum("clearFlags", SetEnum(&Camera::SetClearFlags), GetEnum(&Camera::clearFlags))
+            .Enum("clearFlags", SetEnum(&Camera::SetClearFlags), GetEnum(&Camera::clearFlags), 3)
             .Build());
     ComponentRegistry::Register(
         ComponentTypeBuilder<SpriteRenderer>("SpriteRenderer")
@@ -333,6 +337,7 @@ void RegisterEngineComponents() {
             .Int("sortingOrder", &SpriteRenderer::SetSortingOrder, &SpriteRenderer::sortingOrder)
             .Build());
     RegisterUi();
+    RegisterAnimationComponents();
 }
 
 } // namespace Engine

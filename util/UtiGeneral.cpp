@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "engine/anim/Animator.h"
 #include "util/MyLog.h"
 
 #include <array>
@@ -325,7 +326,12 @@ std::string UtiGeneral::GetGrayStr(std::string_view desc) {
 }
 
 Engine::Color UtiGeneral::GetColor(std::string_view htmlStr) {
-    return Engine::ParseHtmlColor(htmlStr).value_or(Engine::Color{0.f, 0.f, 0.f, 0.f});
+    constexpr Engine::Color kNone{0.f, 0.f, 0.f, 0.f};
+    // The engine's parser also reads the short form with alpha ("#RGBA"), which this does not.
+    if (htmlStr.size() == 5 && htmlStr.front() == '#') {
+        return kNone;
+    }
+    return Engine::ParseHtmlColor(htmlStr).value_or(kNone);
 }
 
 // ---- names ----
@@ -538,6 +544,20 @@ Engine::Transform* UtiGeneral::GetNearestTransByV3(Engine::Vec3 position,
 }
 
 // ---- engine conveniences ----
+
+std::string_view UtiGeneral::GetCurrentAniName(const Engine::Animator& animator) {
+    const Engine::AnimationClip* clip = animator.CurrentClip();
+    return clip != nullptr ? std::string_view(clip->name) : std::string_view();
+}
+
+float UtiGeneral::GetCurrentAniLength(const Engine::Animator& animator) {
+    const Engine::AnimationClip* clip = animator.CurrentClip();
+    return clip != nullptr ? clip->length : 0.f;
+}
+
+bool UtiGeneral::IsCurrentAniName(const Engine::Animator& animator, std::string_view name) {
+    return animator.IsInState(name);
+}
 
 void UtiGeneral::ResetCoroutine(Engine::Component& host, Engine::RoutineHandle& routine) {
     if (routine) {

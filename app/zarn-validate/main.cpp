@@ -5,6 +5,7 @@
 #include "config/SkillEvents.h"
 #include "config/Tables.h"
 #include "config/Validator.h"
+#include "engine/anim/SkeletonData.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,15 +23,43 @@ void Usage() {
                  "usage: zarn-validate [PACKAGE_DIR] [--durations FILE]\n"
                  "  PACKAGE_DIR  content package (default: %s)\n"
                  "  --durations  animation lengths per hero, to check skill-event times\n"
-                 "               (default: %s, skipped when absent)\n",
-                 ZARN_ASSET_DIR, ZARN_ANIMATION_DURATIONS);
+                 "               (default: the package's skeleton files, skipped when it has none)\n",
+                 ZARN_ASSET_DIR);
+}
+
+// Animation lengths per hero from the package's skeleton files
+// (AssetRaw/Actor/Skeleton/<Hero>_Skeleton.json), read by the game's own reader. Nothing when the
+// package has no such folder; a file it refuses throws.
+std::optional<cfg::AnimationDurations> PackageAnimationDurations(const std::filesystem::path& folder) {
+    constexpr std::string_view kSuffix = "_Skeleton";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return std::nullopt;
+    }
+    cfg::AnimationDurations out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || !stem.ends_with(kSuffix)) {
+            continue;
+        }
+        std::string error;
+        Engine::SkeletonDataPtr data = Engine::SkeletonData::Load(entry.path(), &error);
+        if (!data) {
+            throw cfg::ConfigError(error);
+        }
+        auto& hero = out[stem.substr(0, stem.size() - kSuffix.size())];
+        for (const Engine::AnimationData& a : data->Animations()) {
+            hero[a.name] = a.duration;
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path package = ZARN_ASSET_DIR;
-    std::filesystem::path durationsPath = ZARN_ANIMATION_DURATIONS;
+    std::filesystem::path durationsPath;
     bool durationsGiven = false;
     bool packageGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -64,9 +93,12 @@ int main(int argc, char** argv) {
         const cfg::Tables tables(loader);
         const cfg::SkillEventDocument events = cfg::ParseSkillEvents(loader("allSkillData"));
         std::optional<cfg::AnimationDurations> durations;
-        if (auto text = cfg::ReadTextFile(durationsPath)) {
+        if (!durationsGiven) {
+            durationsPath = package / "AssetRaw" / "Actor" / "Skeleton";
+            durations = PackageAnimationDurations(durationsPath);
+        } else if (auto text = cfg::ReadTextFile(durationsPath)) {
             durations = cfg::ParseAnimationDurations(*text);
-        } else if (durationsGiven) {
+        } else {
             std::fprintf(stderr, "zarn-validate: cannot read %s\n", durationsPath.string().c_str());
             return kUnreadable;
         }

@@ -56,3 +56,9 @@ TEST(Determinism, SameSeedReplaysTheSameScene) {
     EXPECT_EQ(a, RunScene(1234));
     EXPECT_NE(a, RunScene(1235));
 }
+
+// A change of results across builds, compilers or a change of the engine's random sources shows
+// here. When a change of results is intended, record the new hash.
+TEST(Determinism, SceneMatchesTheRecordedHash) {
+    EXPECT_EQ(RunScene(1234), 0xa972882c27550a6bull) << std::hex << RunScene(1234);
+}
