@@ -12,7 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/render/WorldDrawable.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -118,6 +118,21 @@ private:
             }
         }
         languages->SetText(lines);
+        // Three heroes of the package on layer 0, between the panels (the interface camera's
+        // mask shows and hides them, as it does the idle road).
+        const char* heroes[] = {"Ailier_Skeleton", "Alading_Skeleton", "Baixuegongzhu_Skeleton"};
+        const char* clips[] = {"idle", "run", "attack1"};
+        for (int h = 0; h < 3; ++h) {
+            GameObject* fig = world().CreateObject(std::string("RoadHero") + std::to_string(h));
+            fig->SetLayer(0);
+            fig->transform().SetPosition({-2.6f + 2.6f * static_cast<float>(h), -0.62f, 0.f});
+            fig->transform().SetLocalScale({0.8f, 0.8f, 1.f});
+            auto* sk = fig->AddComponent<SkeletonAnimation>();
+            sk->SetStartingAnimation(clips[h]);
+            sk->SetStartingLoop(true);
+            sk->SetSkeletonDataName(heroes[h]);
+            sk->SetScaleX(h == 2 ? -1.f : 1.f);
+        }
         // The heroes in rows of four: rarity frame, head, name.
         int i = 0;
         World& w = world();
@@ -256,28 +271,6 @@ void BuildStartScene(World& world, const StartSceneOptions& options) {
     content->rectTransform()->SetAnchors({0.f, 1.f}, {1.f, 1.f});
     content->rectTransform()->SetPivot({0.5f, 1.f});
     scroll->SetContent(content);
-
-    // A figure on layer 0 behind the interface: shown while the camera's mask has bit 0.
-    GameObject* figure = world.CreateObject("RoadFigure");
-    figure->SetLayer(0);
-    figure->transform().SetPosition({0.f, 0.05f, 0.f});
-    figure->transform().SetLocalScale({0.75f, 0.75f, 1.f});
-    auto* shapes = figure->AddComponent<ShapeFigure>();
-    ShapeDesc body;
-    body.kind = ShapeKind::Ellipse;
-    body.size = {0.45f, 0.3f};
-    body.color = {0.95f, 0.75f, 0.45f, 1.f};
-    ShapeDesc head = body;
-    head.kind = ShapeKind::RoundedBox;
-    head.transform = Affine2::Translate(0.f, 0.5f) * Affine2::Rotate(12.f);
-    head.size = {0.4f, 0.4f};
-    head.cornerRadius = 0.1f;
-    head.color = {0.4f, 0.6f, 0.95f, 1.f};
-    ShapeDesc cape;
-    cape.kind = ShapeKind::Polygon;
-    cape.points = {{-0.35f, 0.1f}, {0.f, -0.7f}, {0.35f, 0.1f}, {0.f, -0.25f}};
-    cape.color = {0.85f, 0.25f, 0.3f, 1.f};
-    shapes->shapes() = {cape, body, head};
 
     auto* viewComp = canvasObj->AddComponent<StartView>();
     viewComp->status = status;

@@ -7,7 +7,7 @@ namespace Engine {
 
 namespace {
 
-constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
 struct Frame {
     std::vector<PointerEvent> pointer;
@@ -63,31 +63,31 @@ bool SameName(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::optional<Key> KeyFromName(std::string_view name) {
+std::optional<KeyCode> KeyFromName(std::string_view name) {
     if (SameName(name, "Enter")) {
-        return Key::Return;
+        return KeyCode::Return;
     }
     for (size_t i = 1; i < kKeys; ++i) {
         if (SameName(name, kNames[i])) {
-            return static_cast<Key>(i);
+            return static_cast<KeyCode>(i);
         }
     }
     return std::nullopt;
 }
 
-std::string_view KeyName(Key key) {
+std::string_view KeyName(KeyCode key) {
     const auto i = static_cast<size_t>(key);
     return i < kKeys ? kNames[i] : kNames[0];
 }
 
-bool Input::GetKey(Key key) {
-    return key < Key::Count && S().held[static_cast<size_t>(key)];
+bool Input::GetKey(KeyCode key) {
+    return key < KeyCode::Count && S().held[static_cast<size_t>(key)];
 }
-bool Input::GetKeyDown(Key key) {
-    return key < Key::Count && S().down[static_cast<size_t>(key)];
+bool Input::GetKeyDown(KeyCode key) {
+    return key < KeyCode::Count && S().down[static_cast<size_t>(key)];
 }
-bool Input::GetKeyUp(Key key) {
-    return key < Key::Count && S().up[static_cast<size_t>(key)];
+bool Input::GetKeyUp(KeyCode key) {
+    return key < KeyCode::Count && S().up[static_cast<size_t>(key)];
 }
 Vec2 Input::mousePosition() {
     return S().position;
@@ -132,10 +132,10 @@ void Input::PointerUp(Vec2 p) {
 void Input::Scroll(Vec2 p, Vec2 steps) {
     S().pending.pointer.push_back({PointerEventType::Scroll, p, steps});
 }
-void Input::KeyDown(Key key, bool repeat) {
+void Input::KeyDown(KeyCode key, bool repeat) {
     S().pending.keys.push_back({key, true, repeat});
 }
-void Input::KeyUp(Key key) {
+void Input::KeyUp(KeyCode key) {
     S().pending.keys.push_back({key, false, false});
 }
 void Input::TextTyped(std::string_view utf8) {

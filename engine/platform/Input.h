@@ -17,7 +17,7 @@
 
 namespace Engine {
 
-enum class Key : uint8_t {
+enum class KeyCode : uint8_t {
     Unknown = 0,
     Space,
     Return,
@@ -72,8 +72,8 @@ enum class Key : uint8_t {
 
 // "Space", "Return" (also "Enter"), "Escape", "Backspace", "Delete", "Tab", "Left", "Right",
 // "Up", "Down", "Home", "End", "A".."Z", "0".."9"; any letter case. Nothing for other names.
-std::optional<Key> KeyFromName(std::string_view name);
-std::string_view KeyName(Key key);
+std::optional<KeyCode> KeyFromName(std::string_view name);
+std::string_view KeyName(KeyCode key);
 
 enum class PointerEventType : uint8_t { Move, Down, Up, Scroll };
 
@@ -84,7 +84,7 @@ struct PointerEvent {
 };
 
 struct KeyEvent {
-    Key key = Key::Unknown;
+    KeyCode key = KeyCode::Unknown;
     bool down = true;
     bool repeat = false;
 };
@@ -92,9 +92,9 @@ struct KeyEvent {
 class Input {
 public:
     // ---- Reading (what the current frame saw) ----
-    static bool GetKey(Key key);     // held
-    static bool GetKeyDown(Key key); // went down this frame
-    static bool GetKeyUp(Key key);
+    static bool GetKey(KeyCode key);     // held
+    static bool GetKeyDown(KeyCode key); // went down this frame
+    static bool GetKeyUp(KeyCode key);
     // Where the pointer is, in screen points; whether it is pressed.
     static Vec2 mousePosition();
     static bool GetMouseButton(int button = 0);
@@ -115,8 +115,8 @@ public:
     static void PointerDown(Vec2 screen);
     static void PointerUp(Vec2 screen);
     static void Scroll(Vec2 screen, Vec2 steps);
-    static void KeyDown(Key key, bool repeat = false);
-    static void KeyUp(Key key);
+    static void KeyDown(KeyCode key, bool repeat = false);
+    static void KeyUp(KeyCode key);
     static void TextTyped(std::string_view utf8);
     static void Composition(std::string_view utf8, int cursor);
 

@@ -38,7 +38,7 @@ struct ScriptCommand {
     int line = 0;
     std::string path;
     Vec2 delta;
-    Engine::Key key = Engine::Key::Unknown;
+    Engine::KeyCode key = Engine::KeyCode::Unknown;
     std::string text; // typed text, expected text, or the screenshot's file
     double seconds = 0.0;
     int64_t frames = 0;

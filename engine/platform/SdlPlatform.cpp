@@ -10,41 +10,41 @@ namespace Engine {
 
 namespace {
 
-Key KeyOf(SDL_Keycode k) {
+KeyCode KeyOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) {
-        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     }
     if (k >= SDLK_0 && k <= SDLK_9) {
-        return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (k - SDLK_0));
     }
     switch (k) {
     case SDLK_SPACE:
-        return Key::Space;
+        return KeyCode::Space;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return Key::Return;
+        return KeyCode::Return;
     case SDLK_ESCAPE:
-        return Key::Escape;
+        return KeyCode::Escape;
     case SDLK_BACKSPACE:
-        return Key::Backspace;
+        return KeyCode::Backspace;
     case SDLK_DELETE:
-        return Key::Delete;
+        return KeyCode::Delete;
     case SDLK_TAB:
-        return Key::Tab;
+        return KeyCode::Tab;
     case SDLK_LEFT:
-        return Key::Left;
+        return KeyCode::Left;
     case SDLK_RIGHT:
-        return Key::Right;
+        return KeyCode::Right;
     case SDLK_UP:
-        return Key::Up;
+        return KeyCode::Up;
     case SDLK_DOWN:
-        return Key::Down;
+        return KeyCode::Down;
     case SDLK_HOME:
-        return Key::Home;
+        return KeyCode::Home;
     case SDLK_END:
-        return Key::End;
+        return KeyCode::End;
     default:
-        return Key::Unknown;
+        return KeyCode::Unknown;
     }
 }
 

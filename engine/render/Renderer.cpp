@@ -4,6 +4,8 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/SkeletonDrawing.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
@@ -48,11 +50,16 @@ Renderer::Renderer(World& world, RenderBackend& backend, std::span<const FontFam
                               int h) { text_.Paint(into, text, px, color, x, y, w, h); }),
       painter_(list_, atlas_) {
     text_.SetSprites(&sprites_);
+    // The screen's size and the canvases' places are set at the start of a frame too, so that the
+    // frame's updates (and the figures posed in LateUpdate) see them.
+    inputHookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { Prepare(); });
     hookId_ = world_.AddPhaseHook(FramePhase::Render, [this] { DrawFrame(); });
+    Prepare();
 }
 
 Renderer::~Renderer() {
     world_.RemovePhaseHook(hookId_);
+    world_.RemovePhaseHook(inputHookId_);
 }
 
 IRect Renderer::Viewport() const {
@@ -93,15 +100,25 @@ void Renderer::Gather(const Transform& t, bool inCanvas) {
     const int order = nextOrder_++;
     bool canvasHere = false;
     for (const auto& c : go->Components()) {
-        Component* comp = c.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
-            if (!inCanvas && canvas->enabled()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas != nullptr && canvas->enabled()) {
+            if (!inCanvas && !canvasHere) {
                 canvases_.push_back({canvas, order});
             }
-            canvasHere = canvasHere || canvas->enabled();
-        } else if (auto* d = dynamic_cast<WorldDrawable*>(comp)) {
-            if (d->enabled()) {
-                drawables_.push_back({d, order, go->layer()});
+            canvasHere = true;
+        }
+    }
+    // Figures inside a canvas (or on its object) are drawn by the canvas's walk.
+    if (!inCanvas && !canvasHere) {
+        for (const auto& c : go->Components()) {
+            Component* comp = c.get();
+            if (auto* d = dynamic_cast<WorldDrawable*>(comp)) {
+                if (d->enabled()) {
+                    drawables_.push_back({d, nullptr, order, go->layer()});
+                }
+            } else if (const auto* sk = dynamic_cast<const SkeletonAnimation*>(comp)) {
+                if (sk->enabled()) {
+                    drawables_.push_back({nullptr, sk, order, go->layer()});
+                }
             }
         }
     }
@@ -129,13 +146,15 @@ void Renderer::CameraItems(const Camera& cam) {
     items_.clear();
     for (const DrawableEntry& d : drawables_) {
         if (cam.DrawsLayer(d.layer)) {
-            items_.push_back({d.drawable->sortingOrder(), d.order, d.drawable, nullptr});
+            const int sorting =
+                d.drawable != nullptr ? d.drawable->sortingOrder() : d.skeleton->Pose().sortingOrder;
+            items_.push_back({sorting, d.order, d.drawable, d.skeleton, nullptr});
         }
     }
     for (const CanvasEntry& c : canvases_) {
         if (c.canvas->renderMode() == CanvasRenderMode::World &&
             cam.DrawsLayer(c.canvas->gameObject()->layer())) {
-            items_.push_back({c.canvas->sortingOrder(), c.order, nullptr, c.canvas});
+            items_.push_back({c.canvas->sortingOrder(), c.order, nullptr, nullptr, c.canvas});
         }
     }
     std::sort(items_.begin(), items_.end(), [](const CameraItem& a, const CameraItem& b) {
@@ -171,7 +190,25 @@ void Renderer::WalkNode(const Transform& t, const Affine2& toDevice, Vec2 size, 
     }
     for (const auto& c : go->Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g == nullptr || !g->enabled()) {
+        if (g == nullptr) {
+            // Figures inside the canvas draw in its order, through its projection.
+            if (walk.draw) {
+                if (const auto* sk = dynamic_cast<const SkeletonAnimation*>(c.get());
+                    sk != nullptr && sk->enabled()) {
+                    list_.SetClip(&clip);
+                    DrawSkeleton(painter_, walk.worldToDevice, sk->Pose());
+                    ++stats_.worldDrawables;
+                } else if (auto* d = dynamic_cast<WorldDrawable*>(c.get()); d != nullptr && d->enabled()) {
+                    list_.SetClip(&clip);
+                    WorldDrawContext ctx{painter_,         sprites_,           text_,
+                                         walk.eventCamera, walk.worldToDevice, toDevice};
+                    d->Draw(ctx);
+                    ++stats_.worldDrawables;
+                }
+            }
+            continue;
+        }
+        if (!g->enabled()) {
             continue;
         }
         if (walk.draw) {
@@ -213,6 +250,7 @@ void Renderer::WalkNode(const Transform& t, const Affine2& toDevice, Vec2 size, 
 }
 
 void Renderer::WalkCanvas(Canvas& root, const Affine2& worldToDevice, Walk& walk) {
+    walk.worldToDevice = worldToDevice;
     const Transform& t = root.transform();
     const Affine2 toDevice = worldToDevice * Affine2::FromMat4(t.LocalToWorldMatrix());
     Vec2 size;
@@ -236,13 +274,18 @@ void Renderer::Passes(Walk& walk) {
         }
         CameraItems(*cam);
         for (const CameraItem& item : items_) {
-            if (item.drawable != nullptr) {
+            if (item.drawable != nullptr || item.skeleton != nullptr) {
                 if (walk.draw) {
                     list_.SetClip(&viewport_);
-                    const Affine2 toDevice =
-                        worldToDevice * Affine2::FromMat4(item.drawable->transform().LocalToWorldMatrix());
-                    WorldDrawContext ctx{painter_, sprites_, text_, *cam, worldToDevice, toDevice};
-                    item.drawable->Draw(ctx);
+                    if (item.drawable != nullptr) {
+                        const Affine2 toDevice =
+                            worldToDevice *
+                            Affine2::FromMat4(item.drawable->transform().LocalToWorldMatrix());
+                        WorldDrawContext ctx{painter_, sprites_, text_, cam, worldToDevice, toDevice};
+                        item.drawable->Draw(ctx);
+                    } else {
+                        DrawSkeleton(painter_, worldToDevice, item.skeleton->Pose());
+                    }
                     ++stats_.worldDrawables;
                 }
             } else {
@@ -264,7 +307,7 @@ void Renderer::Passes(Walk& walk) {
                 continue;
             }
         }
-        items_.push_back({c.canvas->sortingOrder(), c.order, nullptr, c.canvas});
+        items_.push_back({c.canvas->sortingOrder(), c.order, nullptr, nullptr, c.canvas});
     }
     std::sort(items_.begin(), items_.end(), [](const CameraItem& a, const CameraItem& b) {
         return a.sorting != b.sorting ? a.sorting < b.sorting : a.order < b.order;
@@ -282,7 +325,7 @@ void Renderer::DrawFrame() {
     Prepare();
     list_.Reset();
     list_.Clear({0, 0, 0, 255}, nullptr);
-    Walk walk{true, nullptr, nullptr};
+    Walk walk{true, nullptr, nullptr, {}};
     Passes(walk);
     atlas_.Sync(backend_);
     list_.Submit(backend_, atlas_);
@@ -298,7 +341,7 @@ void Renderer::DrawFrame() {
 void Renderer::CollectUiTargets(std::vector<UiHitTarget>& out) {
     out.clear();
     Prepare();
-    Walk walk{false, &out, nullptr};
+    Walk walk{false, &out, nullptr, {}};
     Passes(walk);
 }
 

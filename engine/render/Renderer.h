@@ -6,8 +6,9 @@
 //      the portrait aspect (letterbox bars are black); Screen::Width/Height become its size;
 //      Screen and Camera canvases are sized and placed for it (CanvasLayout);
 //   2. cameras draw in depth order (ties in hierarchy order): each clears as its flags say, then
-//      draws the world figures (WorldDrawable) and world canvases whose layer bit is in its
-//      culling mask, by sorting order and then hierarchy order;
+//      draws the world figures (WorldDrawable, SkeletonAnimation) and world canvases whose layer
+//      bit is in its culling mask, by sorting order and then hierarchy order (figures inside a
+//      canvas are drawn with the canvas instead, in its hierarchy order);
 //   3. Screen and Camera canvases draw last, by sorting order and then hierarchy order (so the
 //      panel layers stack in the order of the scene).
 // Inside a canvas, elements draw in hierarchy order (a child over its parent, a later sibling
@@ -36,6 +37,7 @@ class Camera;
 class Canvas;
 class GameObject;
 class Graphic;
+class SkeletonAnimation;
 class Transform;
 class World;
 class WorldDrawable;
@@ -61,8 +63,9 @@ struct RenderFrameStats {
 
 class Renderer {
 public:
-    // Registers on the world's render phase (unregistered on destruction); `fonts` is the text
-    // fallback chain (the default one when empty).
+    // Registers on the world's input phase (screen size and canvas placement, before the frame's
+    // updates) and render phase (unregistered on destruction), and sets the screen's size at
+    // once. `fonts` is the text fallback chain (the default one when empty).
     Renderer(World& world, RenderBackend& backend, std::span<const FontFamily> fonts = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -108,21 +111,25 @@ private:
         Canvas* canvas;
         int order;
     };
+    // A world figure: a WorldDrawable or a skeleton.
     struct DrawableEntry {
         WorldDrawable* drawable;
+        const SkeletonAnimation* skeleton;
         int order;
         int layer;
     };
     struct CameraItem {
         int sorting;
         int order;
-        WorldDrawable* drawable; // or
+        WorldDrawable* drawable; // one of these three
+        const SkeletonAnimation* skeleton;
         Canvas* canvas;
     };
     struct Walk {
         bool draw;
         std::vector<UiHitTarget>* hits;
         const Camera* eventCamera;
+        Affine2 worldToDevice; // of the canvas being walked
     };
 
     void Gather(const Transform& t, bool inCanvas);
@@ -141,6 +148,7 @@ private:
     DrawList list_;
     Painter painter_;
     int hookId_ = 0;
+    int inputHookId_ = 0;
     float aspect_ = 9.f / 16.f;
     IRect viewport_;
 

@@ -3,8 +3,9 @@
 //
 // Every camera whose culling mask has the object's layer draws each active and enabled
 // WorldDrawable, ordered by sortingOrder and then by hierarchy order, together with the world
-// canvases it sees. A new kind of figure (the skeleton runtime's) derives from WorldDrawable and
-// draws its shapes with DrawShape or the Painter.
+// canvases it sees; one inside a canvas is drawn with the canvas, in its hierarchy order. A new
+// kind of figure derives from WorldDrawable and draws its shapes with DrawShape or the Painter
+// (skeleton figures are drawn from their pose, SkeletonDrawing.h).
 #pragma once
 
 #include "engine/Component.h"
@@ -28,8 +29,8 @@ struct WorldDrawContext {
     Painter& painter;
     SpriteStore& sprites;
     TextSystem& text;
-    const Camera& camera;
-    Affine2 worldToDevice; // world units to output pixels, through the camera
+    const Camera* camera;  // the camera drawing it; nullptr inside a Screen canvas
+    Affine2 worldToDevice; // world units to output pixels (through the camera, or the canvas's)
     // The object's own transform to output pixels (worldToDevice times its world matrix).
     Affine2 toDevice;
 };

@@ -192,28 +192,28 @@ void InputField::OnUpdateSelected() {
             continue;
         }
         switch (k.key) {
-        case Key::Backspace:
+        case KeyCode::Backspace:
             if (caret_ > 0) {
                 Erase(caret_ - 1, 1);
             }
             break;
-        case Key::Delete:
+        case KeyCode::Delete:
             Erase(caret_, 1);
             break;
-        case Key::Left:
+        case KeyCode::Left:
             caret_ = std::max(0, caret_ - 1);
             break;
-        case Key::Right:
+        case KeyCode::Right:
             caret_ = std::min(CodePoints(text_), caret_ + 1);
             break;
-        case Key::Home:
+        case KeyCode::Home:
             caret_ = 0;
             break;
-        case Key::End:
+        case KeyCode::End:
             caret_ = CodePoints(text_);
             break;
-        case Key::Return:
-        case Key::Escape:
+        case KeyCode::Return:
+        case KeyCode::Escape:
             Unfocus(true);
             return;
         default:

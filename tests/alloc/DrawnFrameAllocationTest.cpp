@@ -1,9 +1,12 @@
 // Steady frames of a scene drawn by the real renderer (off-screen) allocate nothing: images,
-// labels in three languages, a scroll view whose content moves every frame, a figure of shapes,
+// labels in three languages, a scroll view whose content moves every frame, a figure of shapes, a
+// skeleton figure playing an animation,
 // the event system listening.
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
@@ -110,6 +113,22 @@ TEST(FrameAllocation, DrawnFramesDoNotAllocate) {
     cape.kind = ShapeKind::Polygon;
     cape.points = {{-0.3f, 0.f}, {0.f, -0.6f}, {0.3f, 0.f}, {0.f, -0.2f}};
     fig->shapes() = {body, cape};
+    // A skeleton figure playing an animation.
+    auto data = SkeletonData::Parse("Walker.json", R"({
+      "bones": [{"name": "root"},
+        {"name": "body", "parent": "root", "shape": {"type": "ellipse", "width": 0.6, "height": 0.9}},
+        {"name": "arm", "parent": "body", "x": 0.3,
+         "shape": {"type": "polygon", "points": [[0, 0], [0.4, 0.1], [0.4, -0.1]], "color": "#C0C0C0"}}],
+      "animations": [{"name": "swing", "duration": 1,
+        "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 40}, {"time": 1, "angle": 0}]}}}]
+    })");
+    ASSERT_NE(data, nullptr);
+    GameObject* walker = world.CreateObject("Walker");
+    walker->transform().SetPosition({2.f, -3.f, 0.f});
+    auto* skeleton = walker->AddComponent<SkeletonAnimation>();
+    skeleton->SetStartingAnimation("swing");
+    skeleton->SetStartingLoop(true);
+    skeleton->SetSkeletonData(data);
 
     // Warm up: glyphs rasterised, sprites generated, every list at its steady size.
     world.StepFrames(120);
@@ -124,7 +143,7 @@ TEST(FrameAllocation, DrawnFramesDoNotAllocate) {
     EXPECT_EQ(scope.Frees(), 0);
     EXPECT_EQ(renderer.text().Stats().layouts, layoutsBefore) << "moving labels are not laid out again";
     EXPECT_GT(renderer.LastFrame().graphics, 80) << "the scene really is drawn";
-    EXPECT_GT(renderer.LastFrame().worldDrawables, 0);
+    EXPECT_EQ(renderer.LastFrame().worldDrawables, 2);
     Input::Reset();
 }
 

@@ -314,10 +314,10 @@ TEST_F(EventTest, AnInputFieldTakesFocusTextDeletionAndComposition) {
     scene.world.Step();
     EXPECT_EQ(field->text(), "Héllo 世界");
     EXPECT_EQ(shown->text(), "Héllo 世界");
-    Input::KeyDown(Key::Backspace);
-    Input::KeyDown(Key::Left);
-    Input::KeyDown(Key::Left);
-    Input::KeyDown(Key::Delete);
+    Input::KeyDown(KeyCode::Backspace);
+    Input::KeyDown(KeyCode::Left);
+    Input::KeyDown(KeyCode::Left);
+    Input::KeyDown(KeyCode::Delete);
     scene.world.Step();
     EXPECT_EQ(field->text(), "Héllo世") << "one character off the end, then the blank after the caret";
     // The input method's composition shows at the caret until it is committed.
@@ -333,7 +333,7 @@ TEST_F(EventTest, AnInputFieldTakesFocusTextDeletionAndComposition) {
     GameObject* caret = scene.world.Find("Canvas/Name/Text/Caret");
     ASSERT_NE(caret, nullptr);
     // Return ends the editing once.
-    Input::KeyDown(Key::Return);
+    Input::KeyDown(KeyCode::Return);
     scene.world.Step();
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"Héllo你世"}));

@@ -118,13 +118,13 @@ TEST_F(PlatformTest, MouseTouchKeysAndTextBecomeTheGamesInput) {
     c.edit.start = 4;
     Push(c);
     scene.world.Step();
-    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
     ASSERT_EQ(Input::textInput().size(), 1u);
     EXPECT_EQ(Input::textInput()[0], "勇");
     EXPECT_EQ(Input::compositionString(), "yong");
     scene.world.Step();
-    EXPECT_FALSE(Input::GetKeyDown(Key::Space)) << "went down one frame only";
-    EXPECT_TRUE(Input::GetKey(Key::Space));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space)) << "went down one frame only";
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
 }
 
 TEST(PlatformLetterbox, WindowPointsMapIntoThePortraitScreen) {

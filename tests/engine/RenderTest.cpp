@@ -1,4 +1,6 @@
 // The draw walk on the real renderer, off-screen, checked by probing pixels.
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/render/Painter.h"
 #include "engine/render/WorldDrawable.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr Color kRedF{1.f, 0.f, 0.f, 1.f};
 constexpr Color kGreenF{0.f, 1.f, 0.f, 1.f};
 constexpr Color kBlueF{0.f, 0.f, 1.f, 1.f};
+constexpr Color kWhiteF{1.f, 1.f, 1.f, 1.f};
 
 struct WindowShape {
     const char* name;
@@ -424,4 +427,71 @@ TEST(Render, GridLayoutPlacesItsChildrenInCells) {
     EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 47.f), kGreen));
     EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 97.f), kBlack)) << "the spacing between rows";
     EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 147.f), kGreen));
+}
+
+namespace {
+
+// Two bones: a blue disc (behind) and a red box to its right (in front).
+SkeletonDataPtr TwoBones() {
+    std::string error;
+    auto data = SkeletonData::Parse("TwoBones.json", R"({
+      "bones": [
+        {"name": "root"},
+        {"name": "body", "parent": "root",
+         "shape": {"type": "ellipse", "width": 1.4, "height": 1.4, "color": "#0000FF", "order": 1}},
+        {"name": "arm", "parent": "root", "x": 0.5,
+         "shape": {"type": "roundedBox", "width": 0.6, "height": 0.6, "radius": 0.05, "color": "#FF0000", "order": 2}}
+      ],
+      "animations": [{"name": "idle", "duration": 1}]
+    })",
+                                    &error);
+    EXPECT_NE(data, nullptr) << error;
+    return data;
+}
+
+} // namespace
+
+TEST(Render, SkeletonFiguresDrawTheirBonesInOrderAndFlip) {
+    RenderScene scene(540, 960); // 96 pixels per unit, the origin in the middle
+    GameObject* go = scene.world.CreateObject("Hero");
+    auto* skeleton = go->AddComponent<SkeletonAnimation>();
+    skeleton->SetSkeletonData(TwoBones());
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f - 40.f, 480.f), kBlue)) << scene.AtScreen(230.f, 480.f);
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 0.45f * 96.f, 480.f), kRed)) << "the box is drawn over the disc";
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 0.75f * 96.f, 480.f), kRed));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f - 0.75f * 96.f, 480.f), kBlack));
+
+    skeleton->SetScaleX(-1.f); // facing left: the box is on the other side
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f - 0.75f * 96.f, 480.f), kRed));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 0.75f * 96.f, 480.f), kBlack));
+
+    // Sorting order against another figure, and the camera's mask.
+    auto* cover = scene.world.CreateObject("Cover")->AddComponent<SpriteRenderer>();
+    cover->SetColor(kGreenF);
+    cover->SetSize({0.5f, 0.5f});
+    cover->SetSortingOrder(1);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kGreen)) << "sorting order 1 over 0";
+    skeleton->SetSortingOrder(2);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kBlue));
+    scene.camera->SetCullingMask(~1u);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kBlack));
+}
+
+TEST(Render, FiguresInsideACanvasDrawInItsHierarchyOrder) {
+    RenderScene scene(1080, 1920);
+    scene.AddImage("Panel", {0.f, 0.f}, {600.f, 600.f}, kGreenF);
+    GameObject* doll = scene.world.CreateUIObject("Doll", &scene.canvasObject->transform());
+    doll->transform().SetLocalScale({100.f, 100.f, 1.f}); // one bone unit, 100 canvas units
+    doll->AddComponent<SkeletonAnimation>()->SetSkeletonData(TwoBones());
+    scene.AddImage("Above", {-200.f, 0.f}, {100.f, 100.f}, kWhiteF);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtCanvas(-40.f, 0.f), kBlue)) << "over the panel before it";
+    EXPECT_TRUE(Near(scene.AtCanvas(75.f, 0.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f, 0.f), kWhite)) << "under the image after it";
+    EXPECT_TRUE(Near(scene.AtCanvas(250.f, 250.f), kGreen));
 }

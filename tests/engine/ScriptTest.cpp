@@ -35,7 +35,7 @@ quit
     EXPECT_EQ((*ok)[0].line, 3);
     EXPECT_EQ((*ok)[1].path, "Canvas/Dropdown List/Item 1");
     EXPECT_FLOAT_EQ((*ok)[1].delta.y, -120.5f);
-    EXPECT_EQ((*ok)[2].key, Key::Return);
+    EXPECT_EQ((*ok)[2].key, KeyCode::Return);
     EXPECT_EQ((*ok)[3].text, "hello world");
     EXPECT_EQ((*ok)[4].text, "  padded  ");
     EXPECT_EQ((*ok)[8].text, "a \"quoted\" text");
