@@ -172,6 +172,31 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
                 }
             }
         }
+        // Stage markers of the stage page: cleared gold, locked grey, the current one green; the
+        // boss stages red-rimmed.
+        if (name.starts_with("icon_stage_") || name.starts_with("icon_curlvmarker_")) {
+            const bool boss = name.find("boss") != std::string_view::npos;
+            Color fill = Html(Consts::GREEN_STR);
+            if (name.ends_with("_unclear")) {
+                fill = Rarity(0);
+            } else if (name.ends_with("_clear")) {
+                fill = Html(Consts::GOLD_STR);
+            }
+            PlaceholderSpec s = Badge(fill, boss ? "B" : "", boss ? 96 : 72);
+            s.accent = boss ? Html(Consts::RED_STR) : Darker(fill, 0.5f);
+            return s;
+        }
+        // Plain pieces that are tinted by their images: bars (slider fills) and white frames.
+        if (name == "bar" || name == "white" || name == "frame_white") {
+            PlaceholderSpec s;
+            s.style = name == "frame_white" ? PlaceholderStyle::Frame : PlaceholderStyle::Panel;
+            s.width = 32;
+            s.height = 32;
+            s.fill = Color::White();
+            s.accent = {0.85f, 0.85f, 0.85f, 1.f};
+            s.border = 8;
+            return s;
+        }
         if (name.starts_with("icon_equip_")) {
             // icon_equip_<position>_<career>: the slot's first letter.
             const long long pos = name.size() > 11 ? name[11] - '0' : 0;
