@@ -2,9 +2,10 @@
 // runs the frame loop: the engine's phases, the start-up of the package and tables, the
 // interface. Scripts (--script) drive it for tests; --screenshot writes the last frame.
 //
-// Exit codes: 0 a normal end; 1 the start-up could not reach the start of the game (with
-// --frames, --headless or --script), a script's check failed, or the screenshot could not be
-// written; 2 bad options, a script that does not parse, or no display without --headless.
+// Exit codes: 0 a normal end; 1 the start-up could not reach the start of the game (at once with
+// --frames, --headless or --script; a window shows the reason and ends with 1 when closed), a
+// script's check failed, or the screenshot could not be written; 2 bad options, a script that
+// does not parse, or no display without --headless.
 #include "api/ZarnBase.h"
 #include "app/zarn/StartScene.h"
 #include "boot/GameRegistry.h"
@@ -244,6 +245,9 @@ int main(int argc, char** argv) {
                          error.c_str());
             exitCode = exitCode == 0 ? 1 : exitCode;
         }
+    }
+    if (failureSeen && exitCode == 0) {
+        exitCode = 1; // the window showed why; the exit code says so too
     }
     world.SendApplicationQuit();
     Engine::Log::Info("zarn: stopped after " + std::to_string(world.frameCount()) + " frames");

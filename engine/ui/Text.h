@@ -81,7 +81,7 @@ private:
     };
     TextLayout layout_;
     Key key_;
-    uint64_t version_ = 1; // changes with the text and the sprite sheet
+    uint64_t version_ = 1; // changes with the text
     uint64_t layoutSerial_ = 0;
 };
 
