@@ -1,9 +1,6 @@
 #include "boot/GameSystem.h"
 
-#include "config/Tables.h"
-#include "core/AssetNames.h"
-#include "core/Consts.h"
-#include "core/Global.h"
+#include "api/CardData.h"
 #include "api/Events.h"
 #include "api/IAccountData.h"
 #include "api/IBattleSystem.h"
@@ -19,7 +16,10 @@
 #include "api/ISummonSystem.h"
 #include "api/InitTrace.h"
 #include "boot/ResourcesSys.h"
-#include "data/CardData.h"
+#include "config/Tables.h"
+#include "core/AssetNames.h"
+#include "core/Consts.h"
+#include "core/Global.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -30,7 +30,9 @@
 #include "ui/PopupTip.h"
 #include "util/ObjectPool.h"
 #include "util/UtiGeneral.h"
+#include "util/UtiJson.h"
 
+#include <optional>
 #include <string>
 
 namespace Zarn::Manager {
@@ -43,11 +45,11 @@ std::string Now() {
 
 // The loader of the fill step: the JSON text of an already loaded table asset.
 std::string LoadByteBuf(std::string_view assetName) {
-    Engine::AssetPtr asset = ResourcesSys::GetLoadedTextAsset(assetName);
-    if (!asset) {
+    std::optional<std::string> text = Uti::UtiJson::LoadByteBuf(assetName);
+    if (!text) {
         throw cfg::ConfigError(std::string(assetName) + ": the text asset did not load");
     }
-    return std::string(asset->Text());
+    return std::move(*text);
 }
 
 } // namespace

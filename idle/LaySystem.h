@@ -7,6 +7,10 @@
 namespace Zarn::Manager {
 
 class LaySystem final : public ILaySystem {
+public:
+    // The road itself comes with the idle issue; until then there is no road to rebuild.
+    void RefreshBattleRoad() override {}
+
 protected:
     void OnInit() override;
 };

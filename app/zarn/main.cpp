@@ -1,11 +1,11 @@
 // The game. Until the window arrives, this runs the engine's frame loop headless: it builds the
 // start scene (the scene root and the boot object in editor-simulation mode on the package
 // folder) and runs the start-up; the engine's log goes to standard error.
-#include "core/Global.h"
 #include "boot/Boot.h"
 #include "boot/GameComponents.h"
 #include "boot/GameRegistry.h"
 #include "boot/GameRoot.h"
+#include "core/Global.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -39,7 +40,9 @@ int main(int argc, char** argv) {
     bool headless = false;
     app.add_option("--frames", frames, "Stop after N frames");
     app.add_option("--package", package, "Content package folder")->check(CLI::ExistingDirectory);
-    app.add_option("--save", save, "Save file of the player profile");
+    app.add_option("--save", save,
+                   "Save file of the player profile (default: $XDG_DATA_HOME/zarn/profile.sqlite, "
+                   "~/.local/share/zarn/ without XDG_DATA_HOME)");
     app.add_option("--seed", seed, "Seed of the random sources");
     app.add_option("--fixed-dt", fixedDt, "Fixed frame step in seconds (runs as fast as it can)")
         ->check(CLI::Range(0.0001f, 1.0f));
@@ -57,6 +60,20 @@ int main(int argc, char** argv) {
     if (app.count("--seed") > 0 && seed < 0) {
         std::fprintf(stderr, "--seed: expected a number, 0 or more\n");
         return 2;
+    }
+
+    // Ctrl+C and a termination request end the loop, so the game quits through its quit path
+    // (which saves).
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (app.count("--save") > 0) {
+        std::error_code ec;
+        if (save.empty() || std::filesystem::is_directory(save, ec)) {
+            std::fprintf(stderr, "--save: expected a file, not a folder: %s\n", save.c_str());
+            return 2;
+        }
+        Zarn::SetSaveFile(save);
     }
 
     Engine::Application::SetDataPath(package);
@@ -88,8 +105,6 @@ int main(int argc, char** argv) {
     boot->packageRoot = package;
     bootObj->SetActive(true);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     Engine::Log::Info("zarn: no window yet; running the start-up in the headless frame loop" +
                       std::string(frames < 0 ? " (Ctrl+C stops it)" : ""));
     Engine::Log::Info("zarn: content package " + package);

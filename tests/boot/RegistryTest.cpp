@@ -1,12 +1,12 @@
 #include "BootTestSupport.h"
 
-#include "config/Tables.h"
 #include "api/IAccountData.h"
 #include "api/ICharacterData.h"
 #include "api/IEquipmentSystem.h"
 #include "api/IGameSystem.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventorySys.h"
+#include "config/Tables.h"
 #include "data/CardData.h"
 #include "data/DataStorage.h"
 
@@ -38,7 +38,7 @@ TEST_F(RegistryTest, FirstLookupFromGameRootInitialisesEveryItemOnceInOrder) {
     s.world.StepFrames(30);
     EXPECT_EQ(order.size(), expected.size()); // never again
     auto& reg = ZarnBase::Interface();
-    EXPECT_EQ(reg.GetModel<Zarn::Data::IAccountData>().Level(), 1);
+    EXPECT_EQ(reg.GetModel<Zarn::Data::IAccountData>().AccountLevel(), 1);
     EXPECT_TRUE(reg.GetModel<Zarn::Data::ICharacterData>().DollTrans().empty());
     (void)reg.GetUtility<Zarn::Data::DataStorage>();
 }
