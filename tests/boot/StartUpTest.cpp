@@ -1,7 +1,5 @@
 #include "BootTestSupport.h"
 
-#include "config/Tables.h"
-#include "core/AssetNames.h"
 #include "api/Events.h"
 #include "api/IAccountData.h"
 #include "api/ICharacterData.h"
@@ -12,6 +10,8 @@
 #include "api/IRewardData.h"
 #include "api/IStageData.h"
 #include "api/ISummonSystem.h"
+#include "config/Tables.h"
+#include "core/AssetNames.h"
 
 #include <string>
 #include <vector>
