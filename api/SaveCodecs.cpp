@@ -153,9 +153,28 @@ std::string Index(const std::string& where, size_t i) {
 }
 
 // ---- records ----
+// Written straight into the text (the fields are integers and booleans; building a JSON tree first
+// cost most of a save's time), read through the tree.
 
-json ItemJson(const ItemData& item) {
-    return json{{"ItemId", item.ItemId}, {"Number", item.Number}};
+void AppendInt(std::string& out, int value) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+void AppendField(std::string& out, const char* key, int value) {
+    out += '"';
+    out += key;
+    out += "\":";
+    AppendInt(out, value);
+}
+
+void WriteItem(std::string& out, const ItemData& item) {
+    out += '{';
+    AppendField(out, "ItemId", item.ItemId);
+    out += ',';
+    AppendField(out, "Number", item.Number);
+    out += '}';
 }
 
 bool ReadItem(const json& value, ItemData& out, const std::string& where, std::string& why) {
@@ -163,10 +182,16 @@ bool ReadItem(const json& value, ItemData& out, const std::string& where, std::s
            ReadIntMember(value, "Number", out.Number, where, why);
 }
 
-json EquipJson(const EquipData& equip) {
-    const EquipVal& val = equip.EquipVal;
-    return json{{"EquipVal", {{"EquipId", val.EquipId}, {"Level", val.Level}, {"Exp", val.Exp}}},
-                {"Number", equip.Number}};
+void WriteEquip(std::string& out, const EquipData& equip) {
+    out += "{\"EquipVal\":{";
+    AppendField(out, "EquipId", equip.EquipVal.EquipId);
+    out += ',';
+    AppendField(out, "Level", equip.EquipVal.Level);
+    out += ',';
+    AppendField(out, "Exp", equip.EquipVal.Exp);
+    out += "},";
+    AppendField(out, "Number", equip.Number);
+    out += '}';
 }
 
 bool ReadEquip(const json& value, EquipData& out, const std::string& where, std::string& why) {
@@ -182,13 +207,28 @@ bool ReadEquip(const json& value, EquipData& out, const std::string& where, std:
            ReadIntMember(value, "Number", out.Number, where, why);
 }
 
-json CardJson(const CardData& card) {
-    json attr = json::object();
+void WriteCard(std::string& out, const CardData& card) {
+    out += '{';
+    AppendField(out, "CardId", card.CardId);
+    out += ",\"CharAttr\":{";
+    bool first = true;
     for (const auto& [id, v] : card.CharAttr) {
-        attr[std::to_string(id)] = v;
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        out += '"';
+        AppendInt(out, id);
+        out += "\":";
+        AppendInt(out, v);
     }
-    return json{{"CardId", card.CardId}, {"CharAttr", std::move(attr)}, {"Quality", card.Quality},
-                {"Star", card.Star},     {"Level", card.Level},         {"IsOn", card.IsOn}};
+    out += "},";
+    AppendField(out, "Quality", card.Quality);
+    out += ',';
+    AppendField(out, "Star", card.Star);
+    out += ',';
+    AppendField(out, "Level", card.Level);
+    out += card.IsOn ? ",\"IsOn\":true}" : ",\"IsOn\":false}";
 }
 
 bool ReadAttrId(const std::string& key, int& out) {
@@ -225,14 +265,28 @@ bool ReadCard(const json& value, CardData& out, const std::string& where, std::s
            ReadBool(*isOn, out.IsOn, where + ".IsOn", why);
 }
 
-template <class Record, class ToJson>
-json ListJson(const std::vector<std::shared_ptr<Record>>& list, ToJson toJson) {
-    json out = json::array();
+template <class Record, class Writer>
+void WriteList(std::string& out, const std::vector<std::shared_ptr<Record>>& list, Writer write) {
+    out += '[';
+    bool first = true;
     for (const auto& entry : list) {
-        if (entry) {
-            out.push_back(toJson(*entry));
+        if (!entry) {
+            continue;
         }
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        write(out, *entry);
     }
+    out += ']';
+}
+
+template <class Record, class Writer>
+std::string ListText(const std::vector<std::shared_ptr<Record>>& list, Writer write) {
+    std::string out;
+    out.reserve(list.size() * 64 + 2);
+    WriteList(out, list, write);
     return out;
 }
 
@@ -268,7 +322,9 @@ bool SaveCodec<bool>::Read(std::string_view text, bool& out, std::string& why) {
 }
 
 std::string SaveCodec<int>::Write(const int& value) {
-    return std::to_string(value);
+    std::string out;
+    AppendInt(out, value);
+    return out;
 }
 
 bool SaveCodec<int>::Read(std::string_view text, int& out, std::string& why) {
@@ -294,7 +350,14 @@ bool SaveCodec<std::string>::Read(std::string_view text, std::string& out, std::
 }
 
 std::string SaveCodec<std::vector<int>>::Write(const std::vector<int>& value) {
-    return Dump(json(value));
+    std::string out = "[";
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendInt(out, value[i]);
+    }
+    return out + "]";
 }
 
 bool SaveCodec<std::vector<int>>::Read(std::string_view text, std::vector<int>& out, std::string& why) {
@@ -314,7 +377,7 @@ bool SaveCodec<std::vector<int>>::Read(std::string_view text, std::vector<int>& 
 // ---- lists of records ----
 
 std::string SaveCodec<ItemList>::Write(const ItemList& value) {
-    return Dump(ListJson(value, ItemJson));
+    return ListText(value, WriteItem);
 }
 
 bool SaveCodec<ItemList>::Read(std::string_view text, ItemList& out, std::string& why) {
@@ -323,7 +386,7 @@ bool SaveCodec<ItemList>::Read(std::string_view text, ItemList& out, std::string
 }
 
 std::string SaveCodec<CardList>::Write(const CardList& value) {
-    return Dump(ListJson(value, CardJson));
+    return ListText(value, WriteCard);
 }
 
 bool SaveCodec<CardList>::Read(std::string_view text, CardList& out, std::string& why) {
@@ -332,7 +395,7 @@ bool SaveCodec<CardList>::Read(std::string_view text, CardList& out, std::string
 }
 
 std::string SaveCodec<EquipList>::Write(const EquipList& value) {
-    return Dump(ListJson(value, EquipJson));
+    return ListText(value, WriteEquip);
 }
 
 bool SaveCodec<EquipList>::Read(std::string_view text, EquipList& out, std::string& why) {
@@ -341,8 +404,11 @@ bool SaveCodec<EquipList>::Read(std::string_view text, EquipList& out, std::stri
 }
 
 std::string SaveCodec<LayRewardData>::Write(const LayRewardData& value) {
-    return Dump(json{{"RewardItemLst", ListJson(value.RewardItemLst, ItemJson)},
-                     {"RewardEquipLst", ListJson(value.RewardEquipLst, EquipJson)}});
+    std::string out = "{\"RewardItemLst\":";
+    WriteList(out, value.RewardItemLst, WriteItem);
+    out += ",\"RewardEquipLst\":";
+    WriteList(out, value.RewardEquipLst, WriteEquip);
+    return out + "}";
 }
 
 bool SaveCodec<LayRewardData>::Read(std::string_view text, LayRewardData& out, std::string& why) {

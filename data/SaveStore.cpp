@@ -224,8 +224,10 @@ struct SaveStore::Impl {
         return true;
     }
 
-    // What the opened file holds; why says what is wrong with it.
-    Found Inspect(std::string& why) {
+    // What the opened file holds; why says what is wrong with it. makeTables: the file lacks the
+    // tables of this layout (or holds an older one).
+    Found Inspect(std::string& why, bool& makeTables) {
+        makeTables = true;
         int64_t appId = 0;
         int64_t version = 0;
         int rc = QueryInt("PRAGMA application_id", appId);
@@ -276,12 +278,15 @@ struct SaveStore::Impl {
                 why = "its table of save values is missing or malformed";
                 return Found::Damaged;
             }
+            rc = sqlite3_prepare_v2(db, "SELECT key FROM kept_aside LIMIT 0", -1, &stmt, nullptr);
+            sqlite3_finalize(stmt);
+            makeTables = rc != SQLITE_OK;
         }
         return Found::Ours;
     }
 
-    // WAL, synchronous=FULL and the tables; false (lastError) when the file refuses.
-    bool Prepare() {
+    // WAL, synchronous=FULL and, for a new file, the tables; false (lastError) when the file refuses.
+    bool Prepare(bool makeTables) {
         if (sqlite3_db_readonly(db, "main") == 1) {
             lastError = "the save file is read-only";
             return false;
@@ -301,7 +306,7 @@ struct SaveStore::Impl {
         if (rc == SQLITE_OK) {
             rc = Exec("PRAGMA synchronous = FULL");
         }
-        if (rc == SQLITE_OK) {
+        if (rc == SQLITE_OK && makeTables) {
             rc = Exec(kCreateSchema);
             if (rc != SQLITE_OK) {
                 Exec("ROLLBACK");
@@ -415,7 +420,8 @@ struct SaveStore::Impl {
             return;
         }
         std::string why;
-        switch (Inspect(why)) {
+        bool makeTables = true;
+        switch (Inspect(why, makeTables)) {
         case Found::Fresh:
         case Found::Ours:
             break;
@@ -434,6 +440,7 @@ struct SaveStore::Impl {
                 Unavailable("the damaged save file could not be moved aside");
                 return;
             }
+            makeTables = true;
             Notice("The save file " + file.string() + " could not be read (" + why + "). It was moved to " +
                    movedAsideTo.string() + " and the game starts from a fresh save.");
             if (!OpenDatabase(flags)) {
@@ -459,7 +466,7 @@ struct SaveStore::Impl {
             state = State::ReadOnly;
             return;
         }
-        if (!Prepare()) {
+        if (!Prepare(makeTables)) {
             Notice("The save file " + file.string() + " cannot be written (" + lastError +
                    "). Progress is kept in memory only.");
             refusal = lastError;
