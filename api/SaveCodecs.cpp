@@ -256,7 +256,10 @@ bool ReadCard(const json& value, CardData& out, const std::string& where, std::s
         if (!ReadInt(v, number, attrWhere + "." + key, why)) {
             return false;
         }
-        out.CharAttr.emplace(id, number);
+        if (!out.CharAttr.emplace(id, number).second) {
+            why = attrWhere + ": attribute " + std::to_string(id) + " is given twice";
+            return false;
+        }
     }
     const json* isOn = Member(value, "IsOn", where, why);
     return ReadIntMember(value, "Quality", out.Quality, where, why) &&

@@ -120,6 +120,10 @@ TEST(SaveCodec, AValueThatDoesNotFitIsRefusedWithWhereAndWhy) {
               std::string::npos);
     EXPECT_NE(Refusal<LayRewardData>(R"({"RewardItemLst":[]})").find("\"RewardEquipLst\" is missing"),
               std::string::npos);
+    EXPECT_NE(Refusal<CardList>(
+                  R"([{"CardId":1,"CharAttr":{"7":1,"007":2},"Quality":1,"Star":0,"Level":1,"IsOn":false}])")
+                  .find("attribute 7 is given twice"),
+              std::string::npos);
     // Extra fields, as a later version might write, are no reason to refuse.
     ItemList items;
     std::string why;

@@ -11,7 +11,12 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <random>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace StateTest;
 using Zarn::Data::DataStorage;
@@ -309,6 +314,75 @@ TEST_F(SaveStoreTest, ASecondRunningCopyReadsButDoesNotSave) {
     auto third = Open(&thirdStore);
     EXPECT_EQ(thirdStore->GetState(), SaveStore::State::Writable);
     EXPECT_TRUE(third->TakeNotices().empty());
+}
+
+namespace {
+
+// Makes a file unwritable while it lives: immutable for root (which ignores permissions), read-only
+// for anyone else. Nothing when the file system allows neither.
+class Unwritable {
+public:
+    explicit Unwritable(fs::path file) : file_(std::move(file)) {
+        if (geteuid() != 0) {
+            fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            ok_ = true;
+            return;
+        }
+        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            ok_ = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    ~Unwritable() {
+        if (geteuid() != 0) {
+            fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+            return;
+        }
+        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    fs::path file_;
+    bool ok_ = false;
+};
+
+} // namespace
+
+TEST_F(SaveStoreTest, AReadOnlySaveFileIsReadAndItsSavesAreRefused) {
+    MakeProfile();
+    const std::string before = ReadBytes(File());
+    Unwritable lock(File());
+    if (!lock.ok()) {
+        GTEST_SKIP() << "this file system cannot make a file unwritable";
+    }
+    SaveStore* store = nullptr;
+    auto storage = Open(&store);
+    EXPECT_EQ(store->GetState(), SaveStore::State::ReadOnly);
+    EXPECT_TRUE(AnyContains(storage->TakeNotices(), "cannot be written"));
+    EXPECT_EQ(storage->Load<int>("Level"), 7);
+    Engine::LogCapture log;
+    auto batch = storage->BeginSave("account");
+    storage->Save("Level", 8);
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_TRUE(log.Contains("Saving the account failed: the save file is read-only"));
+    storage.reset();
+    EXPECT_EQ(ReadBytes(File()), before);
 }
 
 TEST_F(SaveStoreTest, NoSaveFolderMeansProgressInMemoryOnly) {
