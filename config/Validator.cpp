@@ -78,7 +78,7 @@ std::string Id(int id) {
 
 class Checker {
 public:
-    Checker(const Tables& tables, const SkillEventDocument& events, const AnimationDurations* durations,
+    Checker(const Tables& tables, const SkillEventsRead& events, const AnimationDurations* durations,
             const BalanceLimits& limits)
         : t_(tables), events_(events), durations_(durations), limits_(limits) {}
 
@@ -107,15 +107,10 @@ public:
     }
 
 private:
-    template <class F> void Rule(std::string name, F&& check) {
-        const std::size_t before = report_.violations.size();
-        check();
-        report_.rules.push_back({std::move(name), static_cast<int>(report_.violations.size() - before)});
-    }
+    template <class F> void Rule(std::string name, F&& check) { report_.Rule(std::move(name), check); }
 
     void Add(std::string_view table, std::string row, std::string field, std::string message) {
-        report_.violations.push_back(
-            {std::string(table), std::move(row), std::move(field), std::move(message)});
+        report_.Add(std::string(table), std::move(row), std::move(field), std::move(message));
     }
 
     // A reference that must resolve: counts it, and reports `what` when `found` is false.
@@ -963,22 +958,28 @@ private:
     // ---- skill events ----------------------------------------------------------------------
 
     void SkillEvents() {
-        const std::string_view table = "allSkillData";
+        const std::string_view table = kSkillEventsAsset;
+        if (!events_.document) {
+            // The game warns with the same text and plays without skill data.
+            Add(table, "", "", events_.error);
+            return;
+        }
+        const Zarn::Data::SkillDataMap& document = *events_.document;
         const auto& effects = Ovra::Data::effect_prefabPathArr::effect_prefabArr;
         for (std::string_view heroName : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
             const std::string hero(heroName);
-            const auto it = events_.find(hero);
-            if (it == events_.end()) {
+            const auto it = document.find(hero);
+            if (it == document.end()) {
                 Add(table, hero, "", "no skill events for this hero");
                 continue;
             }
-            const HeroSkillEvents& data = it->second;
+            const Zarn::Data::SkillData& data = it->second;
             if (data.charaNam != hero) {
                 Add(table, hero, "charaNam", fmt::format("\"{}\" differs from its key", data.charaNam));
             }
             for (const char* needed : {"attack1", "skill1"}) {
-                const auto list = data.aniEvtArr.find(needed);
-                if (list == data.aniEvtArr.end() || list->second.empty()) {
+                const auto list = data.AniEvtArr.find(needed);
+                if (list == data.AniEvtArr.end() || list->second.empty()) {
                     Add(table, hero, needed, "no effect event: the animation would hurt nobody");
                 }
             }
@@ -991,15 +992,16 @@ private:
                     lengths = &found->second;
                 }
             }
-            for (const auto& [animation, list] : data.aniEvtArr) {
-                std::optional<int> limit;
+            for (const auto& [animation, list] : data.AniEvtArr) {
+                // In time-stamp units (0.1 ms); 64 bits hold any length the reader accepts.
+                std::optional<long long> limit;
                 if (lengths != nullptr) {
                     const auto length = lengths->find(animation);
                     if (length == lengths->end()) {
                         Add(table, hero, animation, "the hero has no such animation");
                         continue;
                     }
-                    limit = static_cast<int>(length->second * Consts::FloatToINT);
+                    limit = static_cast<long long>(length->second * Consts::FloatToINT);
                 }
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     const auto& event = list[i];
@@ -1018,7 +1020,7 @@ private:
     }
 
     const Tables& t_;
-    const SkillEventDocument& events_;
+    const SkillEventsRead& events_;
     const AnimationDurations* durations_;
     BalanceLimits limits_;
     ValidationReport report_;
@@ -1042,34 +1044,35 @@ int ValidationReport::RulesPassed() const {
         std::count_if(rules.begin(), rules.end(), [](const RuleResult& r) { return r.violations == 0; }));
 }
 
-ValidationReport Validate(const Tables& tables, const SkillEventDocument& skillEvents,
+void ValidationReport::Add(std::string table, std::string row, std::string field, std::string message) {
+    violations.push_back({std::move(table), std::move(row), std::move(field), std::move(message)});
+}
+
+SkillEventsRead SkillEventsRead::Failed(std::string error) {
+    SkillEventsRead read{Zarn::Data::SkillDataMap{}};
+    read.document.reset();
+    read.error = std::move(error);
+    return read;
+}
+
+SkillEventsRead ReadSkillEvents(std::string_view json) {
+    try {
+        return SkillEventsRead(ParseSkillEvents(json));
+    } catch (const ConfigError& error) {
+        return SkillEventsRead::Failed(error.what());
+    }
+}
+
+ValidationReport Validate(const Tables& tables, const SkillEventsRead& skillEvents,
                           const AnimationDurations* durations, const BalanceLimits& limits) {
     return Checker(tables, skillEvents, durations, limits).Run();
 }
 
 std::vector<std::pair<std::string, std::size_t>> RowCounts(const Tables& t) {
     return {
-        {"accountlevelup_tbaccountlevelup", t.TbAccountLevelUp().DataList().size()},
-        {"attribute_tbattribute", t.TbAttribute().DataList().size()},
-        {"card_tbcard", t.TbCard().DataList().size()},
-        {"cardbaseattr_tbcardbaseattr", t.TbCardBaseAttr().DataList().size()},
-        {"cardlevelup_tbcardlevelup", t.TbCardLevelUp().DataList().size()},
-        {"chapterinfo_tbchapterinfo", t.TbChapterInfo().DataList().size()},
-        {"config_tbconfig", t.TbConfig().DataList().size()},
-        {"equip_tbequip", t.TbEquip().DataList().size()},
-        {"item_tbitem", t.TbItem().DataList().size()},
-        {"langue_tblanguage", t.TbLanguage().DataList().size()},
-        {"layreward_tblayreward", t.TbLayReward().DataList().size()},
-        {"mainstage_tbmainstage", t.TbMainStage().DataList().size()},
-        {"monsterwave_tbmonsterwave", t.TbMonsterWave().DataList().size()},
-        {"reward_tbreward", t.TbReward().DataList().size()},
-        {"reward_tbrewardbox", t.TbRewardBox().DataList().size()},
-        {"reward_tbrewardoptional", t.TbRewardOptional().DataList().size()},
-        {"reward_tbrewardrandbox", t.TbRewardRandBox().DataList().size()},
-        {"skill_tbskill", t.TbSkill().DataList().size()},
-        {"skilleffect_tbskilleffect", t.TbSkillEffect().DataList().size()},
-        {"summon_tbsummon", t.TbSummon().DataList().size()},
-        {"summonrate_tbsummonrate", t.TbSummonRate().DataList().size()},
+#define ZARN_CFG_ROW_COUNT(ns, Row, Tb) {std::string(ns::Row::kAssetName), t.Tb().DataList().size()},
+        ZARN_CFG_TABLES(ZARN_CFG_ROW_COUNT)
+#undef ZARN_CFG_ROW_COUNT
     };
 }
 

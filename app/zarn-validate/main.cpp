@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     try {
         const cfg::Loader loader = cfg::PackageLoader(package);
         const cfg::Tables tables(loader);
-        const cfg::SkillEventDocument events = cfg::ParseSkillEvents(loader("allSkillData"));
+        const cfg::SkillEventsRead events = cfg::ReadSkillEvents(loader("allSkillData"));
         std::optional<cfg::AnimationDurations> durations;
         if (auto text = cfg::ReadTextFile(durationsPath)) {
             durations = cfg::ParseAnimationDurations(*text);
@@ -78,12 +78,15 @@ int main(int argc, char** argv) {
             std::printf("  %-34s %6zu rows\n", name.c_str(), rows);
         }
         std::size_t eventCount = 0;
-        for (const auto& [hero, data] : events) {
-            for (const auto& [animation, list] : data.aniEvtArr) {
-                eventCount += list.size();
+        if (events.document) {
+            for (const auto& [hero, data] : *events.document) {
+                for (const auto& [animation, list] : data.AniEvtArr) {
+                    eventCount += list.size();
+                }
             }
         }
-        std::printf("  %-34s %6zu heroes, %zu effect events\n", "allSkillData", events.size(), eventCount);
+        std::printf("  %-34s %6zu heroes, %zu effect events\n", "allSkillData",
+                    events.document ? events.document->size() : 0, eventCount);
         std::printf("references checked: %d\n", report.referencesChecked);
         std::printf("event times checked against animation lengths: %s\n",
                     report.durationsChecked ? durationsPath.string().c_str() : "no (lengths unknown)");

@@ -234,7 +234,7 @@ TEST(ConfigValidator, MalformedSkillEventsNameThePath) {
     EXPECT_THROW(cfg::ParseSkillEvents("{\"Ailier\":"), cfg::ConfigError);
     const auto doc = cfg::ParseSkillEvents(
         R"({"A":{"charaNam":"A","AniEvtArr":{"attack1":[{"timeStamp":5,"evtId":null}]}}})");
-    EXPECT_EQ(doc.at("A").aniEvtArr.at("attack1").at(0).evtId, "");
+    EXPECT_EQ(doc.at("A").AniEvtArr.at("attack1").at(0).evtId, "");
 }
 
 } // namespace
