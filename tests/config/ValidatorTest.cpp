@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,13 +33,17 @@ struct Package {
         durations = cfg::ParseAnimationDurations(cfg::ReadTextFile(kDurations).value());
     }
 
+    // The document's text as validated: skillEvents, unless a test sets it directly.
+    std::optional<std::string> skillEventsText;
+
     cfg::ValidationReport Validate() const {
         std::map<std::string, std::string> texts;
         for (const auto& [name, value] : tables) {
             texts[name] = value.dump();
         }
         const cfg::Tables built([&](std::string_view name) { return texts.at(std::string(name)); });
-        return cfg::Validate(built, cfg::ParseSkillEvents(skillEvents.dump()), &durations);
+        return cfg::Validate(built, cfg::ReadSkillEvents(skillEventsText.value_or(skillEvents.dump())),
+                             &durations);
     }
 
     // The first row of `table` whose `key` equals `value`.
@@ -210,6 +215,21 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"HeroWithoutEvents", [](Package& p) { p.skillEvents.erase("Change"); }, "allSkillData",
                   "Change", "", "no skill events"}),
     [](const ::testing::TestParamInfo<BreakCase>& param) { return std::string(param.param.name); });
+
+// What the game would drop with a warning is one violation with the same text; the other rules still run.
+TEST(ConfigValidator, UnreadableSkillEventsAreAViolationWithTheReadersMessage) {
+    Package package;
+    std::string text = package.skillEvents.dump();
+    text.replace(text.find("\"timeStamp\":"), 12, "\"timeStamp\":\"late\",\"x\":");
+    package.skillEventsText = text;
+    const auto report = package.Validate();
+    ASSERT_EQ(report.violations.size(), 1u) << AllViolations(report);
+    EXPECT_EQ(report.violations[0].table, "allSkillData");
+    EXPECT_EQ(report.violations[0].message,
+              R"(allSkillData: "Ailier": key "AniEvtArr": "attack1": element 0: key "timeStamp": )"
+              "expected a number, found a string");
+    EXPECT_EQ(report.RulesPassed() + 1, static_cast<int>(report.rules.size()));
+}
 
 TEST(ConfigValidator, RowCountsFollowBuildOrder) {
     const cfg::Tables tables(cfg::PackageLoader(kPackage));
