@@ -1,9 +1,5 @@
 #include "boot/GameSystem.h"
 
-#include "config/Tables.h"
-#include "core/AssetNames.h"
-#include "core/Consts.h"
-#include "core/Global.h"
 #include "api/Events.h"
 #include "api/IAccountData.h"
 #include "api/IBattleSystem.h"
@@ -19,6 +15,10 @@
 #include "api/ISummonSystem.h"
 #include "api/InitTrace.h"
 #include "boot/ResourcesSys.h"
+#include "config/Tables.h"
+#include "core/AssetNames.h"
+#include "core/Consts.h"
+#include "core/Global.h"
 #include "data/CardData.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
@@ -47,7 +47,17 @@ std::string LoadByteBuf(std::string_view assetName) {
     if (!asset) {
         throw cfg::ConfigError(std::string(assetName) + ": the text asset did not load");
     }
-    return std::string(asset->Text());
+    return cfg::PaddedCopy(asset->Text());
+}
+
+// Parses a loaded "allSkillData" into AllSkillCfg; a bad document is warned about and leaves it unset.
+void StoreSkillData(Data::ICharacterData& character, const Engine::AssetPtr& asset) {
+    if (!asset || asset->kind != Engine::AssetKind::Text) {
+        return;
+    }
+    if (auto map = Data::ParseSkillDataMap(asset->Text())) {
+        character.SetAllSkillCfg(std::move(map));
+    }
 }
 
 } // namespace
@@ -187,17 +197,12 @@ bool GameSystem::FillData() {
 void GameSystem::LoadSkillData() {
     Engine::AssetHandle handle = GetResourceSys().LoadTextAssetAsync(Data::Consts::ALL_SKILL_DATA_JS);
     if (!handle.IsValid()) {
-        return; // already stored: nothing is loaded again
+        // Already loaded (no load is started again) or no package: take what is stored, if anything.
+        StoreSkillData(GetCharacterData(), ResourcesSys::GetLoadedTextAsset(Data::Consts::ALL_SKILL_DATA_JS));
+        return;
     }
-    handle.Completed([this](const Engine::AssetHandle& done) {
-        Engine::AssetPtr asset = done.GetAsset();
-        if (!asset || asset->kind != Engine::AssetKind::Text) {
-            return;
-        }
-        if (auto map = Data::ParseSkillDataMap(asset->Text())) {
-            GetCharacterData().SetAllSkillCfg(std::move(map));
-        }
-    });
+    handle.Completed(
+        [this](const Engine::AssetHandle& done) { StoreSkillData(GetCharacterData(), done.GetAsset()); });
 }
 
 Engine::Routine GameSystem::AfterStart() {
