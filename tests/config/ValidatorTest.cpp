@@ -213,8 +213,46 @@ INSTANTIATE_TEST_SUITE_P(
             [](Package& p) { p.skillEvents["Geerda"]["AniEvtArr"]["skill1"][1]["evtId"] = "effect_nothing"; },
             "allSkillData", "Geerda", "skill1[1]", "not an effect asset"},
         BreakCase{"HeroWithoutEvents", [](Package& p) { p.skillEvents.erase("Change"); }, "allSkillData",
-                  "Change", "", "no skill events"}),
+                  "Change", "", "no skill events"},
+        // References the schema names, each reported with its path.
+        BreakCase{"DanglingWave", [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1004)["wave3"] = 77; },
+                  "mainstage_tbmainstage", "id 1004", "wave3", "no monster wave 77"},
+        BreakCase{"DanglingPrice",
+                  [](Package& p) { p.Row("summon_tbsummon", "id", 1)["cost10"][1]["id"] = 4242; },
+                  "summon_tbsummon", "id 1", "cost10[1].id", "no item 4242"},
+        BreakCase{"DanglingPoolCard",
+                  [](Package& p) { p.Row("summonrate_tbsummonrate", "id", 3)["cardid"][2] = 1999; },
+                  "summonrate_tbsummonrate", "id 3", "cardid[2]", "no card 1999"},
+        BreakCase{"DanglingMonster",
+                  [](Package& p) { p.Row("monsterwave_tbmonsterwave", "waveid", 10011)["monsterid3"] = 2999; },
+                  "monsterwave_tbmonsterwave", "waveid 10011", "monsterid3", "no card 2999"},
+        BreakCase{"DanglingSkillLevel", [](Package& p) { p.Row("skill_tbskill", "id", 101)["lv4"] = 5; },
+                  "skill_tbskill", "id 101", "lv4", "no skill effect 5"},
+        BreakCase{"ChanceWithoutBox",
+                  [](Package& p) {
+                      json& row = p.Row("reward_tbreward", "id", 1003);
+                      row["itembox5"] = 0;
+                      row["rate5"] = 500;
+                      row["boxnum5"] = 1;
+                  },
+                  "reward_tbreward", "id 1003", "itembox5", "no box to draw from"},
+        // Extreme values that the tables accept: the rules report them and their arithmetic holds.
+        BreakCase{"QualityAtIntMax",
+                  [](Package& p) { p.Row("card_tbcard", "id", 1002)["quality"] = 2147483647; },
+                  "card_tbcard", "id 1002", "quality", "initial quality 2147483647 is not 1, 2 or 3"},
+        BreakCase{"StageIdAtIntMax",
+                  [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1030)["id"] = 2147483647; },
+                  "layreward_tblayreward", "id 2147493647", "", "stage 2147483647 has no idle reward row"}),
     [](const ::testing::TestParamInfo<BreakCase>& param) { return std::string(param.param.name); });
+
+// An animation of 666660 s holds events up to the largest time stamp: 64-bit arithmetic, no overflow.
+TEST(ConfigValidator, LongAnimationsHoldTheLargestTimeStamp) {
+    Package package;
+    package.durations.at("Ailier").at("attack1") = 666660.0;
+    package.skillEvents["Ailier"]["AniEvtArr"]["attack1"][0]["timeStamp"] = 2147483647;
+    const auto report = package.Validate();
+    EXPECT_TRUE(report.Passed()) << AllViolations(report);
+}
 
 // What the game would drop with a warning is one violation with the same text; the other rules still run.
 TEST(ConfigValidator, UnreadableSkillEventsAreAViolationWithTheReadersMessage) {
