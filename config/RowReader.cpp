@@ -222,7 +222,7 @@ std::string PaddedCopy(std::string_view text) {
 JsonParser::JsonParser() {
     // Later parses grow the buffers as needed and keep the depth limit. Should this first allocation
     // fail, the first parse tries again and reports what went wrong.
-    if (parser_.allocate(64 * 1024, kMaxJsonDepth) != simdjson::SUCCESS) {
+    if (parser_.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxJsonDepth) != simdjson::SUCCESS) {
         return;
     }
 }
