@@ -171,45 +171,32 @@ void CheckUniqueKeys(simdjson::dom::object object, const JsonPath& path) {
     }
 }
 
-std::vector<int> FieldValue::IntList() const {
-    const simdjson::dom::array array = ReadArray(value_, path_);
+std::vector<int> ReadIntList(simdjson::dom::element value, const JsonPath& path) {
+    const simdjson::dom::array array = ReadArray(value, path);
     std::vector<int> values;
     values.reserve(array.size());
     std::size_t index = 0;
     for (simdjson::dom::element element : array) {
-        values.push_back(ReadInt(element, path_.Element(index++)));
+        std::int64_t v = 0;
+        if (element.get_int64().get(v) == simdjson::SUCCESS && v >= INT_MIN && v <= INT_MAX) {
+            values.push_back(static_cast<int>(v));
+        } else {
+            values.push_back(ReadInt32(element, path.Element(index)));
+        }
+        ++index;
     }
     return values;
 }
 
-std::vector<std::string> FieldValue::StringList() const {
-    const simdjson::dom::array array = ReadArray(value_, path_);
+std::vector<std::string> ReadStringList(simdjson::dom::element value, const JsonPath& path) {
+    const simdjson::dom::array array = ReadArray(value, path);
     std::vector<std::string> values;
     values.reserve(array.size());
     std::size_t index = 0;
     for (simdjson::dom::element element : array) {
-        values.push_back(ReadString(element, path_.Element(index++)));
+        values.push_back(ReadString(element, path.Element(index++)));
     }
     return values;
-}
-
-std::size_t RowReader::CountKey(std::string_view key, simdjson::dom::element* value) const {
-    std::size_t count = 0;
-    for (const simdjson::dom::key_value_pair field : object_) {
-        if (field.key == key && count++ == 0) {
-            *value = field.value;
-        }
-    }
-    return count;
-}
-
-bool RowReader::HasRepeatedKey() const {
-    try {
-        CheckUniqueKeys(object_, path_);
-        return false;
-    } catch (const ConfigError&) {
-        return true;
-    }
 }
 
 std::string PaddedCopy(std::string_view text) {

@@ -7,8 +7,8 @@
 // int, a double beyond a float's range), a key given twice in one object, nesting deeper than
 // kMaxJsonDepth. A UTF-8 byte-order mark at the start of a text is skipped.
 //
-// Index: paths and errors; value reads; FieldValue and RowReader (rows read by a schema's key list);
-// JsonParser; RowText (ToString of a row).
+// Index: paths and errors; value reads; FieldKeys, RowReader and RowValues (rows read by a schema's
+// key list); JsonParser; RowText (ToString of a row).
 #pragma once
 
 #include "config/ConfigError.h"
@@ -91,22 +91,17 @@ std::string DescribeValue(simdjson::dom::element value);
 
 // A 32-bit integer. A fraction is cut toward zero; a number outside int's range is refused.
 int ReadInt32(simdjson::dom::element value, const JsonPath& path);
-// The common case of ReadInt32 inline: a whole number in range.
-[[gnu::always_inline]] inline int ReadInt(simdjson::dom::element value, const JsonPath& path) {
-    std::int64_t v = 0;
-    if (value.get_int64().get(v) == simdjson::SUCCESS && v >= INT_MIN && v <= INT_MAX) {
-        return static_cast<int>(v);
-    }
-    return ReadInt32(value, path);
-}
 // A float; a number beyond float's range (which would become infinite) is refused.
 float ReadFloat(simdjson::dom::element value, const JsonPath& path);
 std::string ReadString(simdjson::dom::element value, const JsonPath& path);
 simdjson::dom::object ReadObject(simdjson::dom::element value, const JsonPath& path);
 simdjson::dom::array ReadArray(simdjson::dom::element value, const JsonPath& path);
 
-// Throws "<path>: key \"k\": given twice" for the first key that the object holds more than once.
-// For objects read as maps; rows are checked by RowReader.
+std::vector<int> ReadIntList(simdjson::dom::element value, const JsonPath& path);
+std::vector<std::string> ReadStringList(simdjson::dom::element value, const JsonPath& path);
+
+// Throws "<path>: key \"k\": given twice" for the key that the object holds more than once (of
+// several, the one repeated first in the file). For objects read as maps; rows use RowValues.
 void CheckUniqueKeys(simdjson::dom::object object, const JsonPath& path);
 
 // The JSON keys of a row class, in the order its rows are read and printed, with what a fast
@@ -170,148 +165,137 @@ private:
 };
 template <std::size_t N> FieldKeys(const std::array<std::string_view, N>&) -> FieldKeys<N>;
 
-class RowReader;
-
-// Whether ReadFields refuses an object that lacks one of the keys (table rows) or passes over it (the
-// skill-event document, whose readers keep their defaults).
-enum class MissingKeys { Refused, Allowed };
-
-// One field's value with its path.
-class FieldValue {
-public:
-    FieldValue(simdjson::dom::element value, const JsonPath& path) : value_(value), path_(path) {}
-
-    int Int() const { return ReadInt(value_, path_); }
-    float Float() const { return ReadFloat(value_, path_); }
-    std::string String() const { return ReadString(value_, path_); }
-    std::vector<int> IntList() const;
-    std::vector<std::string> StringList() const;
-    // A nested row: a JSON object read by Row's reader constructor.
-    template <class Row> Row Nested() const;
-    // A list of nested rows: a JSON array of objects.
-    template <class Row> std::vector<Row> NestedList() const;
-
-    bool IsNull() const { return value_.is_null(); }
-    simdjson::dom::element Raw() const { return value_; }
-    const JsonPath& Path() const { return path_; }
-
-private:
-    simdjson::dom::element value_;
-    const JsonPath& path_;
-};
-
-// The reader of one row object.
+// One JSON object to be read as a row: what a row class's reader constructor takes.
 class RowReader {
 public:
     // `path` names the row ("item_tbitem: row 12") and must outlive the reader.
     RowReader(simdjson::dom::object object, const JsonPath& path) : object_(object), path_(path) {}
 
-    // Reads the fields named by `keys` (a row class's kFieldKeys): calls read(i, value) once for each
-    // keys[i]. Fields are met in file order; a cursor expects them in key order and falls back to a
-    // search, so a row written in any order reads the same. Keys not in the list are passed over.
-    // A missing key (unless allowed), a key given twice or a mistyped value throws the error that
-    // reading the keys one by one in list order meets first.
-    template <std::size_t N, class Read>
-    void ReadFields(const FieldKeys<N>& keys, Read&& read, MissingKeys missing = MissingKeys::Refused) const;
-
     const JsonPath& Path() const { return path_; }
     simdjson::dom::object Object() const { return object_; }
 
 private:
-    template <std::size_t N, class Read>
-    bool ReadInFileOrder(const FieldKeys<N>& keys, Read& read, MissingKeys missing) const;
-    template <std::size_t N, class Read>
-    void ReadInKeyOrder(const FieldKeys<N>& keys, Read& read, MissingKeys missing) const;
-
-    // How often `key` occurs; *value receives its first value.
-    std::size_t CountKey(std::string_view key, simdjson::dom::element* value) const;
-    bool HasRepeatedKey() const;
-
     simdjson::dom::object object_;
     const JsonPath& path_;
 };
 
-template <class Row> Row FieldValue::Nested() const {
-    return Row(RowReader(ReadObject(value_, path_), path_));
-}
-
-template <class Row> std::vector<Row> FieldValue::NestedList() const {
-    const simdjson::dom::array array = ReadArray(value_, path_);
-    std::vector<Row> rows;
-    rows.reserve(array.size());
-    std::size_t index = 0;
-    for (simdjson::dom::element element : array) {
-        const JsonPath at = path_.Element(index++);
-        rows.push_back(Row(RowReader(ReadObject(element, at), at)));
-    }
-    return rows;
-}
-
-template <std::size_t N, class Read>
-void RowReader::ReadFields(const FieldKeys<N>& keys, Read&& read, MissingKeys missing) const {
+// The values of one row's fields, found by the row class's key list (FieldKeys): fields are met in
+// file order, and a cursor expects them in key order with a search to fall back on, so a row
+// written in any order reads the same; keys not in the list are passed over. The row class then
+// reads its fields one by one in key order (Int(0), String(1), ...), and the first fault met that
+// way is the one reported: a missing key ("key \"id\": missing"), a key given twice ("given twice")
+// or a value of the wrong type. Finish() reports a key outside the list that was given twice.
+template <std::size_t N> class RowValues {
     static_assert(N > 0 && N <= 64, "a row class has 1 to 64 fields");
-    std::exception_ptr first;
-    try {
-        if (ReadInFileOrder(keys, read, missing)) {
-            return;
-        }
-    } catch (const ConfigError&) {
-        first = std::current_exception();
-    }
-    // The slow path only runs for a faulty row: it throws the error of the first key in list order.
-    ReadInKeyOrder(keys, read, missing);
-    if (first) {
-        std::rethrow_exception(first);
-    }
-    ThrowAt(path_, "unreadable row"); // not reached: the fast path fails only for a reason found here
-}
 
-template <std::size_t N, class Read>
-bool RowReader::ReadInFileOrder(const FieldKeys<N>& keys, Read& read, MissingKeys missing) const {
-    constexpr std::uint64_t kAll = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
-    std::uint64_t seen = 0;
-    std::size_t cursor = 0;
-    bool otherKeys = false;
-    for (const simdjson::dom::key_value_pair field : object_) {
-        std::size_t i = cursor;
-        if (i >= N || !keys.Matches(i, field.key)) {
-            i = keys.Find(field.key);
-            if (i == N) {
-                otherKeys = true;
-                continue;
+public:
+    RowValues(const RowReader& row, const FieldKeys<N>& keys)
+        : keys_(keys), object_(row.Object()), path_(row.Path()) {
+        // Kept in locals while the loop runs, so the compiler holds them in registers.
+        std::uint64_t seen = 0;
+        std::uint64_t twice = 0;
+        bool otherKeys = false;
+        std::size_t cursor = 0;
+        for (auto it = object_.begin(); it != object_.end(); ++it) {
+            const std::string_view key = it.key();
+            std::size_t i = cursor;
+            if (i >= N || !keys.Matches(i, key)) {
+                i = keys.Find(key);
+                if (i == N) {
+                    otherKeys = true;
+                    continue;
+                }
             }
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            twice |= seen & bit;
+            seen |= bit;
+            values_[i] = it.value();
+            cursor = i + 1;
         }
-        const std::uint64_t bit = std::uint64_t{1} << i;
-        if ((seen & bit) != 0) {
-            return false;
-        }
-        seen |= bit;
-        cursor = i + 1;
-        const JsonPath at = path_.Key(keys[i]);
-        read(i, FieldValue(field.value, at));
+        seen_ = seen;
+        twice_ = twice;
+        good_ = seen & ~twice;
+        otherKeys_ = otherKeys;
     }
-    return (seen == kAll || missing == MissingKeys::Allowed) && !(otherKeys && HasRepeatedKey());
-}
 
-template <std::size_t N, class Read>
-void RowReader::ReadInKeyOrder(const FieldKeys<N>& keys, Read& read, MissingKeys missing) const {
-    for (std::size_t i = 0; i < N; ++i) {
-        const JsonPath at = path_.Key(keys[i]);
-        simdjson::dom::element value;
-        const std::size_t count = CountKey(keys[i], &value);
-        if (count == 0) {
-            if (missing == MissingKeys::Allowed) {
-                continue;
-            }
-            ThrowAt(at, "missing");
+    // Whether the field is there, for rows whose fields may be absent; a field given twice throws.
+    bool Has(std::size_t i) const {
+        if (((twice_ >> i) & 1) != 0) {
+            ThrowAbsent(i);
         }
-        if (count > 1) {
-            ThrowAt(at, "given twice");
-        }
-        read(i, FieldValue(value, at));
+        return ((seen_ >> i) & 1) != 0;
     }
-    CheckUniqueKeys(object_, path_);
-}
+    bool IsNull(std::size_t i) const { return Value(i).is_null(); }
+
+    // Flattened: simdjson's number access is inlined into the common case.
+    [[gnu::flatten]] int Int(std::size_t i) const {
+        const simdjson::dom::element value = Value(i);
+        std::int64_t v = 0;
+        if (value.get_int64().get(v) == simdjson::SUCCESS && v >= INT_MIN && v <= INT_MAX) {
+            return static_cast<int>(v);
+        }
+        return ReadInt32(value, path_.Key(keys_[i]));
+    }
+    float Float(std::size_t i) const { return ReadFloat(Value(i), path_.Key(keys_[i])); }
+    std::string String(std::size_t i) const {
+        std::string_view text;
+        if (Value(i).get_string().get(text) == simdjson::SUCCESS) {
+            return std::string(text);
+        }
+        return ReadString(Value(i), path_.Key(keys_[i]));
+    }
+    std::vector<int> IntList(std::size_t i) const { return ReadIntList(Value(i), path_.Key(keys_[i])); }
+    std::vector<std::string> StringList(std::size_t i) const {
+        return ReadStringList(Value(i), path_.Key(keys_[i]));
+    }
+    // A nested row: a JSON object read by Row's reader constructor.
+    template <class Row> Row Nested(std::size_t i) const {
+        const JsonPath at = path_.Key(keys_[i]);
+        return Row(RowReader(ReadObject(Value(i), at), at));
+    }
+    // A list of nested rows: a JSON array of objects.
+    template <class Row> std::vector<Row> NestedList(std::size_t i) const {
+        const JsonPath at = path_.Key(keys_[i]);
+        const simdjson::dom::array array = ReadArray(Value(i), at);
+        std::vector<Row> rows;
+        rows.reserve(array.size());
+        std::size_t index = 0;
+        for (simdjson::dom::element element : array) {
+            const JsonPath elementPath = at.Element(index++);
+            rows.push_back(Row(RowReader(ReadObject(element, elementPath), elementPath)));
+        }
+        return rows;
+    }
+    // The value itself, for readers of their own; its path is Path().Key(keys[i]).
+    simdjson::dom::element Value(std::size_t i) const {
+        if (((good_ >> i) & 1) == 0) {
+            ThrowAbsent(i);
+        }
+        return values_[i];
+    }
+    const JsonPath& Path() const { return path_; }
+
+    // Throws when a key outside the list was given twice (after the fields were read).
+    void Finish() const {
+        if (otherKeys_) {
+            CheckUniqueKeys(object_, path_);
+        }
+    }
+
+private:
+    [[noreturn]] void ThrowAbsent(std::size_t i) const {
+        ThrowAt(path_.Key(keys_[i]), ((twice_ >> i) & 1) != 0 ? "given twice" : "missing");
+    }
+
+    const FieldKeys<N>& keys_;
+    simdjson::dom::object object_;
+    const JsonPath& path_;
+    std::array<simdjson::dom::element, N> values_{};
+    std::uint64_t seen_ = 0;
+    std::uint64_t twice_ = 0;
+    std::uint64_t good_ = 0;
+    bool otherKeys_ = false;
+};
 
 // ---- Parsing ----
 

@@ -11,18 +11,10 @@ namespace cfg {
 V2Pos::V2Pos(float x, float y) : x_(x), y_(y) {}
 
 V2Pos::V2Pos(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            x_ = value.Float();
-            break;
-        case 1:
-            y_ = value.Float();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    x_ = value.Float(0);
+    y_ = value.Float(1);
+    value.Finish();
 }
 
 V2Pos V2Pos::DeserializeV2Pos(const RowReader& json) {
@@ -42,18 +34,10 @@ namespace summon {
 CostInfo::CostInfo(int id, int num) : id_(id), num_(num) {}
 
 CostInfo::CostInfo(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            num_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    num_ = value.Int(1);
+    value.Finish();
 }
 
 CostInfo CostInfo::DeserializeCostInfo(const RowReader& json) {
@@ -77,18 +61,10 @@ namespace accountlevelup {
 AccountLevelUp::AccountLevelUp(int id, int exp) : id_(id), exp_(exp) {}
 
 AccountLevelUp::AccountLevelUp(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            exp_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    exp_ = value.Int(1);
+    value.Finish();
 }
 
 AccountLevelUp AccountLevelUp::DeserializeAccountLevelUp(const RowReader& json) {
@@ -111,24 +87,12 @@ Attribute::Attribute(int id, std::string name, std::string nameen, int type)
     : id_(id), name_(std::move(name)), nameen_(std::move(nameen)), type_(type) {}
 
 Attribute::Attribute(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            nameen_ = value.String();
-            break;
-        case 3:
-            type_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    nameen_ = value.String(2);
+    type_ = value.Int(3);
+    value.Finish();
 }
 
 Attribute Attribute::DeserializeAttribute(const RowReader& json) {
@@ -156,69 +120,27 @@ Card::Card(int id, std::string name, std::string nameen, int quality, int factio
       skill4_(skill4) {}
 
 Card::Card(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            nameen_ = value.String();
-            break;
-        case 3:
-            quality_ = value.Int();
-            break;
-        case 4:
-            factions_ = value.Int();
-            break;
-        case 5:
-            occup_ = value.Int();
-            break;
-        case 6:
-            res_ = value.String();
-            break;
-        case 7:
-            atk_ = value.Int();
-            break;
-        case 8:
-            def_ = value.Int();
-            break;
-        case 9:
-            hp_ = value.Int();
-            break;
-        case 10:
-            atkspd_ = value.Int();
-            break;
-        case 11:
-            crit_ = value.Int();
-            break;
-        case 12:
-            critdam_ = value.Int();
-            break;
-        case 13:
-            hit_ = value.Int();
-            break;
-        case 14:
-            evasion_ = value.Int();
-            break;
-        case 15:
-            skill1_ = value.Int();
-            break;
-        case 16:
-            skill2_ = value.Int();
-            break;
-        case 17:
-            skill3_ = value.Int();
-            break;
-        case 18:
-            skill4_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    nameen_ = value.String(2);
+    quality_ = value.Int(3);
+    factions_ = value.Int(4);
+    occup_ = value.Int(5);
+    res_ = value.String(6);
+    atk_ = value.Int(7);
+    def_ = value.Int(8);
+    hp_ = value.Int(9);
+    atkspd_ = value.Int(10);
+    crit_ = value.Int(11);
+    critdam_ = value.Int(12);
+    hit_ = value.Int(13);
+    evasion_ = value.Int(14);
+    skill1_ = value.Int(15);
+    skill2_ = value.Int(16);
+    skill3_ = value.Int(17);
+    skill4_ = value.Int(18);
+    value.Finish();
 }
 
 Card Card::DeserializeCard(const RowReader& json) {
@@ -266,30 +188,14 @@ CardBaseAttr::CardBaseAttr(int id, int quality, int level, int atk, int def, int
     : id_(id), quality_(quality), level_(level), atk_(atk), def_(def), hp_(hp) {}
 
 CardBaseAttr::CardBaseAttr(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            quality_ = value.Int();
-            break;
-        case 2:
-            level_ = value.Int();
-            break;
-        case 3:
-            atk_ = value.Int();
-            break;
-        case 4:
-            def_ = value.Int();
-            break;
-        case 5:
-            hp_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    quality_ = value.Int(1);
+    level_ = value.Int(2);
+    atk_ = value.Int(3);
+    def_ = value.Int(4);
+    hp_ = value.Int(5);
+    value.Finish();
 }
 
 CardBaseAttr CardBaseAttr::DeserializeCardBaseAttr(const RowReader& json) {
@@ -319,27 +225,13 @@ CardLevelUp::CardLevelUp(int id, int exp, int gold, int card1, int card2)
     : id_(id), exp_(exp), gold_(gold), card1_(card1), card2_(card2) {}
 
 CardLevelUp::CardLevelUp(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            exp_ = value.Int();
-            break;
-        case 2:
-            gold_ = value.Int();
-            break;
-        case 3:
-            card1_ = value.Int();
-            break;
-        case 4:
-            card2_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    exp_ = value.Int(1);
+    gold_ = value.Int(2);
+    card1_ = value.Int(3);
+    card2_ = value.Int(4);
+    value.Finish();
 }
 
 CardLevelUp CardLevelUp::DeserializeCardLevelUp(const RowReader& json) {
@@ -368,24 +260,12 @@ ChapterInfo::ChapterInfo(int id, std::string name, std::string res, std::string 
     : id_(id), name_(std::move(name)), res_(std::move(res)), rewardshow_(std::move(rewardshow)) {}
 
 ChapterInfo::ChapterInfo(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            res_ = value.String();
-            break;
-        case 3:
-            rewardshow_ = value.String();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    res_ = value.String(2);
+    rewardshow_ = value.String(3);
+    value.Finish();
 }
 
 ChapterInfo ChapterInfo::DeserializeChapterInfo(const RowReader& json) {
@@ -413,21 +293,11 @@ CfgConfig::CfgConfig(int id, std::string name, std::string config)
     : id_(id), name_(std::move(name)), config_(std::move(config)) {}
 
 CfgConfig::CfgConfig(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            config_ = value.String();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    config_ = value.String(2);
+    value.Finish();
 }
 
 CfgConfig CfgConfig::DeserializeCfgConfig(const RowReader& json) {
@@ -457,75 +327,29 @@ Equip::Equip(int id, std::string name, std::string nameen, std::string desc, int
       active_(std::move(active)), split_(split) {}
 
 Equip::Equip(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            nameen_ = value.String();
-            break;
-        case 3:
-            desc_ = value.String();
-            break;
-        case 4:
-            quality_ = value.Int();
-            break;
-        case 5:
-            star_ = value.Int();
-            break;
-        case 6:
-            position_ = value.Int();
-            break;
-        case 7:
-            career_ = value.Int();
-            break;
-        case 8:
-            icon_ = value.String();
-            break;
-        case 9:
-            attr1_ = value.Int();
-            break;
-        case 10:
-            attrnum1_ = value.Int();
-            break;
-        case 11:
-            attr2_ = value.Int();
-            break;
-        case 12:
-            attrnum2_ = value.Int();
-            break;
-        case 13:
-            attr3_ = value.Int();
-            break;
-        case 14:
-            attrnum3_ = value.Int();
-            break;
-        case 15:
-            attr4_ = value.Int();
-            break;
-        case 16:
-            attrnum4_ = value.Int();
-            break;
-        case 17:
-            specialattr_ = value.Int();
-            break;
-        case 18:
-            specialattrnum_ = value.Int();
-            break;
-        case 19:
-            active_ = value.IntList();
-            break;
-        case 20:
-            split_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    nameen_ = value.String(2);
+    desc_ = value.String(3);
+    quality_ = value.Int(4);
+    star_ = value.Int(5);
+    position_ = value.Int(6);
+    career_ = value.Int(7);
+    icon_ = value.String(8);
+    attr1_ = value.Int(9);
+    attrnum1_ = value.Int(10);
+    attr2_ = value.Int(11);
+    attrnum2_ = value.Int(12);
+    attr3_ = value.Int(13);
+    attrnum3_ = value.Int(14);
+    attr4_ = value.Int(15);
+    attrnum4_ = value.Int(16);
+    specialattr_ = value.Int(17);
+    specialattrnum_ = value.Int(18);
+    active_ = value.IntList(19);
+    split_ = value.Int(20);
+    value.Finish();
 }
 
 Equip Equip::DeserializeEquip(const RowReader& json) {
@@ -573,42 +397,18 @@ Item::Item(int id, std::string name, std::string nameen, std::string desc, std::
       overlay_(overlay) {}
 
 Item::Item(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            nameen_ = value.String();
-            break;
-        case 3:
-            desc_ = value.String();
-            break;
-        case 4:
-            descen_ = value.String();
-            break;
-        case 5:
-            quality_ = value.Int();
-            break;
-        case 6:
-            type_ = value.Int();
-            break;
-        case 7:
-            icon_ = value.String();
-            break;
-        case 8:
-            optionid_ = value.Int();
-            break;
-        case 9:
-            overlay_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    nameen_ = value.String(2);
+    desc_ = value.String(3);
+    descen_ = value.String(4);
+    quality_ = value.Int(5);
+    type_ = value.Int(6);
+    icon_ = value.String(7);
+    optionid_ = value.Int(8);
+    overlay_ = value.Int(9);
+    value.Finish();
 }
 
 Item Item::DeserializeItem(const RowReader& json) {
@@ -643,24 +443,12 @@ Language::Language(std::string key, std::string chinese, std::string english, st
       thailand_(std::move(thailand)) {}
 
 Language::Language(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            key_ = value.String();
-            break;
-        case 1:
-            chinese_ = value.String();
-            break;
-        case 2:
-            english_ = value.String();
-            break;
-        case 3:
-            thailand_ = value.String();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    key_ = value.String(0);
+    chinese_ = value.String(1);
+    english_ = value.String(2);
+    thailand_ = value.String(3);
+    value.Finish();
 }
 
 Language Language::DeserializeLanguage(const RowReader& json) {
@@ -690,51 +478,21 @@ LayReward::LayReward(int id, int countexp, int exp, int gold, int box1, int rate
       rate2_(rate2), box3_(box3), rate3_(rate3), itemid_(itemid), itemnum_(itemnum), rate_(rate) {}
 
 LayReward::LayReward(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            countexp_ = value.Int();
-            break;
-        case 2:
-            exp_ = value.Int();
-            break;
-        case 3:
-            gold_ = value.Int();
-            break;
-        case 4:
-            box1_ = value.Int();
-            break;
-        case 5:
-            rate1_ = value.Int();
-            break;
-        case 6:
-            box2_ = value.Int();
-            break;
-        case 7:
-            rate2_ = value.Int();
-            break;
-        case 8:
-            box3_ = value.Int();
-            break;
-        case 9:
-            rate3_ = value.Int();
-            break;
-        case 10:
-            itemid_ = value.Int();
-            break;
-        case 11:
-            itemnum_ = value.Int();
-            break;
-        case 12:
-            rate_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    countexp_ = value.Int(1);
+    exp_ = value.Int(2);
+    gold_ = value.Int(3);
+    box1_ = value.Int(4);
+    rate1_ = value.Int(5);
+    box2_ = value.Int(6);
+    rate2_ = value.Int(7);
+    box3_ = value.Int(8);
+    rate3_ = value.Int(9);
+    itemid_ = value.Int(10);
+    itemnum_ = value.Int(11);
+    rate_ = value.Int(12);
+    value.Finish();
 }
 
 LayReward LayReward::DeserializeLayReward(const RowReader& json) {
@@ -779,45 +537,19 @@ MainStage::MainStage(int id, int chapter, int stage, int stagetype, V2Pos positi
       layreward_(layreward) {}
 
 MainStage::MainStage(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            chapter_ = value.Int();
-            break;
-        case 2:
-            stage_ = value.Int();
-            break;
-        case 3:
-            stagetype_ = value.Int();
-            break;
-        case 4:
-            position_ = value.Nested<V2Pos>();
-            break;
-        case 5:
-            attrboost_ = value.Int();
-            break;
-        case 6:
-            wave1_ = value.Int();
-            break;
-        case 7:
-            wave2_ = value.Int();
-            break;
-        case 8:
-            wave3_ = value.Int();
-            break;
-        case 9:
-            rewardid_ = value.Int();
-            break;
-        case 10:
-            layreward_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    chapter_ = value.Int(1);
+    stage_ = value.Int(2);
+    stagetype_ = value.Int(3);
+    position_ = value.Nested<V2Pos>(4);
+    attrboost_ = value.Int(5);
+    wave1_ = value.Int(6);
+    wave2_ = value.Int(7);
+    wave3_ = value.Int(8);
+    rewardid_ = value.Int(9);
+    layreward_ = value.Int(10);
+    value.Finish();
 }
 
 MainStage MainStage::DeserializeMainStage(const RowReader& json) {
@@ -866,60 +598,24 @@ MonsterWave::MonsterWave(int waveid, int monsterid1, int monsterquality1, int mo
       monsterlevel5_(monsterlevel5) {}
 
 MonsterWave::MonsterWave(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            waveid_ = value.Int();
-            break;
-        case 1:
-            monsterid1_ = value.Int();
-            break;
-        case 2:
-            monsterquality1_ = value.Int();
-            break;
-        case 3:
-            monsterlevel1_ = value.Int();
-            break;
-        case 4:
-            monsterid2_ = value.Int();
-            break;
-        case 5:
-            monsterquality2_ = value.Int();
-            break;
-        case 6:
-            monsterlevel2_ = value.Int();
-            break;
-        case 7:
-            monsterid3_ = value.Int();
-            break;
-        case 8:
-            monsterquality3_ = value.Int();
-            break;
-        case 9:
-            monsterlevel3_ = value.Int();
-            break;
-        case 10:
-            monsterid4_ = value.Int();
-            break;
-        case 11:
-            monsterquality4_ = value.Int();
-            break;
-        case 12:
-            monsterlevel4_ = value.Int();
-            break;
-        case 13:
-            monsterid5_ = value.Int();
-            break;
-        case 14:
-            monsterquality5_ = value.Int();
-            break;
-        case 15:
-            monsterlevel5_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    waveid_ = value.Int(0);
+    monsterid1_ = value.Int(1);
+    monsterquality1_ = value.Int(2);
+    monsterlevel1_ = value.Int(3);
+    monsterid2_ = value.Int(4);
+    monsterquality2_ = value.Int(5);
+    monsterlevel2_ = value.Int(6);
+    monsterid3_ = value.Int(7);
+    monsterquality3_ = value.Int(8);
+    monsterlevel3_ = value.Int(9);
+    monsterid4_ = value.Int(10);
+    monsterquality4_ = value.Int(11);
+    monsterlevel4_ = value.Int(12);
+    monsterid5_ = value.Int(13);
+    monsterquality5_ = value.Int(14);
+    monsterlevel5_ = value.Int(15);
+    value.Finish();
 }
 
 MonsterWave MonsterWave::DeserializeMonsterWave(const RowReader& json) {
@@ -970,63 +666,25 @@ Reward::Reward(int id, int exp, int itembox1, int boxnum1, int rate1, int itembo
       rate5_(rate5) {}
 
 Reward::Reward(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            exp_ = value.Int();
-            break;
-        case 2:
-            itembox1_ = value.Int();
-            break;
-        case 3:
-            boxnum1_ = value.Int();
-            break;
-        case 4:
-            rate1_ = value.Int();
-            break;
-        case 5:
-            itembox2_ = value.Int();
-            break;
-        case 6:
-            boxnum2_ = value.Int();
-            break;
-        case 7:
-            rate2_ = value.Int();
-            break;
-        case 8:
-            itembox3_ = value.Int();
-            break;
-        case 9:
-            boxnum3_ = value.Int();
-            break;
-        case 10:
-            rate3_ = value.Int();
-            break;
-        case 11:
-            itembox4_ = value.Int();
-            break;
-        case 12:
-            boxnum4_ = value.Int();
-            break;
-        case 13:
-            rate4_ = value.Int();
-            break;
-        case 14:
-            itembox5_ = value.Int();
-            break;
-        case 15:
-            boxnum5_ = value.Int();
-            break;
-        case 16:
-            rate5_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    exp_ = value.Int(1);
+    itembox1_ = value.Int(2);
+    boxnum1_ = value.Int(3);
+    rate1_ = value.Int(4);
+    itembox2_ = value.Int(5);
+    boxnum2_ = value.Int(6);
+    rate2_ = value.Int(7);
+    itembox3_ = value.Int(8);
+    boxnum3_ = value.Int(9);
+    rate3_ = value.Int(10);
+    itembox4_ = value.Int(11);
+    boxnum4_ = value.Int(12);
+    rate4_ = value.Int(13);
+    itembox5_ = value.Int(14);
+    boxnum5_ = value.Int(15);
+    rate5_ = value.Int(16);
+    value.Finish();
 }
 
 Reward Reward::DeserializeReward(const RowReader& json) {
@@ -1073,24 +731,12 @@ RewardBox::RewardBox(int id, std::vector<int> itemid, std::vector<int> itemnum, 
     : id_(id), itemid_(std::move(itemid)), itemnum_(std::move(itemnum)), weight_(std::move(weight)) {}
 
 RewardBox::RewardBox(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            itemid_ = value.IntList();
-            break;
-        case 2:
-            itemnum_ = value.IntList();
-            break;
-        case 3:
-            weight_ = value.IntList();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    itemid_ = value.IntList(1);
+    itemnum_ = value.IntList(2);
+    weight_ = value.IntList(3);
+    value.Finish();
 }
 
 RewardBox RewardBox::DeserializeRewardBox(const RowReader& json) {
@@ -1119,24 +765,12 @@ RewardOptional::RewardOptional(int id, std::vector<int> optionsnum, std::vector<
     : id_(id), optionsnum_(std::move(optionsnum)), itemid_(std::move(itemid)), itemnum_(std::move(itemnum)) {}
 
 RewardOptional::RewardOptional(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            optionsnum_ = value.IntList();
-            break;
-        case 2:
-            itemid_ = value.IntList();
-            break;
-        case 3:
-            itemnum_ = value.IntList();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    optionsnum_ = value.IntList(1);
+    itemid_ = value.IntList(2);
+    itemnum_ = value.IntList(3);
+    value.Finish();
 }
 
 RewardOptional RewardOptional::DeserializeRewardOptional(const RowReader& json) {
@@ -1166,27 +800,13 @@ RewardRandBox::RewardRandBox(int boxid, std::vector<int> typenum, std::vector<in
       rate_(std::move(rate)) {}
 
 RewardRandBox::RewardRandBox(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            boxid_ = value.Int();
-            break;
-        case 1:
-            typenum_ = value.IntList();
-            break;
-        case 2:
-            itemid_ = value.IntList();
-            break;
-        case 3:
-            itemnum_ = value.IntList();
-            break;
-        case 4:
-            rate_ = value.IntList();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    boxid_ = value.Int(0);
+    typenum_ = value.IntList(1);
+    itemid_ = value.IntList(2);
+    itemnum_ = value.IntList(3);
+    rate_ = value.IntList(4);
+    value.Finish();
 }
 
 RewardRandBox RewardRandBox::DeserializeRewardRandBox(const RowReader& json) {
@@ -1224,51 +844,21 @@ Skill::Skill(int id, std::string name, std::string desc, int type, std::string i
       lv3_(lv3), lv4_(lv4), lv5_(lv5) {}
 
 Skill::Skill(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            desc_ = value.String();
-            break;
-        case 3:
-            type_ = value.Int();
-            break;
-        case 4:
-            icon_ = value.String();
-            break;
-        case 5:
-            targettype_ = value.Int();
-            break;
-        case 6:
-            impacttype_ = value.Int();
-            break;
-        case 7:
-            action_ = value.StringList();
-            break;
-        case 8:
-            lv1_ = value.Int();
-            break;
-        case 9:
-            lv2_ = value.Int();
-            break;
-        case 10:
-            lv3_ = value.Int();
-            break;
-        case 11:
-            lv4_ = value.Int();
-            break;
-        case 12:
-            lv5_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    desc_ = value.String(2);
+    type_ = value.Int(3);
+    icon_ = value.String(4);
+    targettype_ = value.Int(5);
+    impacttype_ = value.Int(6);
+    action_ = value.StringList(7);
+    lv1_ = value.Int(8);
+    lv2_ = value.Int(9);
+    lv3_ = value.Int(10);
+    lv4_ = value.Int(11);
+    lv5_ = value.Int(12);
+    value.Finish();
 }
 
 Skill Skill::DeserializeSkill(const RowReader& json) {
@@ -1314,45 +904,19 @@ SkillEffect::SkillEffect(int id, std::string name, std::string desc, int length,
       costtype_(costtype), costnum_(std::move(costnum)) {}
 
 SkillEffect::SkillEffect(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            desc_ = value.String();
-            break;
-        case 3:
-            length_ = value.Int();
-            break;
-        case 4:
-            target_ = value.Int();
-            break;
-        case 5:
-            targetnum_ = value.Int();
-            break;
-        case 6:
-            castconditions_ = value.Int();
-            break;
-        case 7:
-            cdtime_ = value.Int();
-            break;
-        case 8:
-            casttime_ = value.Int();
-            break;
-        case 9:
-            costtype_ = value.Int();
-            break;
-        case 10:
-            costnum_ = value.String();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    desc_ = value.String(2);
+    length_ = value.Int(3);
+    target_ = value.Int(4);
+    targetnum_ = value.Int(5);
+    castconditions_ = value.Int(6);
+    cdtime_ = value.Int(7);
+    casttime_ = value.Int(8);
+    costtype_ = value.Int(9);
+    costnum_ = value.String(10);
+    value.Finish();
 }
 
 SkillEffect SkillEffect::DeserializeSkillEffect(const RowReader& json) {
@@ -1390,36 +954,16 @@ Summon::Summon(int id, std::string name, std::vector<summon::CostInfo> cost1,
       limittime_(limittime), startime_(std::move(startime)), duration_(duration), poolid_(poolid) {}
 
 Summon::Summon(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            name_ = value.String();
-            break;
-        case 2:
-            cost1_ = value.NestedList<summon::CostInfo>();
-            break;
-        case 3:
-            cost10_ = value.NestedList<summon::CostInfo>();
-            break;
-        case 4:
-            limittime_ = value.Int();
-            break;
-        case 5:
-            startime_ = value.IntList();
-            break;
-        case 6:
-            duration_ = value.Int();
-            break;
-        case 7:
-            poolid_ = value.Int();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    name_ = value.String(1);
+    cost1_ = value.NestedList<summon::CostInfo>(2);
+    cost10_ = value.NestedList<summon::CostInfo>(3);
+    limittime_ = value.Int(4);
+    startime_ = value.IntList(5);
+    duration_ = value.Int(6);
+    poolid_ = value.Int(7);
+    value.Finish();
 }
 
 Summon Summon::DeserializeSummon(const RowReader& json) {
@@ -1461,27 +1005,13 @@ SummonRate::SummonRate(int id, std::vector<int> cardid, std::vector<std::string>
       Weighted_(std::move(Weighted)) {}
 
 SummonRate::SummonRate(const RowReader& json) {
-    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {
-        switch (field) {
-        case 0:
-            id_ = value.Int();
-            break;
-        case 1:
-            cardid_ = value.IntList();
-            break;
-        case 2:
-            name_ = value.StringList();
-            break;
-        case 3:
-            quality_ = value.IntList();
-            break;
-        case 4:
-            Weighted_ = value.IntList();
-            break;
-        default:
-            break;
-        }
-    });
+    const RowValues value(json, kFieldKeys);
+    id_ = value.Int(0);
+    cardid_ = value.IntList(1);
+    name_ = value.StringList(2);
+    quality_ = value.IntList(3);
+    Weighted_ = value.IntList(4);
+    value.Finish();
 }
 
 SummonRate SummonRate::DeserializeSummonRate(const RowReader& json) {

@@ -30,56 +30,40 @@ constexpr FieldKeys kEventKeys{
     std::array<std::string_view, 7>{"timeStamp", "evtType", "evtId", "x", "y", "scaleX", "scaleY"}};
 constexpr FieldKeys kSkillDataKeys{std::array<std::string_view, 2>{"charaNam", "AniEvtArr"}};
 
-// A string member that may be null.
-std::string NullableString(const FieldValue& value) {
-    return value.IsNull() ? std::string() : value.String();
+// A string member that may be absent or null (both read as empty).
+template <std::size_t N> std::string NullableString(const RowValues<N>& values, std::size_t i) {
+    return !values.Has(i) || values.IsNull(i) ? std::string() : values.String(i);
+}
+
+// A number member that may be absent (keeping `fallback`), but not null.
+template <std::size_t N> float OptionalFloat(const RowValues<N>& values, std::size_t i, float fallback) {
+    return values.Has(i) ? values.Float(i) : fallback;
 }
 
 AniEvt ReadEvent(simdjson::dom::element element, const JsonPath& path) {
+    const RowValues values(RowReader(ReadObject(element, path), path), kEventKeys);
     AniEvt event;
-    RowReader(ReadObject(element, path), path)
-        .ReadFields(
-            kEventKeys,
-            [&event](std::size_t field, const FieldValue& value) {
-                switch (field) {
-                case 0:
-                    event.timeStamp = value.Int();
-                    break;
-                case 1:
-                    event.evtType = NullableString(value);
-                    break;
-                case 2:
-                    event.evtId = NullableString(value);
-                    break;
-                case 3:
-                    event.x = value.Float();
-                    break;
-                case 4:
-                    event.y = value.Float();
-                    break;
-                case 5:
-                    event.scaleX = value.Float();
-                    break;
-                case 6:
-                    event.scaleY = value.Float();
-                    break;
-                default:
-                    break;
-                }
-            },
-            MissingKeys::Allowed);
+    event.timeStamp = values.Has(0) ? values.Int(0) : 0;
+    event.evtType = NullableString(values, 1);
+    event.evtId = NullableString(values, 2);
+    event.x = OptionalFloat(values, 3, 0.f);
+    event.y = OptionalFloat(values, 4, 0.f);
+    event.scaleX = OptionalFloat(values, 5, 1.f);
+    event.scaleY = OptionalFloat(values, 6, 1.f);
+    values.Finish();
     return event;
 }
 
-std::map<std::string, std::vector<AniEvt>> ReadAnimations(const FieldValue& value) {
+std::map<std::string, std::vector<AniEvt>> ReadAnimations(simdjson::dom::element value,
+                                                          const JsonPath& path) {
     std::map<std::string, std::vector<AniEvt>> animations;
-    if (value.IsNull()) {
+    if (value.is_null()) {
         return animations;
     }
-    const simdjson::dom::object object = ReadObject(value.Raw(), value.Path());
-    CheckUniqueKeys(object, value.Path());
+    const simdjson::dom::object object = ReadObject(value, path);
+    CheckUniqueKeys(object, path);
     for (const simdjson::dom::key_value_pair entry : object) {
-        const JsonPath at = value.Path().Member(entry.key);
+        const JsonPath at = path.Member(entry.key);
         const simdjson::dom::array array = ReadArray(entry.value, at);
         std::vector<AniEvt>& events = animations[std::string(entry.key)];
         events.reserve(array.size());
@@ -92,18 +76,13 @@ std::map<std::string, std::vector<AniEvt>> ReadAnimations(const FieldValue& valu
 }
 
 SkillData ReadSkillData(simdjson::dom::element element, const JsonPath& path) {
+    const RowValues values(RowReader(ReadObject(element, path), path), kSkillDataKeys);
     SkillData data;
-    RowReader(ReadObject(element, path), path)
-        .ReadFields(
-            kSkillDataKeys,
-            [&data](std::size_t field, const FieldValue& value) {
-                if (field == 0) {
-                    data.charaNam = NullableString(value);
-                } else {
-                    data.AniEvtArr = ReadAnimations(value);
-                }
-            },
-            MissingKeys::Allowed);
+    data.charaNam = NullableString(values, 0);
+    if (values.Has(1)) {
+        data.AniEvtArr = ReadAnimations(values.Value(1), path.Key(kSkillDataKeys[1]));
+    }
+    values.Finish();
     return data;
 }
 

@@ -25,8 +25,7 @@ OUT_CPP = os.path.join(ROOT, "config", "Rows.cpp")
 
 SCALARS = {"int": "int", "float": "float", "string": "std::string"}
 LISTS = {"int[]": "std::vector<int>", "string[]": "std::vector<std::string>"}
-READERS = {"int": "Int()", "float": "Float()", "string": "String()", "int[]": "IntList()",
-           "string[]": "StringList()"}
+READERS = {"int": "Int", "float": "Float", "string": "String", "int[]": "IntList", "string[]": "StringList"}
 
 
 def load_schema(path=SCHEMA):
@@ -101,12 +100,12 @@ class Gen:
                 return True
         return False
 
-    def reader(self, ftype):
+    def reader(self, ftype, index):
         if ftype in READERS:
-            return "value." + READERS[ftype]
+            return "value.%s(%d)" % (READERS[ftype], index)
         n = self.nested_of(ftype)
         kind = "NestedList" if ftype.endswith("[]") else "Nested"
-        return "value.%s<%s>()" % (kind, qualified(n))
+        return "value.%s<%s>(%d)" % (kind, qualified(n), index)
 
     def default_init(self, ftype):
         if ftype == "int":
@@ -304,16 +303,10 @@ class Gen:
         w("%s::%s(%s) : %s {}" % (c, c, params, inits))
         w("")
         w("%s::%s(const RowReader& json) {" % (c, c))
-        w("    json.ReadFields(kFieldKeys, [this](std::size_t field, const FieldValue& value) {")
-        w("        switch (field) {")
+        w("    const RowValues value(json, kFieldKeys);")
         for i, f in enumerate(fields):
-            w("        case %d:" % i)
-            w("            %s_ = %s;" % (f["key"], self.reader(f["type"])))
-            w("            break;")
-        w("        default:")
-        w("            break;")
-        w("        }")
-        w("    });")
+            w("    %s_ = %s;" % (f["key"], self.reader(f["type"], i)))
+        w("    value.Finish();")
         w("}")
         w("")
         w("%s %s::Deserialize%s(const RowReader& json) {" % (c, c, c))
