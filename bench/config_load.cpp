@@ -1,7 +1,9 @@
 // Loading the shipped configuration: the whole Tables build (read the 21 files, parse, build rows,
 // resolve references) against simdjson parsing the same bytes alone. The ratio is what the typed,
-// checked rows cost on top of parsing; BM_LoadRatio measures both in the same iterations, so a busy
-// machine slows both alike, and reports the ratio as a counter.
+// checked rows cost on top of parsing. BM_LoadRatio is the measure to read: it times both in the same
+// iterations, so a busy machine slows both alike, and reports the ratio as a counter (the goal: at
+// most 2). BM_TablesFromFiles and BM_TablesFromMemory time a whole build as start-up does it once,
+// including freeing the tables again.
 #include "config/Tables.h"
 
 #include <benchmark/benchmark.h>
