@@ -21,7 +21,7 @@
 namespace cfg {
 
 // Returns the JSON text of the asset with that name (e.g. "item_tbitem"); throws ConfigError when it
-// cannot be had.
+// cannot be had. Text with SIMDJSON_PADDING spare capacity (PaddedCopy) is parsed without a copy.
 using Loader = std::function<std::string(std::string_view assetName)>;
 
 class Tables {
@@ -65,7 +65,9 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 // Reads "<dir>/<asset name>.json".
 Loader FolderLoader(std::filesystem::path dir);
 
-// The tables of a content package: "<package>/AssetRaw/Configs/<asset name>.json".
+// The tables of a package laid out as the shipped one: "<package>/AssetRaw/Configs/<asset name>.json".
+// A shortcut for tests and benchmarks; the game and the validator find tables by asset name through
+// the package's manifest (the resource system; cfg::ContentPackage).
 Loader PackageLoader(const std::filesystem::path& packageDir);
 
 } // namespace cfg
