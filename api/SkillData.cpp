@@ -14,6 +14,10 @@ void to_json(nlohmann::json& j, const SkillData& s) {
     j = nlohmann::json{{"charaNam", s.charaNam}, {"AniEvtArr", s.AniEvtArr}};
 }
 
+void from_json(const nlohmann::json& j, SkillData& s) {
+    s = cfg::ParseSkillData(j.dump(), "SkillData");
+}
+
 std::optional<SkillDataMap> ParseSkillDataMap(std::string_view json) {
     try {
         return cfg::ParseSkillEvents(json);

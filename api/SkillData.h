@@ -16,8 +16,11 @@ namespace Zarn::Data {
 // naming the fault ("allSkillData: ..."), when it is not a document of that shape.
 std::optional<SkillDataMap> ParseSkillDataMap(std::string_view json);
 
-// The stored form, for writing the document (the editor). Reading goes through ParseSkillDataMap.
+// The stored form, for writing the document (the editor) and for UtiJson. from_json reads through
+// the same one reader (cfg::ParseSkillData), so every way in accepts and refuses alike; it throws
+// cfg::ConfigError.
 void to_json(nlohmann::json& j, const AniEvt& e);
 void to_json(nlohmann::json& j, const SkillData& s);
+void from_json(const nlohmann::json& j, SkillData& s);
 
 } // namespace Zarn::Data

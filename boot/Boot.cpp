@@ -62,18 +62,14 @@ Engine::Routine Boot::StartUp() {
         Engine::Log::Error("Boot: unknown play mode " + std::to_string(static_cast<int>(PlayMode)));
         co_return; // the game never starts
     }
-    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-    Engine::WaitUntil initDone{[init] { return init.IsDone(); }};
-    co_await initDone;
+    co_await init;
     // A failed initialisation still starts the game: the loads then fail one by one.
     GetGameSys().StartGame(*this);
 }
 
 Engine::Routine Boot::UpdatePack(Engine::AssetPackage* package) {
     Engine::AsyncOperation op = package->RequestPackageVersion(true, 60);
-    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
-    co_await opDone;
+    co_await op;
     if (op.Succeeded()) {
         packageVersion = op.Value();
     } else {
@@ -83,9 +79,7 @@ Engine::Routine Boot::UpdatePack(Engine::AssetPackage* package) {
 
 Engine::Routine Boot::UpdatePatchPack(Engine::AssetPackage* package) {
     Engine::AsyncOperation op = package->UpdatePackageManifest(packageVersion, true, 60);
-    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
-    co_await opDone;
+    co_await op;
     if (!op.Succeeded()) {
         Engine::Log::Error("Mainfest更新失败！");
     }
@@ -102,9 +96,7 @@ Engine::Routine Boot::Download() {
         co_return;
     }
     Engine::AsyncOperation op = downloader.BeginDownload();
-    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-    Engine::WaitUntil opDone{[op] { return op.IsDone(); }};
-    co_await opDone;
+    co_await op;
     if (op.Succeeded()) {
         Engine::Log::Info("下载完成");
     } else {
@@ -118,16 +110,12 @@ Engine::Routine Boot::WeakNetworking() {
         co_return;
     }
     Engine::AsyncOperation version = package->RequestPackageVersion(true, 60);
-    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-    Engine::WaitUntil versionDone{[version] { return version.IsDone(); }};
-    co_await versionDone;
+    co_await version;
     if (version.Succeeded()) {
         co_return;
     }
     Engine::AsyncOperation pre = package->PreDownloadContent(package->PackageVersion(), 60);
-    // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-    Engine::WaitUntil preDone{[pre] { return pre.IsDone(); }};
-    co_await preDone;
+    co_await pre;
     if (pre.Succeeded() && pre.GetManifest() != nullptr) {
         // Only asks whether anything is missing; nothing is done with the answer.
         (void)package->CreateResourceDownloader(10, 3, 60, pre.GetManifest()).TotalDownloadCount();

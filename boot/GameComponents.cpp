@@ -16,7 +16,8 @@ void RegisterGameComponents() {
             .Enum(
                 "LangType",
                 [](Game::GameRoot& c, int v) { c.languageCfg.LangType = static_cast<Data::LangType>(v); },
-                [](const Game::GameRoot& c) { return static_cast<int>(c.languageCfg.LangType); })
+                [](const Game::GameRoot& c) { return static_cast<int>(c.languageCfg.LangType); },
+                3 /* Chinese, English, Thailand */)
             .Build());
     ComponentRegistry::Register(
         ComponentTypeBuilder<Boot>("Boot")

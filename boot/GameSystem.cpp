@@ -137,9 +137,7 @@ Engine::Routine GameSystem::LoadTables(Engine::Component* host) {
     for (std::string_view name : Data::GenJsonPathArr::GenJsonArr) {
         Engine::AssetHandle handle = GetResourceSys().LoadTextAssetAsync(name);
         if (handle.IsValid()) {
-            // Built before the co_await: g++ 12 destroys a co_await's temporaries twice.
-            Engine::WaitUntil handleDone{[handle] { return handle.IsDone(); }};
-            co_await handleDone;
+            co_await handle;
         } else {
             co_await Engine::NextFrame{};
         }
@@ -232,7 +230,7 @@ Engine::Routine GameSystem::AfterStart() {
 void GameSystem::SetLanguage(Data::LangType type) {
     Engine::Log::Info("turn to " + std::string(Data::ToString(type)));
     GetGlobalCfg().SetCurLanguage(type);
-    Global::OnLanguageChanged.Trigger();
+    Global::OnLanguageChanged.Invoke();
 }
 
 void GameSystem::ChangeLanguage() {

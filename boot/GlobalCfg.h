@@ -34,8 +34,7 @@ public:
     void SetItemUseRes(std::shared_ptr<ItemUseResult> result) override { itemUseRes_ = std::move(result); }
     std::shared_ptr<CardData> SelectedCard() const override { return selectedCard_; }
     void SetSelectedCard(std::shared_ptr<CardData> card) override { selectedCard_ = std::move(card); }
-    // The growth-material record arrives with the development issue, which makes it here once;
-    // until then it is unset.
+    // The growth materials picked for a card; empty unless SetSelectedMat has been called.
     std::shared_ptr<GrowthMaterial> SelectedMat() const override { return selectedMat_; }
     void SetSelectedMat(std::shared_ptr<GrowthMaterial> mat) override { selectedMat_ = std::move(mat); }
 

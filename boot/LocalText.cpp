@@ -1,7 +1,7 @@
 #include "boot/LocalText.h"
 
-#include "core/Consts.h"
 #include "api/IGlobalCfg.h"
+#include "core/Consts.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
@@ -21,7 +21,7 @@ Data::IGlobalCfg& LocalText::GetGlobalCfg() {
 
 void LocalText::Awake() {
     text_ = gameObject()->GetComponent<Engine::Text>();
-    listener_ = Global::OnLanguageChanged.Add([this] { UpdateText(key); });
+    listener_ = Global::OnLanguageChanged.Register([this] { UpdateText(key); });
     if (setTextOnInit) {
         UpdateText(key);
     }
@@ -35,10 +35,8 @@ void LocalText::OnDestroy() {
 }
 
 void LocalText::StopListening() {
-    if (listener_ != 0) {
-        Global::OnLanguageChanged.Remove(listener_);
-        listener_ = 0;
-    }
+    listener_.UnRegister();
+    listener_ = {};
 }
 
 void LocalText::UpdateText(const std::string& keyStr) {

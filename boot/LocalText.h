@@ -3,8 +3,8 @@
 // first becomes active and stops when it is destroyed.
 #pragma once
 
-#include "core/Global.h"
 #include "api/ZarnBase.h"
+#include "core/Global.h"
 #include "engine/Component.h"
 
 #include <functional>
@@ -43,8 +43,8 @@ private:
     Data::IGlobalCfg& GetGlobalCfg();
     void StopListening();
 
-    Engine::Text* text_ = nullptr; // the label's text on the same object, if any
-    Signal::ListenerId listener_ = 0;
+    Engine::Text* text_ = nullptr;         // the label's text on the same object, if any
+    Framework::UnRegisterHandle listener_; // set while listening
     Data::IGlobalCfg* _globalCfg = nullptr;
 };
 

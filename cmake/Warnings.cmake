@@ -17,12 +17,8 @@ if(ZARN_SANITIZE)
     add_compile_options(-fsanitize=${_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_san})
 endif()
-if(ZARN_FUZZ)
-    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        message(FATAL_ERROR "ZARN_FUZZ needs clang (libFuzzer): use the fuzz preset")
-    endif()
-    # Coverage instrumentation everywhere; only the fuzz targets link libFuzzer's main.
-    add_compile_options(-fsanitize=fuzzer-no-link)
+if(ZARN_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZARN_FUZZ needs clang (libFuzzer): use the asan preset")
 endif()
 
 # A library of one folder:
@@ -37,6 +33,11 @@ function(zarn_layer)
     if(L_SOURCES)
         add_library(${L_NAME} STATIC ${L_SOURCES})
         target_link_libraries(${L_NAME} PUBLIC zarn_options ${L_PUBLIC})
+        if(ZARN_FUZZ)
+            # Coverage for the fuzz targets, on the libraries only: clang 14 fails on some test
+            # sources with coroutines when coverage and the address sanitizer meet.
+            target_compile_options(${L_NAME} PRIVATE -fsanitize=fuzzer-no-link)
+        endif()
         if(L_PRIVATE)
             target_link_libraries(${L_NAME} PRIVATE ${L_PRIVATE})
         endif()

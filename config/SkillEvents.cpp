@@ -101,6 +101,12 @@ Zarn::Data::SkillDataMap ParseSkillEvents(std::string_view json) {
     return map;
 }
 
+Zarn::Data::SkillData ParseSkillData(std::string_view json, std::string_view name) {
+    JsonParser parser;
+    const simdjson::dom::element root = parser.Parse(json, name);
+    return ReadSkillData(root, JsonPath::Document(name));
+}
+
 AnimationDurations ParseAnimationDurations(std::string_view json, std::string_view name) {
     JsonParser parser;
     const simdjson::dom::element root = parser.Parse(json, name);

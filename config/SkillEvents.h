@@ -62,6 +62,8 @@ inline constexpr std::string_view kSkillEventsAsset = "allSkillData";
 //   allSkillData: "Ailier": key "AniEvtArr": "attack1": element 0: key "timeStamp": expected a number,
 //   found a string
 Zarn::Data::SkillDataMap ParseSkillEvents(std::string_view json);
+// One SkillData object of the document, by the same rules; errors start with `name`.
+Zarn::Data::SkillData ParseSkillData(std::string_view json, std::string_view name);
 
 // Animation lengths in seconds: hero name -> animation name -> seconds (0 to kMaxAnimationSeconds).
 inline constexpr double kMaxAnimationSeconds = 1e6;

@@ -110,7 +110,7 @@ template <class E, class T> auto GetEnum(E (T::*get)() const) {
 void RegisterUi() {
     ComponentRegistry::Register(
         ComponentTypeBuilder<Canvas>("Canvas")
-            .Enum("renderMode", SetEnum(&Canvas::SetRenderMode), GetEnum(&Canvas::renderMode))
+            .Enum("renderMode", SetEnum(&Canvas::SetRenderMode), GetEnum(&Canvas::renderMode), 2)
             .Int("sortingOrder", &Canvas::SetSortingOrder, &Canvas::sortingOrder)
             .Build());
     ComponentRegistry::Register(ComponentTypeBuilder<CanvasScaler>("CanvasScaler")
@@ -129,7 +129,7 @@ void RegisterUi() {
     ComponentRegistry::Register(ComponentTypeBuilder<Image>("Image")
                                     .String("sprite", &Image::SetSprite, &Image::sprite)
                                     .Colour("color", &Image::SetColor, &Image::color)
-                                    .Enum("type", SetEnum(&Image::SetType), GetEnum(&Image::type))
+                                    .Enum("type", SetEnum(&Image::SetType), GetEnum(&Image::type), 4)
                                     .Float("fillAmount", &Image::SetFillAmount, &Image::fillAmount)
                                     .Bool("raycastTarget", &Image::SetRaycastTarget, &Image::raycastTarget)
                                     .Build());
@@ -138,7 +138,7 @@ void RegisterUi() {
             .String("text", &Text::SetText, &Text::text)
             .Int("fontSize", &Text::SetFontSize, &Text::fontSize)
             .Colour("color", &Text::SetColor, &Text::color)
-            .Enum("alignment", SetEnum(&Text::SetAlignment), GetEnum(&Text::alignment))
+            .Enum("alignment", SetEnum(&Text::SetAlignment), GetEnum(&Text::alignment), 9)
             .Bool("richText", &Text::SetRichText, &Text::richText)
             .Bool("raycastTarget", &Text::SetRaycastTarget, &Text::raycastTarget)
             .Build());
@@ -162,7 +162,7 @@ void RegisterUi() {
     ComponentRegistry::Register(
         ComponentTypeBuilder<Slider>("Slider")
             .Bool("interactable", &Slider::SetInteractable, &Slider::interactable)
-            .Enum("direction", SetEnum(&Slider::SetDirection), GetEnum(&Slider::direction))
+            .Enum("direction", SetEnum(&Slider::SetDirection), GetEnum(&Slider::direction), 4)
             .Float("minValue", &Slider::SetMinValue, &Slider::minValue)
             .Float("maxValue", &Slider::SetMaxValue, &Slider::maxValue)
             .Bool("wholeNumbers", &Slider::SetWholeNumbers, &Slider::wholeNumbers)
@@ -212,11 +212,12 @@ void RegisterUi() {
                 },
                 [](const GridLayoutGroup& g) { return g.padding().bottom; })
             .Enum("startCorner", SetEnum(&GridLayoutGroup::SetStartCorner),
-                  GetEnum(&GridLayoutGroup::startCorner))
-            .Enum("startAxis", SetEnum(&GridLayoutGroup::SetStartAxis), GetEnum(&GridLayoutGroup::startAxis))
-            .Enum("childAlignment", &GridLayoutGroup::SetChildAlignment, &GridLayoutGroup::childAlignment)
+                  GetEnum(&GridLayoutGroup::startCorner), 4)
+            .Enum("startAxis", SetEnum(&GridLayoutGroup::SetStartAxis), GetEnum(&GridLayoutGroup::startAxis),
+                  2)
+            .Enum("childAlignment", &GridLayoutGroup::SetChildAlignment, &GridLayoutGroup::childAlignment, 9)
             .Enum("constraint", SetEnum(&GridLayoutGroup::SetConstraint),
-                  GetEnum(&GridLayoutGroup::constraint))
+                  GetEnum(&GridLayoutGroup::constraint), 3)
             .Int("constraintCount", &GridLayoutGroup::SetConstraintCount, &GridLayoutGroup::constraintCount)
             .Build());
     ComponentRegistry::Register(
@@ -262,7 +263,7 @@ void RegisterEngineComponents() {
                 "cullingMask", [](Camera& c, int v) { c.SetCullingMask(static_cast<uint32_t>(v)); },
                 [](const Camera& c) { return static_cast<int>(c.cullingMask()); })
             .Colour("backgroundColor", &Camera::SetBackgroundColor, &Camera::backgroundColor)
-            .Enum("clearFlags", SetEnum(&Camera::SetClearFlags), GetEnum(&Camera::clearFlags))
+            .Enum("clearFlags", SetEnum(&Camera::SetClearFlags), GetEnum(&Camera::clearFlags), 3)
             .Build());
     RegisterUi();
 }

@@ -53,6 +53,8 @@ struct FieldDesc {
     std::function<FieldValue(const Component&)> get;
     // ObjectRef only: a component type the referenced object must carry ("" for any object).
     std::string refComponent;
+    // Enum only: the values 0..enumCount-1 are the enumeration's; 0 leaves the value unchecked.
+    int enumCount = 0;
 };
 
 struct ComponentType {
@@ -101,8 +103,12 @@ public:
     template <class S, class G> ComponentTypeBuilder& Int(std::string n, S s, G g) {
         return Add<int>(std::move(n), FieldKind::Int, s, g);
     }
-    template <class S, class G> ComponentTypeBuilder& Enum(std::string n, S s, G g) {
-        return Add<int>(std::move(n), FieldKind::Enum, s, g);
+    // count: the number of enumerators (values 0..count-1); a template giving another value is
+    // refused. 0 passes any int on to the setter.
+    template <class S, class G> ComponentTypeBuilder& Enum(std::string n, S s, G g, int count = 0) {
+        Add<int>(std::move(n), FieldKind::Enum, s, g);
+        type_.fields.back().enumCount = count;
+        return *this;
     }
     template <class S, class G> ComponentTypeBuilder& Float(std::string n, S s, G g) {
         return Add<float>(std::move(n), FieldKind::Float, s, g);

@@ -1,20 +1,17 @@
 // Identity and checked weak references for scene objects.
 //
-// Every GameObject and Component takes a slot in one process-wide table. A slot's generation
+// Every GameObject and Component takes a slot in one process-wide SlotTable. A slot's generation
 // changes when its object is freed, so an ObjectRef made earlier finds out safely that the object
 // is gone instead of touching freed memory.
 #pragma once
+
+#include "engine/SlotTable.h"
 
 #include <cstdint>
 
 namespace Engine {
 
-struct ObjectId {
-    uint32_t index = 0; // 0 means "none"
-    uint32_t generation = 0;
-    constexpr bool operator==(const ObjectId&) const = default;
-    constexpr explicit operator bool() const { return index != 0; }
-};
+using ObjectId = SlotKey;
 
 class Object {
 public:

@@ -2,16 +2,16 @@
 #include "engine/Prefab.h"
 
 #include "engine/HtmlColor.h"
-
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace Engine {
@@ -42,21 +42,6 @@ std::string Found(const Json& j) {
     default:
         return "an unknown value";
     }
-}
-
-// A JSON pointer step: "~" and "/" escaped.
-std::string Step(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -198,16 +183,27 @@ private:
         return true;
     }
 
-    bool Value(const Json& j, const std::string& path, FieldKind kind, FieldValue& out) {
-        switch (kind) {
+    bool Value(const Json& j, const std::string& path, const FieldDesc& field, FieldValue& out) {
+        switch (field.kind) {
         case FieldKind::Bool: {
             bool v = false;
             return Boolean(j, path, v) && (out.emplace<bool>(v), true);
         }
-        case FieldKind::Int:
-        case FieldKind::Enum: {
+        case FieldKind::Int: {
             int v = 0;
             return Integer(j, path, v) && (out.emplace<int>(v), true);
+        }
+        case FieldKind::Enum: {
+            int v = 0;
+            if (!Integer(j, path, v)) {
+                return false;
+            }
+            if (field.enumCount > 0 && (v < 0 || v >= field.enumCount)) {
+                return Fail(path, std::to_string(v) + " is not a value of the enumeration (0.." +
+                                      std::to_string(field.enumCount - 1) + ")");
+            }
+            out.emplace<int>(v);
+            return true;
         }
         case FieldKind::Float: {
             float v = 0.f;
@@ -269,7 +265,7 @@ private:
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const std::string p = path + "/" + Step(key);
+            const std::string p = path + "/" + JsonPointerStep(key);
             bool ok = true;
             if (key == "position") {
                 ok = Vector3(*it, p, node.position);
@@ -301,7 +297,8 @@ private:
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() != "type" && it.key() != "fields") {
-                return Fail(path + "/" + Step(it.key()), "unknown key \"" + it.key() + "\" of a component");
+                return Fail(path + "/" + JsonPointerStep(it.key()),
+                            "unknown key \"" + it.key() + "\" of a component");
             }
         }
         auto typeIt = j.find("type");
@@ -330,7 +327,7 @@ private:
         }
         for (auto it = fieldsIt->begin(); it != fieldsIt->end(); ++it) {
             if (type->Field(it.key()) == nullptr) {
-                return Fail(fieldsPath + "/" + Step(it.key()),
+                return Fail(fieldsPath + "/" + JsonPointerStep(it.key()),
                             "unknown field \"" + it.key() + "\" of " + type->name);
             }
         }
@@ -340,7 +337,7 @@ private:
             if (it == fieldsIt->end()) {
                 continue;
             }
-            const std::string p = fieldsPath + "/" + Step(f.name);
+            const std::string p = fieldsPath + "/" + JsonPointerStep(f.name);
             if (f.kind == FieldKind::ObjectRef) {
                 if (it->is_null()) {
                     pending_.push_back({nodeIndex, compIndex, &f, {}, true, p});
@@ -352,7 +349,7 @@ private:
                 continue;
             }
             FieldValue v;
-            if (!Value(*it, p, f.kind, v)) {
+            if (!Value(*it, p, f, v)) {
                 return false;
             }
             out_->nodes_[static_cast<size_t>(nodeIndex)].components[compIndex].values.emplace_back(
@@ -374,7 +371,7 @@ private:
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const std::string p = path + "/" + Step(key);
+            const std::string p = path + "/" + JsonPointerStep(key);
             auto& node = out_->nodes_[static_cast<size_t>(index)];
             bool ok = true;
             if (key == "name") {
@@ -507,20 +504,19 @@ PrefabPtr PrefabTemplate::Parse(std::string_view assetName, std::string_view jso
     auto out = std::make_shared<PrefabTemplate>();
     out->name_ = std::string(StripExtension(assetName));
     PrefabParser parser(out->name_ + std::string(kExtension));
-    Json doc;
-    try {
-        doc = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (const size_t close = what.find("] ");
-            what.starts_with("[json.exception") && close != std::string::npos) {
-            what.erase(0, close + 2);
-        }
-        parser.Fail("", "not valid JSON: " + what);
+    JsonReadError why;
+    std::optional<Json> doc = ReadJson(json, &why);
+    if (!doc) {
+        parser.Fail(why.path, why.what);
         return Report(parser.error(), error);
     }
-    if (!parser.Run(doc, *out)) {
+    try {
+        if (!parser.Run(*doc, *out)) {
+            return Report(parser.error(), error);
+        }
+    } catch (const std::exception& e) {
+        // Every fault of the document is reported by the parser; this is the last line of defence.
+        parser.Fail("", std::string("cannot be read: ") + e.what());
         return Report(parser.error(), error);
     }
     return out;

@@ -4,6 +4,7 @@
 //       co_await WaitForSeconds{0.5f};   // game time
 //       co_await NextFrame{};
 //       co_await WaitUntil{[&] { return done; }};
+//       co_await package.LoadAssetAsync("hero");   // any AsyncWaitable: an asset load, an operation
 //   }
 //   host->StartCoroutine(Blink(img));
 //
@@ -11,12 +12,23 @@
 // frame (end-of-frame waits after LateUpdate of the same frame).
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
+
+// An asynchronous operation that a routine can wait for with `co_await op;`: plain data (a
+// generational handle such as AssetHandle or AsyncOperation) that tells whether it has ended.
+template <class Op>
+concept AsyncWaitable = std::is_trivially_copyable_v<Op> && requires(const Op& op) {
+    { op.IsDone() } -> std::convertible_to<bool>;
+};
+
+template <AsyncWaitable Op> struct WaitForOperation;
 
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until };
 
@@ -38,6 +50,16 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // `co_await op` on an asynchronous operation waits until it is done; every other awaitable
+        // is taken as it is.
+        template <class A> decltype(auto) await_transform(A&& awaitable) noexcept {
+            if constexpr (AsyncWaitable<std::remove_cvref_t<A>>) {
+                return WaitForOperation<std::remove_cvref_t<A>>{awaitable};
+            } else {
+                return std::forward<A>(awaitable);
+            }
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -98,14 +120,28 @@ using WaitForEndOfFrame = TimedWait<WaitKind::EndOfFrame>;
 // g++ 12 destroys the temporaries of a co_await expression twice, so a lambda that captures a
 // string, a shared_ptr or anything else with a destructor by value must not be written inside
 // the co_await. Build the wait first:
-//     WaitUntil loaded{[handle] { return handle.IsDone(); }};
+//     WaitUntil loaded{[name] { return IsLoaded(name); }};
 //     co_await loaded;
+// To wait for an asynchronous operation, await the operation itself (WaitForOperation below):
+// it is plain data, so that fault cannot touch it.
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate && predicate(); }
     void await_suspend(Routine::Handle h) {
         detail::BeginWait(h.promise().wait, WaitKind::Until, 0.0);
         h.promise().wait.predicate = std::move(predicate);
+    }
+    void await_resume() const noexcept {}
+};
+
+// What `co_await op` becomes for an AsyncWaitable: checked at once, then once per frame in the
+// routine step. Holds a copy of the plain-data handle only.
+template <AsyncWaitable Op> struct WaitForOperation {
+    Op op;
+    bool await_ready() const { return op.IsDone(); }
+    void await_suspend(Routine::Handle h) const {
+        detail::BeginWait(h.promise().wait, WaitKind::Until, 0.0);
+        h.promise().wait.predicate = [waited = op] { return waited.IsDone(); };
     }
     void await_resume() const noexcept {}
 };

@@ -1,6 +1,7 @@
-// Signal<Args...>: a list of handlers called in registration order. The building block of the
-// event bus (one signal per event type) and of BindableProperty; usable on its own for a
-// component's own notifications.
+// Signal<Args...>: a list of handlers called in registration order. The one signal type of the
+// code base: the building block of the event bus (one signal per event type) and of
+// BindableProperty, and usable on its own (the game's global broadcasts, a component's own
+// notifications).
 //
 // Delivery rules (they hold for nested deliveries too):
 // - a handler removed during a delivery is not called afterwards, not even later in that delivery;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, address + undefined-behaviour sanitizers) and runs each
+# Builds the libFuzzer targets (the asan preset: clang, address + undefined-behaviour sanitizers) and runs each
 # for a while, starting from its seed corpus (fuzz/targets.txt). A crash, a leak or a sanitizer
-# report fails the run; the input that caused it is kept in build/fuzz/findings/<target>/.
+# report fails the run; the input that caused it is kept in build/asan/findings/<target>/.
 #
 #   ./scripts/fuzz.sh                 every target, 60 s each (ZARN_FUZZ_SECONDS changes it)
 #   ./scripts/fuzz.sh tables 600      one target for ten minutes
@@ -13,25 +13,25 @@ only=""
 if [ $# -ge 1 ]; then only=$1; fi
 if [ $# -ge 2 ]; then seconds=$2; fi
 
-build=build/fuzz
+build=build/asan
 targets=()
 while read -r name globs; do
     case "$name" in ''|'#'*) continue ;; esac
     if [ -n "$only" ] && [ "$name" != "$only" ]; then continue; fi
     targets+=("$name")
     corpus=$build/corpus/$name
-    rm -rf "$corpus"; mkdir -p "$corpus" "$build/findings/$name"
-    for g in $globs; do
-        for f in $g; do [ -f "$f" ] && cp "$f" "$corpus/"; done
+    # The corpus grows from run to run; the seeds are put back in case they were removed.
+    mkdir -p "$corpus" "$build/findings/$name"
+    for g in $globs fuzz/seeds/"$name"/*; do
+        for f in $g; do if [ -f "$f" ]; then cp -n "$f" "$corpus/"; fi; done
     done
-    if [ -d "fuzz/seeds/$name" ]; then cp fuzz/seeds/"$name"/* "$corpus/" 2>/dev/null || true; fi
 done < fuzz/targets.txt
 if [ ${#targets[@]} -eq 0 ]; then
     echo "fuzz: no target ${only:+named $only }in fuzz/targets.txt" >&2
     exit 2
 fi
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # Targets run side by side, one per core.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

@@ -10,58 +10,42 @@ namespace {
 
 constexpr int kLastTid = 2147483646; // 2147483647 is never handed out
 
-// Delay in ms by unit, computed in T (double for adding, float for replacing).
-template <class T> T ToMs(T delay, PETimeUnit unit, bool& known) {
+// Delay in ms by unit.
+double ToMs(double delay, PETimeUnit unit, bool& known) {
     known = true;
     switch (unit) {
     case PETimeUnit::Millisecond:
         return delay;
     case PETimeUnit::Second:
-        return delay * static_cast<T>(1000);
+        return delay * 1000.0;
     case PETimeUnit::Minute:
-        return delay * static_cast<T>(60000);
+        return delay * 60000.0;
     case PETimeUnit::Hour:
-        return delay * static_cast<T>(3600000);
+        return delay * 3600000.0;
     case PETimeUnit::Day:
-        return delay * static_cast<T>(86400000);
+        return delay * 86400000.0;
     }
     known = false;
     return delay;
 }
 
+// When a task is due and how it moves on to its next run: the two kinds differ only here.
+double DueAt(const PETimeTask& task) {
+    return task.destTime;
+}
+double DueAt(const PEFrameTask& task) {
+    return task.destFrame;
+}
+// From the previous due time, not from now: a late task catches up one period a tick.
+void Advance(PETimeTask& task) {
+    task.destTime += task.delay;
+}
+void Advance(PEFrameTask& task) {
+    task.destFrame += task.delay;
+}
+
 template <class Task> typename std::vector<Task>::iterator FindTid(std::vector<Task>& list, int tid) {
     return std::find_if(list.begin(), list.end(), [tid](const Task& t) { return t.tid == tid; });
-}
-
-// Swaps the task of the same id for `task`, in the active list first, then in the pending one.
-template <class Task>
-bool SwapIn(std::vector<Task>& active, std::vector<Task>& pending, std::mutex& pendingLock, Task& task) {
-    if (auto it = FindTid(active, task.tid); it != active.end()) {
-        *it = std::move(task);
-        return true;
-    }
-    std::lock_guard lock(pendingLock);
-    if (auto it = FindTid(pending, task.tid); it != pending.end()) {
-        *it = std::move(task);
-        return true;
-    }
-    return false;
-}
-
-// Removes the first task with each pending id from the active list, else from the pending one.
-template <class Task>
-void ApplyDeletions(std::vector<int>& ids, std::vector<Task>& active, std::vector<Task>& pending,
-                    std::vector<int>& recTids) {
-    for (const int id : ids) {
-        if (auto it = FindTid(active, id); it != active.end()) {
-            active.erase(it);
-            recTids.push_back(id);
-        } else if (auto jt = FindTid(pending, id); jt != pending.end()) {
-            pending.erase(jt);
-            recTids.push_back(id);
-        }
-    }
-    ids.clear();
 }
 
 } // namespace
@@ -140,6 +124,36 @@ void TaskTimer::WriteLog(const std::string& text) const {
     }
 }
 
+template <class Task> void TaskTimer::Add(Lane<Task>& lane, Task task) {
+    std::lock_guard lock(lane.lock);
+    lane.pending.push_back(std::move(task));
+    lane.hasPending.store(true, std::memory_order_release);
+}
+
+template <class Task> void TaskTimer::Delete(Lane<Task>& lane, int taskId) {
+    std::lock_guard lock(lane.lock);
+    lane.deletions.push_back(taskId);
+    lane.hasDeletions.store(true, std::memory_order_release);
+}
+
+// Swaps the task of the same id for `task`, in the active list first, then in the pending one.
+template <class Task> bool TaskTimer::Replace(Lane<Task>& lane, Task task) {
+    const int taskId = task.tid;
+    bool found = false;
+    if (auto it = FindTid(lane.active, taskId); it != lane.active.end()) {
+        *it = std::move(task);
+        found = true;
+    } else {
+        std::lock_guard lock(lane.lock);
+        if (auto jt = FindTid(lane.pending, taskId); jt != lane.pending.end()) {
+            *jt = std::move(task);
+            found = true;
+        }
+    }
+    runningReplaced = runningReplaced || (found && taskId == runningTid);
+    return found;
+}
+
 int TaskTimer::AddTimeTask(TaskCallback callback, double delay, PETimeUnit timeUnit, int count) {
     bool known = true;
     const double ms = ToMs(delay, timeUnit, known);
@@ -149,55 +163,54 @@ int TaskTimer::AddTimeTask(TaskCallback callback, double delay, PETimeUnit timeU
     const int id = GetTid();
     const double now = GetUTCMilliseconds();
     nowTime.store(now, std::memory_order_relaxed);
-    std::lock_guard lock(lockTime);
-    tmpTimeLst.push_back({id, std::move(callback), now + ms, ms, count});
-    hasTmpTime.store(true, std::memory_order_release);
+    Add(timeTasks, PETimeTask{id, std::move(callback), now + ms, ms, count});
     return id;
 }
 
 void TaskTimer::DeleteTimeTask(int taskId) {
-    std::lock_guard lock(lockTime);
-    tmpDelTimeLst.push_back(taskId);
-    hasDelTime.store(true, std::memory_order_release);
+    Delete(timeTasks, taskId);
 }
 
-bool TaskTimer::ReplaceTimeTask(int taskId, TaskCallback callback, float delay, PETimeUnit timeUnit,
+bool TaskTimer::ReplaceTimeTask(int taskId, TaskCallback callback, double delay, PETimeUnit timeUnit,
                                 int count) {
     bool known = true;
-    const float ms = ToMs(delay, timeUnit, known);
+    const double ms = ToMs(delay, timeUnit, known);
     if (!known) {
         WriteLog("Replace Task TimeUnit Type Error...");
     }
     const double now = GetUTCMilliseconds();
     nowTime.store(now, std::memory_order_relaxed);
-    PETimeTask task{taskId, std::move(callback), now + static_cast<double>(ms), static_cast<double>(ms),
-                    count};
-    const bool found = SwapIn(taskTimeLst, tmpTimeLst, lockTime, task);
-    runningReplaced = runningReplaced || (found && taskId == runningTid);
-    return found;
+    return Replace(timeTasks, PETimeTask{taskId, std::move(callback), now + ms, ms, count});
 }
 
 int TaskTimer::AddFrameTask(TaskCallback callback, int delay, int count) {
     const int id = GetTid();
-    std::lock_guard lock(lockFrame);
-    tmpFrameLst.push_back(
-        {id, std::move(callback), frameCounter.load(std::memory_order_relaxed) + delay, delay, count});
-    hasTmpFrame.store(true, std::memory_order_release);
+    Add(frameTasks, PEFrameTask{id, std::move(callback), frameCounter.load(std::memory_order_relaxed) + delay,
+                                delay, count});
     return id;
 }
 
 void TaskTimer::DeleteFrameTask(int taskId) {
-    std::lock_guard lock(lockFrame);
-    tmpDelFrameLst.push_back(taskId);
-    hasDelFrame.store(true, std::memory_order_release);
+    Delete(frameTasks, taskId);
 }
 
 bool TaskTimer::ReplaceFrameTask(int taskId, TaskCallback callback, int delay, int count) {
-    PEFrameTask task{taskId, std::move(callback), frameCounter.load(std::memory_order_relaxed) + delay, delay,
-                     count};
-    const bool found = SwapIn(taskFrameLst, tmpFrameLst, lockFrame, task);
-    runningReplaced = runningReplaced || (found && taskId == runningTid);
-    return found;
+    return Replace(frameTasks,
+                   PEFrameTask{taskId, std::move(callback),
+                               frameCounter.load(std::memory_order_relaxed) + delay, delay, count});
+}
+
+template <class Task> void TaskTimer::Clear(Lane<Task>& lane) {
+    {
+        // Deletions still pending are dropped too: ids start again at 1, and a stale request
+        // would otherwise delete the new task that receives the same id.
+        std::lock_guard lock(lane.lock);
+        lane.pending.clear();
+        lane.deletions.clear();
+        lane.hasPending.store(false, std::memory_order_relaxed);
+        lane.hasDeletions.store(false, std::memory_order_relaxed);
+    }
+    lane.active.clear();
 }
 
 void TaskTimer::Reset() {
@@ -209,24 +222,8 @@ void TaskTimer::Reset() {
         tidLst.clear();
     }
     recTidLst.clear();
-    {
-        // Deletions still pending are dropped too: ids start again at 1, and a stale request
-        // would otherwise delete the new task that receives the same id.
-        std::lock_guard lock(lockTime);
-        tmpTimeLst.clear();
-        tmpDelTimeLst.clear();
-        hasTmpTime.store(false, std::memory_order_relaxed);
-        hasDelTime.store(false, std::memory_order_relaxed);
-    }
-    taskTimeLst.clear();
-    {
-        std::lock_guard lock(lockFrame);
-        tmpFrameLst.clear();
-        tmpDelFrameLst.clear();
-        hasTmpFrame.store(false, std::memory_order_relaxed);
-        hasDelFrame.store(false, std::memory_order_relaxed);
-    }
-    taskFrameLst.clear();
+    Clear(timeTasks);
+    Clear(frameTasks);
     std::lock_guard lock(lockHook);
     hooks.log.reset();
 }
@@ -258,10 +255,15 @@ bool TaskTimer::RunAndCheckReplaced(const Hooks& h, const TaskCallback& callback
 }
 
 void TaskTimer::Update() {
-    TickTimeTasks();
-    TickFrameTasks();
-    DeleteTimeTasks();
-    DeleteFrameTasks();
+    TakePending(timeTasks);
+    const double now = GetUTCMilliseconds();
+    nowTime.store(now, std::memory_order_relaxed);
+    RunDue(timeTasks, now);
+    TakePending(frameTasks);
+    const int frame = frameCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    RunDue(frameTasks, frame);
+    ApplyDeletions(timeTasks);
+    ApplyDeletions(frameTasks);
     if (!recTidLst.empty()) {
         std::lock_guard lock(lockTid);
         for (const int id : recTidLst) {
@@ -273,21 +275,22 @@ void TaskTimer::Update() {
     }
 }
 
-void TaskTimer::TickTimeTasks() {
-    if (hasTmpTime.load(std::memory_order_acquire)) {
-        std::lock_guard lock(lockTime);
-        taskTimeLst.insert(taskTimeLst.end(), std::make_move_iterator(tmpTimeLst.begin()),
-                           std::make_move_iterator(tmpTimeLst.end()));
-        tmpTimeLst.clear();
-        hasTmpTime.store(false, std::memory_order_relaxed);
+template <class Task> void TaskTimer::TakePending(Lane<Task>& lane) {
+    if (lane.hasPending.load(std::memory_order_acquire)) {
+        std::lock_guard lock(lane.lock);
+        lane.active.insert(lane.active.end(), std::make_move_iterator(lane.pending.begin()),
+                           std::make_move_iterator(lane.pending.end()));
+        lane.pending.clear();
+        lane.hasPending.store(false, std::memory_order_relaxed);
     }
-    const double now = GetUTCMilliseconds();
-    nowTime.store(now, std::memory_order_relaxed);
+}
 
+template <class Task> void TaskTimer::RunDue(Lane<Task>& lane, double now) {
+    std::vector<Task>& tasks = lane.active;
     Hooks h;
     bool hooksLoaded = false;
-    for (size_t i = 0; i < taskTimeLst.size();) {
-        if (now < taskTimeLst[i].destTime) {
+    for (size_t i = 0; i < tasks.size();) {
+        if (now < DueAt(tasks[i])) {
             ++i;
             continue;
         }
@@ -296,90 +299,46 @@ void TaskTimer::TickTimeTasks() {
             hooksLoaded = true;
         }
         // A copy: the callback may replace its own task, which would free the one running.
-        const TaskCallback callback = taskTimeLst[i].callback;
-        if (RunAndCheckReplaced(h, callback, taskTimeLst[i].tid)) {
+        const TaskCallback callback = tasks[i].callback;
+        if (RunAndCheckReplaced(h, callback, tasks[i].tid)) {
             ++i;
             continue;
         }
-        if (i >= taskTimeLst.size()) {
+        if (i >= tasks.size()) {
             break; // the callback reset the scheduler
         }
-        PETimeTask& task = taskTimeLst[i];
+        Task& task = tasks[i];
         if (task.count == 1) {
             recTidLst.push_back(task.tid);
-            taskTimeLst.erase(taskTimeLst.begin() + static_cast<std::ptrdiff_t>(i));
+            tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         if (task.count != 0) {
             --task.count;
         }
-        // From the previous due time, not from now: a late task catches up one period a tick.
-        task.destTime += task.delay;
+        Advance(task);
         ++i;
     }
 }
 
-void TaskTimer::TickFrameTasks() {
-    if (hasTmpFrame.load(std::memory_order_acquire)) {
-        std::lock_guard lock(lockFrame);
-        taskFrameLst.insert(taskFrameLst.end(), std::make_move_iterator(tmpFrameLst.begin()),
-                            std::make_move_iterator(tmpFrameLst.end()));
-        tmpFrameLst.clear();
-        hasTmpFrame.store(false, std::memory_order_relaxed);
-    }
-    const int frame = frameCounter.fetch_add(1, std::memory_order_relaxed) + 1;
-
-    Hooks h;
-    bool hooksLoaded = false;
-    for (size_t i = 0; i < taskFrameLst.size();) {
-        if (frame < taskFrameLst[i].destFrame) {
-            ++i;
-            continue;
-        }
-        if (!hooksLoaded) {
-            h = LoadHooks();
-            hooksLoaded = true;
-        }
-        const TaskCallback callback = taskFrameLst[i].callback;
-        if (RunAndCheckReplaced(h, callback, taskFrameLst[i].tid)) {
-            ++i;
-            continue;
-        }
-        if (i >= taskFrameLst.size()) {
-            break;
-        }
-        PEFrameTask& task = taskFrameLst[i];
-        if (task.count == 1) {
-            recTidLst.push_back(task.tid);
-            taskFrameLst.erase(taskFrameLst.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (task.count != 0) {
-            --task.count;
-        }
-        task.destFrame += task.delay;
-        ++i;
-    }
-}
-
-void TaskTimer::DeleteTimeTasks() {
-    if (!hasDelTime.load(std::memory_order_acquire)) {
+// Removes the first task with each pending id from the active list, else from the pending one.
+template <class Task> void TaskTimer::ApplyDeletions(Lane<Task>& lane) {
+    if (!lane.hasDeletions.load(std::memory_order_acquire)) {
         return;
     }
-    std::lock_guard lock(lockTime);
-    ApplyDeletions(tmpDelTimeLst, taskTimeLst, tmpTimeLst, recTidLst);
-    hasDelTime.store(false, std::memory_order_relaxed);
-    hasTmpTime.store(!tmpTimeLst.empty(), std::memory_order_relaxed);
-}
-
-void TaskTimer::DeleteFrameTasks() {
-    if (!hasDelFrame.load(std::memory_order_acquire)) {
-        return;
+    std::lock_guard lock(lane.lock);
+    for (const int id : lane.deletions) {
+        if (auto it = FindTid(lane.active, id); it != lane.active.end()) {
+            lane.active.erase(it);
+            recTidLst.push_back(id);
+        } else if (auto jt = FindTid(lane.pending, id); jt != lane.pending.end()) {
+            lane.pending.erase(jt);
+            recTidLst.push_back(id);
+        }
     }
-    std::lock_guard lock(lockFrame);
-    ApplyDeletions(tmpDelFrameLst, taskFrameLst, tmpFrameLst, recTidLst);
-    hasDelFrame.store(false, std::memory_order_relaxed);
-    hasTmpFrame.store(!tmpFrameLst.empty(), std::memory_order_relaxed);
+    lane.deletions.clear();
+    lane.hasDeletions.store(false, std::memory_order_relaxed);
+    lane.hasPending.store(!lane.pending.empty(), std::memory_order_relaxed);
 }
 
 void TaskTimer::StopServer() {

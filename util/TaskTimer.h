@@ -65,7 +65,7 @@ public:
     // Takes effect at the next tick, after that tick's due tasks have run.
     void DeleteTimeTask(int tid);
     // Ticking thread only. False, and nothing added, when no task has that id.
-    bool ReplaceTimeTask(int tid, TaskCallback callback, float delay,
+    bool ReplaceTimeTask(int tid, TaskCallback callback, double delay,
                          PETimeUnit timeUnit = PETimeUnit::Millisecond, int count = 1);
 
     // A delay of 0 or 1 runs at the next tick.
@@ -113,25 +113,39 @@ private:
         std::shared_ptr<const TaskHandle> handle;
     };
 
+    // The tasks of one kind (time or frame): additions and deletions wait in the pending lists
+    // under `lock` until the next tick takes them; the active list belongs to the ticking thread.
+    template <class Task> struct Lane {
+        std::mutex lock;
+        std::vector<Task> pending;  // under lock
+        std::vector<int> deletions; // under lock
+        std::vector<Task> active;   // ticking thread
+        // Set under the lock, read without it, so that a tick with nothing pending takes no lock.
+        std::atomic<bool> hasPending{false};
+        std::atomic<bool> hasDeletions{false};
+    };
+
     int GetTid();
     void WriteLog(const std::string& text) const;
     Hooks LoadHooks() const;
-    static double ToMilliseconds(double delay, PETimeUnit unit, bool& known);
     static void RunTask(const Hooks& hooks, const TaskCallback& callback, int tid);
     // Runs the task; true when its callback replaced it.
     bool RunAndCheckReplaced(const Hooks& hooks, const TaskCallback& callback, int tid);
-    void TickTimeTasks();
-    void TickFrameTasks();
-    void DeleteTimeTasks();
-    void DeleteFrameTasks();
+    // The tick of both kinds: takes the pending tasks in, then runs every task due at `now` (ms
+    // for time tasks, the tick number for frame tasks) and counts it down.
+    template <class Task> void TakePending(Lane<Task>& lane);
+    template <class Task> void RunDue(Lane<Task>& lane, double now);
+    template <class Task> void Add(Lane<Task>& lane, Task task);
+    template <class Task> void Delete(Lane<Task>& lane, int tid);
+    template <class Task> bool Replace(Lane<Task>& lane, Task task);
+    template <class Task> void ApplyDeletions(Lane<Task>& lane);
+    template <class Task> static void Clear(Lane<Task>& lane);
     void StopServer();
     void ServerLoop(SrvTimer& srv, int interval);
 
     // The locks are per scheduler: each scheduler's lists are its own, so separate schedulers
     // never wait on one another. No lock is taken while another is held.
-    mutable std::mutex lockTid;   // tid, tidLst
-    mutable std::mutex lockTime;  // tmpTimeLst, tmpDelTimeLst
-    mutable std::mutex lockFrame; // tmpFrameLst, tmpDelFrameLst
+    mutable std::mutex lockTid; // tid, tidLst
     // The log and the handle may be set from any thread while a worker ticks; a tick reads them
     // only when it has something to run or to log.
     mutable std::mutex lockHook;
@@ -141,23 +155,14 @@ private:
     const Engine::DateTime startDateTime{0};
     std::atomic<double> nowTime{0.0};
 
-    int tid = 0;                         // under lockTid
-    std::vector<int> tidLst;             // under lockTid
-    std::vector<int> recTidLst;          // ticking thread
-    std::vector<PETimeTask> tmpTimeLst;  // under lockTime
-    std::vector<PETimeTask> taskTimeLst; // ticking thread
-    std::vector<int> tmpDelTimeLst;      // under lockTime
-    // Set under their lock, read without it, so that a tick with nothing pending takes no lock.
-    std::atomic<bool> hasTmpTime{false};
-    std::atomic<bool> hasDelTime{false};
+    int tid = 0;                // under lockTid
+    std::vector<int> tidLst;    // under lockTid
+    std::vector<int> recTidLst; // ticking thread: ids freed by this tick
 
+    Lane<PETimeTask> timeTasks;
+    Lane<PEFrameTask> frameTasks;
     // Written by the ticking thread, read by AddFrameTask on any thread.
     std::atomic<int> frameCounter{0};
-    std::vector<PEFrameTask> tmpFrameLst;  // under lockFrame
-    std::vector<PEFrameTask> taskFrameLst; // ticking thread
-    std::vector<int> tmpDelFrameLst;       // under lockFrame
-    std::atomic<bool> hasTmpFrame{false};
-    std::atomic<bool> hasDelFrame{false};
 
     // The task whose callback is running (ticking thread). A task replaced from its own callback
     // is the new task from then on: it skips the count handling of the run that replaced it.

@@ -325,7 +325,12 @@ std::string UtiGeneral::GetGrayStr(std::string_view desc) {
 }
 
 Engine::Color UtiGeneral::GetColor(std::string_view htmlStr) {
-    return Engine::ParseHtmlColor(htmlStr).value_or(Engine::Color{0.f, 0.f, 0.f, 0.f});
+    constexpr Engine::Color kNone{0.f, 0.f, 0.f, 0.f};
+    // The engine's parser also reads the short form with alpha ("#RGBA"), which this does not.
+    if (htmlStr.size() == 5 && htmlStr.front() == '#') {
+        return kNone;
+    }
+    return Engine::ParseHtmlColor(htmlStr).value_or(kNone);
 }
 
 // ---- names ----

@@ -70,8 +70,8 @@ public:
     static std::string GetColorfulStr(std::string_view htmlStr, std::string_view desc);
     // desc in the grey of disabled texts ("#E3E3E3").
     static std::string GetGrayStr(std::string_view desc);
-    // "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name ("red", "lightblue", ...; any
-    // letter case). Anything else gives all four channels 0.
+    // "#" with 3, 6 or 8 hex digits ("#RGB", "#RRGGBB", "#RRGGBBAA") or a colour name ("red",
+    // "lightblue", ...; any letter case). Anything else, "#RGBA" too, gives all four channels 0.
     static Engine::Color GetColor(std::string_view htmlStr);
 
     // ---- names (UTF-8; lengths count characters, never bytes) ----

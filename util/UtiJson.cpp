@@ -5,6 +5,9 @@
 #include "util/MyLog.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -55,7 +58,146 @@ std::string WriteNewFile(const std::string& path, std::string_view text) {
     return error;
 }
 
+using Json = nlohmann::json;
+
+// What UtiJson::Probe puts in place of every fraction.
+constexpr double kProbe = 0.1;
+
+std::string Where(const std::string& path) {
+    return path.empty() ? std::string("/") : path;
+}
+
+// Calls fn(docChild, otherChild, path) for every member and element that both trees have.
+template <class DocJson, class Fn>
+std::string ForBoth(DocJson& doc, const Json& other, std::string& path, Fn&& fn) {
+    const size_t mark = path.size();
+    if (doc.is_object() && other.is_object()) {
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            auto match = other.find(it.key());
+            if (match == other.end()) {
+                continue;
+            }
+            path += "/" + Engine::JsonPointerStep(it.key());
+            if (std::string fault = fn(*it, *match, path); !fault.empty()) {
+                return fault;
+            }
+            path.resize(mark);
+        }
+    } else if (doc.is_array() && other.is_array()) {
+        for (size_t i = 0; i < doc.size() && i < other.size(); ++i) {
+            path += "/" + std::to_string(i);
+            if (std::string fault = fn(doc[i], other[i], path); !fault.empty()) {
+                return fault;
+            }
+            path.resize(mark);
+        }
+    }
+    return {};
+}
+
+std::string FitAt(Json& doc, const Json& shape, std::string& path) {
+    if (doc.is_structured()) {
+        return ForBoth(doc, shape, path, FitAt);
+    }
+    if (!doc.is_number_float()) {
+        return {};
+    }
+    const double v = doc.get<double>();
+    if (shape.is_number_integer()) {
+        // Converting a fraction or a number beyond 64 bits to an integer would be undefined.
+        if (std::trunc(v) != v || v < -9223372036854775808.0 || v >= 9223372036854775808.0) {
+            return Where(path) + ": " + doc.dump() + " does not fit its field (a whole number)";
+        }
+        doc = static_cast<int64_t>(v);
+    } else if (shape.is_number_float() && shape.get<double>() != kProbe && std::fabs(v) > FLT_MAX) {
+        return Where(path) + ": " + doc.dump() + " does not fit its field (a single-precision number)";
+    }
+    return {};
+}
+
+// An integer as sign and magnitude, so that -1 and 2^64 - 1 never compare equal.
+struct WholeNumber {
+    bool negative;
+    uint64_t magnitude;
+    bool operator==(const WholeNumber&) const = default;
+};
+WholeNumber WholeOf(const Json& j) {
+    if (j.is_number_unsigned()) {
+        return {false, j.get<uint64_t>()};
+    }
+    const int64_t v = j.get<int64_t>();
+    return {v < 0, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v)};
+}
+
+bool SameNumber(const Json& read, const Json& back) {
+    if (read.is_number_integer() && back.is_number_integer()) {
+        return WholeOf(read) == WholeOf(back);
+    }
+    const double a = read.get<double>();
+    const double b = back.get<double>();
+    if (a == b) {
+        return true;
+    }
+    // A single-precision field keeps the nearest float.
+    return std::fabs(a) <= FLT_MAX && std::fabs(b) <= FLT_MAX &&
+           static_cast<float>(a) == static_cast<float>(b);
+}
+
+std::string CompareAt(const Json& read, const Json& back, std::string& path) {
+    if (read.is_structured()) {
+        return ForBoth(read, back, path, CompareAt);
+    }
+    if (!read.is_number() || !back.is_number()) {
+        return {};
+    }
+    if (back.is_number_float() && !std::isfinite(back.get<double>())) {
+        return Where(path) + ": " + read.dump() + " does not fit its field (it becomes infinite)";
+    }
+    if (!SameNumber(read, back)) {
+        return Where(path) + ": " + read.dump() + " does not fit its field (it would become " + back.dump() +
+               ")";
+    }
+    return {};
+}
+
+std::string NonFiniteAt(const Json& json, std::string& path) {
+    if (json.is_number_float() && !std::isfinite(json.get<double>())) {
+        return Where(path) + ": " + (std::isnan(json.get<double>()) ? "NaN" : "an infinity") +
+               " cannot be written as JSON";
+    }
+    if (!json.is_structured()) {
+        return {};
+    }
+    return ForBoth(json, json, path,
+                   [](const Json& child, const Json&, std::string& at) { return NonFiniteAt(child, at); });
+}
+
 } // namespace
+
+void UtiJson::Probe(nlohmann::json& doc) {
+    if (doc.is_number_float()) {
+        doc = kProbe;
+    } else if (doc.is_structured()) {
+        for (auto& child : doc) {
+            Probe(child);
+        }
+    }
+}
+
+std::string UtiJson::FitNumbers(nlohmann::json& doc, const nlohmann::json& shape) {
+    std::string path;
+    return FitAt(doc, shape, path);
+}
+
+std::string UtiJson::CompareWrittenBack(const nlohmann::json& doc, const nlohmann::json& back) {
+    std::string path;
+    return CompareAt(doc, back, path);
+}
+
+std::string UtiJson::NonFinite(const nlohmann::json& json) {
+    std::string path;
+    return NonFiniteAt(json, path);
+}
 
 std::string UtiJson::JsonPath() {
     return Engine::Application::DataPath() + "/AssetRaw/Configs/";

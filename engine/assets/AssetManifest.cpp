@@ -1,8 +1,7 @@
 #include "engine/assets/AssetManifest.h"
 
+#include "engine/JsonReader.h"
 #include "engine/assets/Sha256.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -40,6 +39,43 @@ std::string NameOfPath(std::string_view path) {
     std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
     size_t dot = file.find_last_of('.');
     return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+
+// Why a relative package path cannot name one of the package's asset files; "" when it can. Such
+// a path stays inside the package and names each file one way only, so a served manifest can
+// neither reach outside the cache nor list one file twice under two spellings.
+std::string PathFault(const std::string& path) {
+    if (path.empty()) {
+        return "an empty path";
+    }
+    if (path.find('\0') != std::string::npos) {
+        return "a NUL byte in its path";
+    }
+    if (path.front() == '/' || path.find('\\') != std::string::npos) {
+        return "a path outside the package: " + path;
+    }
+    if (path == kManifestFileName || path == kVersionFileName) {
+        return "the path of the package's own " + path;
+    }
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = path.find('/', begin);
+        const std::string_view segment =
+            std::string_view(path).substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (segment.empty()) {
+            return "an empty segment in its path: " + path;
+        }
+        if (segment == "..") {
+            return "a path outside the package: " + path;
+        }
+        if (segment == ".") {
+            return "a \".\" segment in its path: " + path;
+        }
+        if (end == std::string::npos) {
+            return {};
+        }
+        begin = end + 1;
+    }
 }
 
 bool IsHex64(const std::string& s) {
@@ -144,6 +180,14 @@ std::optional<Manifest> Manifest::BuildFromFolder(const fs::path& root, std::str
 }
 
 bool Manifest::Add(ManifestEntry entry, std::string* error) {
+    if (entry.name.empty()) {
+        SetError(error, "an asset of " + entry.path + " has an empty name");
+        return false;
+    }
+    if (const std::string fault = PathFault(entry.path); !fault.empty()) {
+        SetError(error, "asset \"" + entry.name + "\" has " + fault);
+        return false;
+    }
     if (auto* existing = Find(entry.name)) {
         SetError(error, "asset name \"" + entry.name + "\" is used by two files: " + existing->path +
                             " and " + entry.path);
@@ -151,6 +195,17 @@ bool Manifest::Add(ManifestEntry entry, std::string* error) {
     }
     auto pos = std::lower_bound(entries_.begin(), entries_.end(), entry.path,
                                 [](const ManifestEntry& e, const std::string& p) { return e.path < p; });
+    if (pos != entries_.end() && pos->path == entry.path) {
+        SetError(error, "path " + entry.path + " is listed twice: as \"" + pos->name + "\" and as \"" +
+                            entry.name + "\"");
+        return false;
+    }
+    if (entry.size > UINT64_MAX - totalBytes_) {
+        SetError(error, "asset \"" + entry.name + "\": the sizes add up to more than " +
+                            std::to_string(UINT64_MAX) + " bytes");
+        return false;
+    }
+    totalBytes_ += entry.size;
     entries_.insert(pos, std::move(entry));
     Reindex();
     return true;
@@ -168,14 +223,6 @@ const ManifestEntry* Manifest::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
-uint64_t Manifest::TotalBytes() const {
-    uint64_t n = 0;
-    for (const auto& e : entries_) {
-        n += e.size;
-    }
-    return n;
-}
-
 std::string Manifest::ToJson() const {
     nlohmann::ordered_json j;
     j["package"] = packageName;
@@ -188,12 +235,17 @@ std::string Manifest::ToJson() const {
 }
 
 std::optional<Manifest> Manifest::FromJson(std::string_view text, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    JsonReadError why;
+    const std::optional<nlohmann::json> doc = ReadJson(text, &why);
+    if (!doc) {
+        SetError(error, "manifest: " + why.ToString());
+        return std::nullopt;
+    }
+    const nlohmann::json& j = *doc;
+    if (!j.is_object()) {
         SetError(error, "manifest is not a JSON object");
         return std::nullopt;
     }
-    Manifest m;
     auto pkg = j.find("package");
     auto ver = j.find("version");
     auto list = j.find("assets");
@@ -202,41 +254,43 @@ std::optional<Manifest> Manifest::FromJson(std::string_view text, std::string* e
         SetError(error, "manifest lacks \"package\", \"version\" or \"assets\"");
         return std::nullopt;
     }
+    Manifest m;
     m.packageName = pkg->get<std::string>();
     m.version = ver->get<std::string>();
-    size_t index = 0;
-    for (const auto& a : *list) {
+    for (size_t index = 0; index < list->size(); ++index) {
+        const nlohmann::json& a = (*list)[index];
+        const std::string at = "/assets/" + std::to_string(index);
         auto field = [&](const char* key) -> const nlohmann::json* {
-            if (!a.is_object()) {
-                return nullptr;
-            }
             auto f = a.find(key);
             return f == a.end() ? nullptr : &*f;
         };
-        const auto* name = field("name");
-        const auto* path = field("path");
-        const auto* size = field("size");
-        const auto* sha = field("sha256");
+        const nlohmann::json* name = a.is_object() ? field("name") : nullptr;
+        const nlohmann::json* path = a.is_object() ? field("path") : nullptr;
+        const nlohmann::json* size = a.is_object() ? field("size") : nullptr;
+        const nlohmann::json* sha = a.is_object() ? field("sha256") : nullptr;
         if (name == nullptr || !name->is_string() || path == nullptr || !path->is_string() ||
-            size == nullptr || !size->is_number_unsigned() || sha == nullptr || !sha->is_string() ||
-            !IsHex64(sha->get<std::string>())) {
-            SetError(error, "manifest asset " + std::to_string(index) +
-                                " needs \"name\", \"path\", \"size\" and a 64-digit hex \"sha256\"");
+            size == nullptr || sha == nullptr || !sha->is_string()) {
+            SetError(error,
+                     at + ": an asset needs the strings \"name\", \"path\", \"sha256\" and a \"size\"");
+            return std::nullopt;
+        }
+        // A negative, fractional or huge size does not fit a byte count: refused, never converted.
+        if (!size->is_number_unsigned()) {
+            SetError(error,
+                     at + "/size: expected a byte count (a whole number from 0), found " + size->dump());
+            return std::nullopt;
+        }
+        if (!IsHex64(sha->get_ref<const std::string&>())) {
+            SetError(error, at + "/sha256: expected 64 lower-case hex digits");
             return std::nullopt;
         }
         ManifestEntry e{name->get<std::string>(), path->get<std::string>(), size->get<uint64_t>(),
                         sha->get<std::string>()};
-        // A path leaving the package would let a served manifest write outside the cache.
-        const fs::path rel(e.path);
-        if (e.path.empty() || rel.is_absolute() || e.path.find('\\') != std::string::npos ||
-            std::any_of(rel.begin(), rel.end(), [](const fs::path& part) { return part == ".."; })) {
-            SetError(error, "manifest asset \"" + e.name + "\" has a path outside the package: " + e.path);
+        std::string fault;
+        if (!m.Add(std::move(e), &fault)) {
+            SetError(error, at + ": " + fault);
             return std::nullopt;
         }
-        if (!m.Add(std::move(e), error)) {
-            return std::nullopt;
-        }
-        ++index;
     }
     return m;
 }

@@ -54,7 +54,8 @@ public:
     static std::optional<Manifest> BuildFromFolder(const std::filesystem::path& root, std::string version,
                                                    std::string packageName = "DefaultPackage",
                                                    std::string* error = nullptr);
-    // Parses the JSON form; nothing (and `error` set) for malformed text or duplicate names.
+    // Parses the JSON form (engine/JsonReader's rules); nothing, and `error` naming the place,
+    // for malformed text, a missing or mistyped field, or an entry that Add refuses.
     static std::optional<Manifest> FromJson(std::string_view text, std::string* error = nullptr);
     static std::optional<Manifest> ReadFile(const std::filesystem::path& file, std::string* error = nullptr);
 
@@ -62,14 +63,17 @@ public:
     // Writes through a temporary file and a rename, so a reader never sees half a manifest.
     bool WriteFile(const std::filesystem::path& file, std::string* error = nullptr) const;
 
-    // Adds an entry; false (and `error` naming both paths) when its name is already present.
+    // Adds an entry; false, with `error` saying why, for an empty name, a name or a path already
+    // present, sizes whose sum would overflow, or a path that is not a plain relative path of an
+    // asset file ('/' separated, no empty, "." or ".." segment, no '\\' or NUL byte, not the
+    // package's own manifest.json or version.txt).
     bool Add(ManifestEntry entry, std::string* error = nullptr);
     // The entry of an asset name; nullptr when the package has no such asset. Valid until the
     // manifest is changed.
     const ManifestEntry* Find(std::string_view name) const;
     const std::vector<ManifestEntry>& Entries() const { return entries_; }
     size_t Size() const { return entries_.size(); }
-    uint64_t TotalBytes() const;
+    uint64_t TotalBytes() const { return totalBytes_; }
 
     bool operator==(const Manifest& o) const {
         return packageName == o.packageName && version == o.version && entries_ == o.entries_;
@@ -80,6 +84,7 @@ private:
 
     std::vector<ManifestEntry> entries_; // sorted by path
     std::unordered_map<std::string, size_t> byName_;
+    uint64_t totalBytes_ = 0; // sum of the sizes; Add keeps it from overflowing
 };
 
 } // namespace Engine

@@ -1,7 +1,8 @@
 // Asset packages: named assets of one folder, resolved through a manifest.
 //
 // Sections: play modes and parameters - loaded assets - load handles - operations -
-// downloader - the package - the package registry.
+// downloader - the package - the package registry. The inside of a package (its loader,
+// downloader and pump) is in engine/assets/PackageCore.h.
 //
 // Threading: every public function is for the main thread. File reads and HTTP transfers may run
 // on worker threads, but every completion (handle callbacks, operation outcomes, log lines) is
@@ -21,6 +22,7 @@
 // "*.part" file, checked against the manifest's size and SHA-256, then renamed into place.
 #pragma once
 
+#include "engine/SlotTable.h"
 #include "engine/assets/AssetManifest.h"
 
 #include <cstdint>
@@ -86,9 +88,9 @@ struct PackageCore;
 
 // ---- Load handles ----
 
-// The handle of an asynchronous load: a generational reference (no ownership), cheap to copy
-// into a routine's wait, `co_await WaitUntil{[h] { return h.IsDone(); }}`. Handles are plain data
-// on purpose: g++ 12 destroys lambda captures of a co_await expression twice, which a handle that
+// The handle of an asynchronous load: a generational reference (no ownership), cheap to copy; a
+// routine waits for it with `co_await handle;` (Engine::AsyncWaitable). Handles are plain data on
+// purpose: g++ 12 destroys the temporaries of a co_await expression twice, which a handle that
 // owned its state would not survive.
 // The result stays readable during the frame of completion and the next one (two pumps); keep the
 // AssetPtr to hold the asset longer. After that, and after the package is destroyed, the handle
@@ -96,7 +98,7 @@ struct PackageCore;
 class AssetHandle {
 public:
     AssetHandle() = default;
-    bool IsValid() const { return index_ != 0; }
+    bool IsValid() const { return static_cast<bool>(key_); }
     // True once the pump has delivered the load (found or not).
     bool IsDone() const;
     // The asset, or nullptr before completion, for a missing name, a failed read or once the
@@ -110,10 +112,9 @@ public:
 private:
     friend struct detail::PackageCore;
     friend class AssetPackage;
-    AssetHandle(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    explicit AssetHandle(SlotKey key) : key_(key) {}
     detail::LoadState* State() const;
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    SlotKey key_;
 };
 
 // ---- Operations ----
@@ -121,13 +122,13 @@ private:
 enum class OperationStatus { None, Processing, Succeed, Failed };
 
 // An asynchronous step (initialisation, version or manifest request, a download): a generational
-// reference like AssetHandle, safe to capture in a routine's wait. Its outcome is set by the pump
+// reference like AssetHandle; a routine waits for it with `co_await op;`. Its outcome is set by the pump
 // and stays readable while the package lives; an empty operation, or one of a destroyed package,
 // reads as done and failed.
 class AsyncOperation {
 public:
     AsyncOperation() = default;
-    bool IsValid() const { return index_ != 0; }
+    bool IsValid() const { return static_cast<bool>(key_); }
     bool IsDone() const;
     OperationStatus Status() const;
     bool Succeeded() const { return Status() == OperationStatus::Succeed; }
@@ -145,10 +146,9 @@ private:
     friend struct detail::PackageCore;
     friend class AssetPackage;
     friend class PackageDownloader;
-    AsyncOperation(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    explicit AsyncOperation(SlotKey key) : key_(key) {}
     detail::OperationState* State() const;
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    SlotKey key_;
 };
 
 static_assert(std::is_trivially_copyable_v<AssetHandle> && std::is_trivially_copyable_v<AsyncOperation>,

@@ -1,4 +1,4 @@
-// Canvases and canvas groups: the state the game logic reads and sets (drawing comes later).
+// Canvases and canvas groups: the state the game logic reads and sets.
 #pragma once
 
 #include "engine/Component.h"

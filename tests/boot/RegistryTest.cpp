@@ -1,12 +1,12 @@
 #include "BootTestSupport.h"
 
-#include "config/Tables.h"
 #include "api/IAccountData.h"
 #include "api/ICharacterData.h"
 #include "api/IEquipmentSystem.h"
 #include "api/IGameSystem.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventorySys.h"
+#include "config/Tables.h"
 #include "data/CardData.h"
 #include "data/DataStorage.h"
 
@@ -75,13 +75,13 @@ TEST_F(GameSystemTest, ChangeLanguageCyclesEnglishThailandChineseEnglish) {
     LogCapture log;
     auto& global = ZarnBase::Interface().GetModel<Zarn::Data::IGlobalCfg>();
     int refreshes = 0;
-    const auto id = Zarn::Global::OnLanguageChanged.Add([&refreshes] { ++refreshes; });
+    auto listener = Zarn::Global::OnLanguageChanged.Register([&refreshes] { ++refreshes; });
     std::vector<LangType> seen;
     for (int i = 0; i < 4; ++i) {
         Game().ChangeLanguage();
         seen.push_back(global.CurLanguage());
     }
-    Zarn::Global::OnLanguageChanged.Remove(id);
+    listener.UnRegister();
     EXPECT_EQ(seen, (std::vector<LangType>{LangType::English, LangType::Thailand, LangType::Chinese,
                                            LangType::English}));
     EXPECT_EQ(refreshes, 4);

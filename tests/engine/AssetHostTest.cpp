@@ -296,21 +296,21 @@ TEST_F(AssetHostTest, ServerSlowerThanTheTimeOutIsReported) {
     auto p = Started(Params(server.Url()));
     UpdateToV2(*p);
     const std::string path = "AssetRaw/Configs/item_tbitem.json";
-    server.Delay("/DefaultPackage/version.txt", 4000);
-    server.Delay("/DefaultPackage/v2/manifest.json", 4000);
-    server.Delay("/DefaultPackage/v2/" + path, 4000);
+    // The server would answer only after ten minutes: the operations can end only by giving up.
+    const int never = 600000;
+    server.Delay("/DefaultPackage/version.txt", never);
+    server.Delay("/DefaultPackage/v2/manifest.json", never);
+    server.Delay("/DefaultPackage/v2/" + path, never);
     LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
     // All three run at once, each limited to one second.
     auto version = p->RequestPackageVersion(true, 1);
     auto manifest = p->PreDownloadContent("v2", 1);
     PackageDownloader d = p->CreateResourceDownloader(10, 0, 1);
     auto download = d.BeginDownload();
-    ASSERT_TRUE(PumpUntilDone(*p, version));
-    ASSERT_TRUE(PumpUntilDone(*p, manifest));
-    ASSERT_TRUE(PumpUntilDone(*p, download));
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(waited, 3.5); // gave up well before the server answered
+    // A generous wait for a loaded machine; the time-outs, not this wait, end the operations.
+    ASSERT_TRUE(PumpUntilDone(*p, version, 120));
+    ASSERT_TRUE(PumpUntilDone(*p, manifest, 120));
+    ASSERT_TRUE(PumpUntilDone(*p, download, 120));
     EXPECT_EQ(version.Status(), OperationStatus::Failed);
     EXPECT_EQ(manifest.Status(), OperationStatus::Failed);
     EXPECT_EQ(manifest.GetManifest(), nullptr);

@@ -93,24 +93,54 @@ TEST(AssetManifest, DuplicateNamesInFolderNameBothPaths) {
 
 TEST(AssetManifest, MalformedJsonIsRefusedWithAReason) {
     const std::string sha(64, 'a');
-    auto asset = [&](const std::string& name, const std::string& path) {
-        return nlohmann::json{{"name", name}, {"path", path}, {"size", 1}, {"sha256", sha}};
+    auto asset = [&](const std::string& name, const std::string& path, nlohmann::json size = 1) {
+        return nlohmann::json{{"name", name}, {"path", path}, {"size", size}, {"sha256", sha}};
     };
-    auto doc = [&](nlohmann::json assets) {
-        return nlohmann::json{{"package", "DefaultPackage"}, {"version", "v1"}, {"assets", assets}}.dump();
+    // The entries are built into an explicit array: a json made from a braced list of one
+    // element is that element itself under one compiler and an array of it under the other.
+    auto doc = [&](const std::vector<nlohmann::json>& assets) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& a : assets) {
+            list.push_back(a);
+        }
+        return nlohmann::json{{"package", "DefaultPackage"}, {"version", "v1"}, {"assets", list}}.dump();
     };
+    const std::string maxSize = std::to_string(UINT64_MAX);
     struct Case {
         std::string text;
         const char* reason;
     };
     const Case cases[] = {
-        {"not json", "not a JSON object"},
+        {"not json", "manifest: /: not valid JSON: "},
+        {"[]", "manifest is not a JSON object"},
         {R"({"package":"DefaultPackage","assets":[]})", "lacks"},
-        {doc({{{"name", "a"}, {"path", "a.json"}, {"size", -1}, {"sha256", sha}}}), "needs"},
-        {doc({{{"name", "a"}, {"path", "a.json"}, {"size", 1}, {"sha256", "xyz"}}}), "sha256"},
-        {doc({asset("a", "x/a.json"), asset("a", "y/a.txt")}), "x/a.json"},
+        {R"({"package":"DefaultPackage","version":"v1","version":"v2","assets":[]})",
+         "/version: key \"version\" given twice"},
+        {doc({"a.json"}), "/assets/0: an asset needs"},
+        {doc({asset("a", "a.json", -1)}),
+         "/assets/0/size: expected a byte count (a whole number from 0), found -1"},
+        {doc({asset("a", "a.json", 1.5)}), "/assets/0/size: expected a byte count"},
+        {doc({asset("a", "a.json", 3e50)}), "/assets/0/size: expected a byte count"},
+        {R"({"package":"P","version":"v","assets":[{"name":"a","path":"a","size":1e400,"sha256":""}]})",
+         "/assets/0/size: number 1e400 is outside the range of a double"},
+        {doc({{{"name", "a"}, {"path", "a.json"}, {"size", 1}, {"sha256", "xyz"}}}), "/assets/0/sha256"},
+        {doc({asset("a", "x/a.json"), asset("a", "y/a.txt")}),
+         "/assets/1: asset name \"a\" is used by two files: x/a.json and y/a.txt"},
+        {doc({asset("a", "x/a.json"), asset("b", "x/a.json")}), "/assets/1: path x/a.json is listed twice"},
+        {doc({asset("", "x/a.json")}), "/assets/0: an asset of x/a.json has an empty name"},
+        {doc({asset("a", "")}), "has an empty path"},
         {doc({asset("evil", "../../etc/evil.json")}), "outside the package"},
+        {doc({asset("evil", "a/../../evil.json")}), "outside the package"},
         {doc({asset("abs", "/etc/abs.json")}), "outside the package"},
+        {doc({asset("win", "a\\b.json")}), "outside the package"},
+        {doc({asset("a", "x//a.json")}), "an empty segment in its path: x//a.json"},
+        {doc({asset("a", "x/a.json/")}), "an empty segment"},
+        {doc({asset("a", "./a.json")}), "a \".\" segment"},
+        {doc({asset("a", std::string("a\0.json", 7))}), "a NUL byte in its path"},
+        {doc({asset("manifest", "manifest.json")}), "the path of the package's own manifest.json"},
+        {doc({asset("version", "version.txt")}), "the path of the package's own version.txt"},
+        {doc({asset("a", "a.json", nlohmann::json(UINT64_MAX)), asset("b", "b.json", 1)}),
+         "the sizes add up to more than"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -118,7 +148,16 @@ TEST(AssetManifest, MalformedJsonIsRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
     }
     std::string error;
-    EXPECT_TRUE(Manifest::FromJson(doc({asset("a", "x/a.json")}), &error)) << error;
+    auto one = Manifest::FromJson(doc({asset("a", "x/a.json")}), &error);
+    ASSERT_TRUE(one) << error;
+    EXPECT_EQ(one->Size(), 1u);
+    // The largest sizes that still add up, a manifest file in a subfolder, and a byte-order mark.
+    auto big = Manifest::FromJson("\xEF\xBB\xBF" + doc({asset("a", "a.json", nlohmann::json(UINT64_MAX - 1)),
+                                                        asset("m", "sub/manifest.json", 1)}),
+                                  &error);
+    ASSERT_TRUE(big) << error;
+    EXPECT_EQ(big->TotalBytes(), UINT64_MAX);
+    EXPECT_EQ(maxSize, std::to_string(big->TotalBytes()));
 }
 
 TEST(AssetManifest, ShippedPackageHasEveryConfigAsset) {

@@ -41,7 +41,7 @@ protected:
 
 Routine AwaitLoad(AssetPackage* p, std::string name, AssetPtr* out, int64_t* frame) {
     AssetHandle h = p->LoadAssetAsync(name);
-    co_await WaitUntil{[h] { return h.IsDone(); }};
+    co_await h;
     *out = h.GetAsset();
     *frame = Time::frameCount();
 }

@@ -453,12 +453,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "A.prefab: /components/0/fields/options/1: expected a string, found an integer"},
         BadCase{"A", R"({"components": [{"type": "Image", "fields": {"fillAmount": 1e300}}]})",
                 "A.prefab: /components/0/fields/fillAmount: number out of range"},
+        BadCase{"A", R"({"components": [{"type": "Image", "fields": {"fillAmount": 1e400}}]})",
+                "A.prefab: /components/0/fields/fillAmount: number 1e400 is outside the range of a double"},
+        BadCase{"A", R"({"components": [{"type": "Text", "fields": {"fontSize": 1e10}}]})",
+                "A.prefab: /components/0/fields/fontSize: expected an integer, found a number"},
+        BadCase{"A", R"({"components": [{"type": "Text", "fields": {"fontSize": -9223372036854775809}}]})",
+                "A.prefab: /components/0/fields/fontSize: expected an integer, found a number"},
+        BadCase{"A", R"({"components": [{"type": "Text", "fields": {"alignment": 9}}]})",
+                "A.prefab: /components/0/fields/alignment: 9 is not a value of the enumeration (0..8)"},
+        BadCase{"A", R"({"components": [{"type": "Image", "fields": {"type": -1}}]})",
+                "A.prefab: /components/0/fields/type: -1 is not a value of the enumeration (0..3)"},
+        BadCase{"A", R"({"name": "A", "layer": 1, "name": "B"})",
+                "A.prefab: /name: key \"name\" given twice"},
+        BadCase{"A", R"({"children": [{"name": "B", "components": [
+                    {"type": "Text", "fields": {"text": "a", "text": "b"}}]}]})",
+                "A.prefab: /children/0/components/0/fields/text: key \"text\" given twice"},
+        BadCase{"A", R"({"children": [{"name": "B"}, {"name": "C",)",
+                "A.prefab: /children/1: not valid JSON: parse error at line 1, column 43: syntax error while "
+                "parsing object key - unexpected end of input; expected string literal"},
         BadCase{"A", R"({"components": [{"type": "Image", "fields": []}]})",
                 "A.prefab: /components/0/fields: expected an object, found an array"},
         BadCase{
             "A", R"({"children": [{"name": "B", "children": [{"name": "C", "components": [
                     {"type": "Text", "fields": {"te/xt": ""}}]}]}]})",
             "A.prefab: /children/0/children/0/components/0/fields/te~1xt: unknown field \"te/xt\" of Text"}));
+
+TEST_F(PrefabTest, DeepTemplatesAreRefusedBeforeTheyCostStackOrMemory) {
+    // {"name": "A", "children": [{"name": "n", "children": [... }]}]}
+    auto nested = [](int levels) {
+        std::string text = "{\"name\": \"A\"";
+        for (int i = 0; i < levels; ++i) {
+            text += ", \"children\": [{\"name\": \"n\"";
+        }
+        for (int i = 0; i < levels; ++i) {
+            text += "}]";
+        }
+        return text + "}";
+    };
+    LogCapture capture;
+    EXPECT_NE(PrefabTemplate::Parse("Deep", nested(60)), nullptr) << "well within the limit";
+    for (int levels : {64, 10000}) {
+        std::string error;
+        EXPECT_EQ(PrefabTemplate::Parse("Deep", nested(levels), &error), nullptr);
+        EXPECT_EQ(error.rfind("Deep.prefab: /children/0/children/0/", 0), 0u) << error.substr(0, 80);
+        EXPECT_NE(error.find(": nested deeper than 128 levels"), std::string::npos) << error.substr(0, 80);
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error, "nested deeper than 128 levels"), 2);
+}
+
+TEST_F(PrefabTest, AByteOrderMarkInFrontIsAccepted) {
+    std::string error;
+    PrefabPtr p = PrefabTemplate::Parse("Bom", "\xEF\xBB\xBF{\"layer\": 5}", &error);
+    ASSERT_NE(p, nullptr) << error;
+    EXPECT_EQ(p->Nodes()[0].layer, 5);
+}
 
 TEST_F(PrefabTest, InvalidJsonIsReportedWithTheFile) {
     LogCapture capture;

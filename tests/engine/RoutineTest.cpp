@@ -152,3 +152,38 @@ TEST(Routine, WaitUntilBuiltBeforeTheAwaitKeepsItsCapturesAlive) {
     EXPECT_EQ(seen, 3);
     EXPECT_EQ(flag.use_count(), 1) << "the routine's copies are released exactly once";
 }
+
+namespace {
+
+// A plain-data operation like AssetHandle: done when the flag it points at is set.
+struct FakeOperation {
+    const bool* done = nullptr;
+    bool IsDone() const { return done == nullptr || *done; }
+};
+static_assert(AsyncWaitable<FakeOperation>);
+
+} // namespace
+
+TEST(Routine, AwaitingAnOperationWaitsUntilItIsDone) {
+    World world;
+    auto* host = world.CreateObject("host")->AddComponent<Host>();
+    bool done = false;
+    std::vector<int64_t> resumed;
+    auto body = [](const bool* d, std::vector<int64_t>* out) -> Routine {
+        const FakeOperation op{d};
+        co_await op; // an lvalue
+        out->push_back(Time::frameCount());
+        co_await FakeOperation{d}; // a temporary, already done: no frame passes
+        co_await FakeOperation{};  // an empty operation reads as done
+        out->push_back(Time::frameCount());
+    };
+    world.Step();
+    host->StartCoroutine(body(&done, &resumed));
+    world.StepFrames(3);
+    EXPECT_TRUE(resumed.empty());
+    done = true;
+    const int64_t frame = world.frameCount();
+    world.Step();
+    EXPECT_EQ(resumed, (std::vector<int64_t>{frame + 1, frame + 1}));
+    EXPECT_EQ(world.RunningRoutineCount(), 0u);
+}

@@ -23,8 +23,8 @@ struct TaskTimerTestAccess {
         return t.tidLst.size();
     }
     // Ticking thread only.
-    static size_t ActiveTimeTasks(const TaskTimer& t) { return t.taskTimeLst.size(); }
-    static size_t ActiveFrameTasks(const TaskTimer& t) { return t.taskFrameLst.size(); }
+    static size_t ActiveTimeTasks(const TaskTimer& t) { return t.timeTasks.active.size(); }
+    static size_t ActiveFrameTasks(const TaskTimer& t) { return t.frameTasks.active.size(); }
     static bool HasWorker(const TaskTimer& t) { return t.srvTimer != nullptr; }
 };
 

@@ -155,6 +155,19 @@ TEST_F(TaskTimerTest, ReplaceSwapsPendingAndActiveTasksInPlace) {
     }
 }
 
+TEST_F(TaskTimerTest, ReplaceKeepsTheDelayInDoublePrecision) {
+    // 2^24 + 0.75 ms: in single precision this would be 2^24 and due half a millisecond early.
+    const double delay = 16777216.75;
+    int runs = 0;
+    const int id = timer.AddTimeTask([](int) {}, 1, PETimeUnit::Day);
+    ASSERT_TRUE(timer.ReplaceTimeTask(
+        id, [&](int) { ++runs; }, delay));
+    AdvanceAndTick(16777216.5);
+    EXPECT_EQ(runs, 0);
+    AdvanceAndTick(0.25);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(TaskTimerTest, ReplaceFrameTaskCountsFromTheCurrentTick) {
     std::vector<std::string> runs;
     int frame = 0;

@@ -224,7 +224,6 @@ TEST(UtiGeneral, GetColorReadsHtmlColours) {
         {"#00AD43", c8(0, 0xAD, 0x43)},
         {"#00ad43", c8(0, 0xAD, 0x43)},
         {"#F80", c8(0xFF, 0x88, 0)},
-        {"#F808", c8(0xFF, 0x88, 0, 0x88)},
         {"#11223344", c8(0x11, 0x22, 0x33, 0x44)},
         {"red", c8(255, 0, 0)},
         {"Red", c8(255, 0, 0)},
@@ -239,6 +238,7 @@ TEST(UtiGeneral, GetColorReadsHtmlColours) {
         {"", Color::Clear()},
         {"#", Color::Clear()},
         {"#12", Color::Clear()},
+        {"#F808", Color::Clear()}, // four digits are not one of the forms
         {"#12345", Color::Clear()},
         {"#1234567", Color::Clear()},
         {"#GGGGGG", Color::Clear()},

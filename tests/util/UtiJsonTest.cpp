@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,6 +32,33 @@ struct EffectEvt {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(EffectEvt, effectName, timeStamp, targets)
 
 using SkillMap = std::map<std::string, std::vector<EffectEvt>>;
+
+// One field of each number type the helpers meet.
+struct Numbers {
+    int i = 0;
+    unsigned u = 0;
+    int64_t l = 0;
+    float f = 0.f;
+    double d = 0.0;
+    std::vector<int> list;
+    bool operator==(const Numbers&) const = default;
+};
+void to_json(nlohmann::json& j, const Numbers& n) {
+    j = {{"i", n.i}, {"u", n.u}, {"l", n.l}, {"f", n.f}, {"d", n.d}, {"list", n.list}};
+}
+void from_json(const nlohmann::json& j, Numbers& n) {
+    auto read = [&j](const char* key, auto& field) {
+        if (auto it = j.find(key); it != j.end()) {
+            it->get_to(field);
+        }
+    };
+    read("i", n.i);
+    read("u", n.u);
+    read("l", n.l);
+    read("f", n.f);
+    read("d", n.d);
+    read("list", n.list);
+}
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -174,6 +203,61 @@ TEST_F(UtiJsonTest, UnreadableTextGivesNoObject) {
         EXPECT_FALSE(UtiJson::ParseJsonByPath<SkillMap>("allSkillData").has_value()) << c.text;
         EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "allSkillData.Json"), c.warns ? 1 : 0) << c.text;
         EXPECT_FALSE(UtiJson::ParseJson<SkillMap>(c.text).has_value()) << c.text;
+    }
+}
+
+TEST_F(UtiJsonTest, NumbersThatDoNotFitTheirFieldAreRefusedWithTheirPlace) {
+    const struct {
+        const char* text;
+        const char* warning; // what the warning says after "no object read from text: "
+    } cases[] = {
+        {R"({"i": 1e10})", "/i: 10000000000 does not fit its field (it would become 1410065408)"},
+        {R"({"i": 3000000000})", "/i: 3000000000 does not fit its field (it would become -1294967296)"},
+        {R"({"i": 3e50})", "/i: 3e+50 does not fit its field (a whole number)"},
+        {R"({"i": 2.5})", "/i: 2.5 does not fit its field (a whole number)"},
+        {R"({"u": -1})", "/u: -1 does not fit its field (it would become 4294967295)"},
+        {R"({"l": 1e19})", "/l: 1e+19 does not fit its field (a whole number)"},
+        {R"({"l": 18446744073709551615})",
+         "/l: 18446744073709551615 does not fit its field (it would become -1)"},
+        {R"({"f": 1e39})", "/f: 1e+39 does not fit its field (a single-precision number)"},
+        {R"({"f": -3.5e38})", "/f: -3.5e+38 does not fit its field (a single-precision number)"},
+        {R"({"list": [1, 2, 1e10]})",
+         "/list/2: 10000000000 does not fit its field (it would become 1410065408)"},
+        {R"({"d": 1e400})", "/d: number 1e400 is outside the range of a double"},
+        {R"({"i": 1, "i": 2})", "/i: key \"i\" given twice"},
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture capture;
+        EXPECT_FALSE(UtiJson::ParseJson<Numbers>(c.text).has_value()) << c.text;
+        ASSERT_EQ(capture.Lines().size(), 1u) << c.text;
+        EXPECT_EQ(capture.Lines()[0].text, std::string("UtiJson: no object read from text: ") + c.warning);
+    }
+    // What does fit is read exactly, whole numbers written with a fraction or an exponent too.
+    const auto fits = UtiJson::ParseJson<Numbers>(
+        R"({"i": -2147483648, "u": 4294967295, "l": 9007199254740993, "f": 3.4e38, "d": 1e308,
+            "list": [3.0, 1e3, -0.0]})");
+    ASSERT_TRUE(fits.has_value());
+    EXPECT_EQ(*fits, (Numbers{INT32_MIN, UINT32_MAX, 9007199254740993, 3.4e38f, 1e308, {3, 1000, 0}}));
+    EXPECT_EQ(UtiJson::ParseJson<Numbers>(R"({"f": 0.1, "i": 16777217})")->f, 0.1f);
+}
+
+TEST_F(UtiJsonTest, DeepDocumentsAreRefused) {
+    std::string deep(100000, '[');
+    Engine::LogCapture capture;
+    EXPECT_FALSE(UtiJson::ParseJson<std::vector<int>>(deep).has_value());
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "nested deeper than 128 levels"), 1);
+}
+
+TEST_F(UtiJsonTest, NaNAndInfinityAreNeverSaved) {
+    ASSERT_TRUE(UtiJson::SaveJson("cfg", std::vector<float>{1.f}));
+    const std::string before = ReadFile(Configs() / "cfg.Json");
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Engine::LogCapture capture;
+        EXPECT_FALSE(UtiJson::SaveJson("cfg", std::vector<float>{2.f, bad}));
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "/1: "), 1);
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "cannot be written as JSON"), 1);
+        EXPECT_EQ(ReadFile(Configs() / "cfg.Json"), before) << "the old file stays";
     }
 }
 
