@@ -25,6 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupTip.h"
@@ -266,7 +267,12 @@ Engine::GameObject* GameSystem::SpawnCharUIWithInfo(const Data::CardData& card, 
         return nullptr;
     }
     Engine::Transform& t = doll->transform();
-    // Child 0 carries the skeletal doll; it is set to unscaled time once skeletons exist.
+    // Child 0 carries the skeletal doll: on unscaled time it moves while the game is paused.
+    if (Engine::Transform* figure = t.GetChild(0)) {
+        if (auto* skeleton = figure->gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>()) {
+            skeleton->SetUnscaledTime(true);
+        }
+    }
     if (Engine::Transform* plate = t.GetChild(1)) {
         plate->gameObject()->SetActive(true);
         plate->SetLocalEulerAngles(flip ? Data::Consts::EnemyEula : Engine::Vec3{});

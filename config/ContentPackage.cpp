@@ -1,10 +1,12 @@
 #include "config/ContentPackage.h"
 
 #include "config/RowReader.h"
+#include "core/AssetNames.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/World.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
 
 #include <system_error>
@@ -94,6 +96,11 @@ std::string ContentPackage::Text(std::string_view assetName) const {
     return Bytes(assetName);
 }
 
+std::string ContentPackage::FileName(std::string_view assetName) const {
+    const Engine::ManifestEntry* entry = package_->ActiveManifest().Find(assetName);
+    return entry != nullptr ? std::filesystem::path(entry->path).filename().string() : std::string();
+}
+
 Loader ContentPackage::TableLoader() const {
     return [this](std::string_view assetName) { return Text(assetName); };
 }
@@ -130,13 +137,36 @@ void CheckTemplates(const ContentPackage& package, ValidationReport& report) {
     });
 }
 
-std::optional<AnimationDurations> ReadAnimationDurations(const ContentPackage& /*package*/,
+std::optional<AnimationDurations> ReadAnimationDurations(const ContentPackage& package,
                                                          const std::filesystem::path& lengthsFile) {
-    const std::optional<std::string> text = ReadTextFile(lengthsFile);
-    if (!text) {
+    if (!lengthsFile.empty()) {
+        const std::optional<std::string> text = ReadTextFile(lengthsFile);
+        if (!text) {
+            return std::nullopt;
+        }
+        return ParseAnimationDurations(*text, lengthsFile.filename().string());
+    }
+    AnimationDurations durations;
+    for (std::string_view hero : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
+        const std::string asset = std::string(hero) + "_Skeleton";
+        if (!package.Contains(asset)) {
+            continue;
+        }
+        std::string error;
+        const Engine::SkeletonDataPtr data =
+            Engine::SkeletonData::Parse(package.FileName(asset), package.Bytes(asset), &error);
+        if (!data) {
+            throw ConfigError(error);
+        }
+        auto& lengths = durations[std::string(hero)];
+        for (const Engine::AnimationData& animation : data->Animations()) {
+            lengths[animation.name] = animation.duration;
+        }
+    }
+    if (durations.empty()) {
         return std::nullopt;
     }
-    return ParseAnimationDurations(*text, lengthsFile.filename().string());
+    return durations;
 }
 
 } // namespace cfg

@@ -49,6 +49,8 @@ public:
     std::string Text(std::string_view assetName) const;
     // The bytes of any asset; throws as Text does.
     std::string Bytes(std::string_view assetName) const;
+    // The file name of the asset ("Ailier_Skeleton.json"), or "" when the package has no such asset.
+    std::string FileName(std::string_view assetName) const;
 
     // The tables' loader: Text of each table's asset name.
     Loader TableLoader() const;
@@ -66,11 +68,12 @@ private:
 // report.templatesChecked.
 void CheckTemplates(const ContentPackage& package, ValidationReport& report);
 
-// The animation lengths the skill-event times are checked against, or nullopt when there are none
-// to be had. Today they come from the content generator's animation_durations.json (`lengthsFile`);
-// once the package's skeleton files carry the lengths, this is the one function to change.
-// Throws ConfigError when the file exists but is malformed.
+// The animation lengths the skill-event times are checked against: with `lengthsFile` given, the
+// lengths that JSON file lists ({"Ailier": {"attack1": 0.8, ...}}, nullopt when it cannot be read);
+// otherwise those of the package's hero skeletons (the assets "<Hero>_Skeleton", read by the
+// game's skeleton reader; nullopt when the package has none). Throws ConfigError for a file or a
+// skeleton that is refused. The one place to change when the lengths come from elsewhere.
 std::optional<AnimationDurations> ReadAnimationDurations(const ContentPackage& package,
-                                                         const std::filesystem::path& lengthsFile);
+                                                         const std::filesystem::path& lengthsFile = {});
 
 } // namespace cfg

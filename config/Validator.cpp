@@ -965,15 +965,15 @@ private:
                 }
             }
             for (const auto& [animation, list] : data.AniEvtArr) {
-                // In time-stamp units (0.1 ms); 64 bits hold any length the reader accepts.
-                std::optional<long long> limit;
+                // In time-stamp units (0.1 ms), kept as a double: any length a reader accepts fits.
+                std::optional<double> limit;
                 if (lengths != nullptr) {
                     const auto length = lengths->find(animation);
                     if (length == lengths->end()) {
                         Add(table, hero, animation, "the hero has no such animation");
                         continue;
                     }
-                    limit = static_cast<long long>(length->second * Consts::FloatToINT);
+                    limit = std::trunc(length->second * Consts::FloatToINT);
                 }
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     const auto& event = list[i];
@@ -984,7 +984,7 @@ private:
                     if (event.timeStamp < 0 || (limit && event.timeStamp >= *limit)) {
                         Add(table, hero, field,
                             fmt::format("time {} lies outside the animation (0 to {})", event.timeStamp,
-                                        limit ? std::to_string(*limit) : std::string("its end")));
+                                        limit ? fmt::format("{:.0f}", *limit) : std::string("its end")));
                     }
                 }
             }

@@ -1,10 +1,11 @@
 // zarn-validate [PACKAGE_DIR] [--durations FILE]
 // Reads the package the way the game does (through its manifest and the asset names: an installed
 // copy with its manifest.json, or a source folder scanned like the editor simulation), builds its 21
-// tables with the game's loader, reads its "allSkillData" document with the game's reader, parses
-// and instantiates every template with the game's component types, runs every content rule and
-// prints what it covered. Exit 0: valid; 1: rule violations (each printed with table, row and field);
-// 2: an unusable package or table (what would stop the game's start-up), or a bad command line.
+// tables with the game's loader, reads its "allSkillData" document with the game's reader and the
+// animation lengths from its hero skeletons, parses and instantiates every template with the game's
+// component types, runs every content rule and prints what it covered. Exit 0: valid; 1: rule violations
+// (each printed with table, row and field); 2: an unusable package or table (what would stop the game's
+// start-up), or a bad command line.
 #include "boot/GameComponents.h"
 #include "config/ContentPackage.h"
 #include "config/SkillEvents.h"
@@ -27,16 +28,16 @@ void Usage() {
                  "usage: zarn-validate [PACKAGE_DIR] [--durations FILE]\n"
                  "  PACKAGE_DIR  content package: an installed copy (with manifest.json) or a source\n"
                  "               folder (default: %s)\n"
-                 "  --durations  animation lengths per hero, to check skill-event times\n"
-                 "               (default: %s, skipped when absent)\n",
-                 ZARN_ASSET_DIR, ZARN_ANIMATION_DURATIONS);
+                 "  --durations  a JSON file of animation lengths per hero, to check skill-event times\n"
+                 "               (default: the package's hero skeletons, skipped when it has none)\n",
+                 ZARN_ASSET_DIR);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path packageDir = ZARN_ASSET_DIR;
-    std::filesystem::path durationsPath = ZARN_ANIMATION_DURATIONS;
+    std::filesystem::path durationsPath;
     bool durationsGiven = false;
     bool packageGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zarn-validate: cannot read %s\n", durationsPath.string().c_str());
             return kUnreadable;
         }
+        const std::string durationsSource =
+            durationsGiven ? durationsPath.string() : std::string("the package's hero skeletons");
 
         cfg::ValidationReport report = cfg::Validate(tables, events, durations ? &*durations : nullptr);
         cfg::CheckTemplates(package, report);
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
         std::printf("references checked: %d\n", report.referencesChecked);
         std::printf("templates parsed and instantiated: %d\n", report.templatesChecked);
         std::printf("event times checked against animation lengths: %s\n",
-                    report.durationsChecked ? durationsPath.string().c_str() : "no (lengths unknown)");
+                    report.durationsChecked ? durationsSource.c_str() : "no (lengths unknown)");
         for (const auto& violation : report.violations) {
             std::printf("VIOLATION %s\n", violation.ToString().c_str());
         }

@@ -8,6 +8,18 @@
 
 using namespace BootTest;
 
+TEST(TemplateCheck, EveryShippedTemplateParsesAndInstantiates) {
+    Zarn::RegisterGameComponents();
+    const cfg::ContentPackage package(ZARN_ASSET_DIR);
+    cfg::ValidationReport report;
+    cfg::CheckTemplates(package, report);
+    EXPECT_TRUE(report.Passed()) << report.violations.front().ToString();
+    EXPECT_EQ(report.templatesChecked, static_cast<int>(package.TemplateNames().size()));
+    EXPECT_GE(report.templatesChecked, 100);
+    ASSERT_EQ(report.rules.size(), 1u);
+    EXPECT_EQ(report.rules[0].name, "templates parse and instantiate");
+}
+
 TEST(TemplateCheck, GameComponentsAndTheirFieldsAreKnownOnceRegistered) {
     Zarn::RegisterGameComponents();
     Engine::Log::SetQuiet(true);

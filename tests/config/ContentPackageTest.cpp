@@ -72,18 +72,13 @@ protected:
     void TearDown() override { Engine::Log::SetQuiet(false); }
 };
 
-TEST_F(ContentPackageTest, ShippedPackageBuildsItsTablesAndEveryTemplate) {
+// (Its templates need the game's component types: tests/boot/TemplateCheckTest.cpp.)
+TEST_F(ContentPackageTest, ShippedPackageBuildsItsTables) {
     const cfg::ContentPackage package(ZARN_ASSET_DIR);
     EXPECT_FALSE(package.Installed());
     const cfg::Tables tables(package.TableLoader());
     EXPECT_EQ(tables.TbCardLevelUp().DataList().size(), 499u);
-    cfg::ValidationReport report;
-    cfg::CheckTemplates(package, report);
-    EXPECT_TRUE(report.Passed()) << report.violations.front().ToString();
-    EXPECT_EQ(report.templatesChecked, static_cast<int>(package.TemplateNames().size()));
-    EXPECT_GE(report.templatesChecked, 100);
-    ASSERT_EQ(report.rules.size(), 1u);
-    EXPECT_EQ(report.rules[0].name, "templates parse and instantiate");
+    EXPECT_GE(package.TemplateNames().size(), 100u);
 }
 
 TEST_F(ContentPackageTest, TablesAreFoundByAssetNameWhereverThePackageKeepsThem) {
@@ -199,14 +194,36 @@ TEST_F(ContentPackageTest, EveryBrokenTemplateIsOneViolationWithTheParsersMessag
     EXPECT_NE(message("NotJson.prefab"), "(none)");
 }
 
-TEST_F(ContentPackageTest, AnimationLengthsComeFromTheLengthsFileWhenThereIsOne) {
-    const cfg::ContentPackage package(ZARN_ASSET_DIR);
-    const fs::path lengths =
-        fs::path(ZARN_ASSET_DIR).parent_path() / "tools/contentgen/animation_durations.json";
-    const auto durations = cfg::ReadAnimationDurations(package, lengths);
-    ASSERT_TRUE(durations.has_value());
-    EXPECT_GT(durations->at("Ailier").at("attack1"), 0.0);
-    EXPECT_FALSE(cfg::ReadAnimationDurations(package, "/no/such/lengths.json").has_value());
+TEST_F(ContentPackageTest, AnimationLengthsComeFromTheHeroSkeletonsOrAGivenFile) {
+    const cfg::ContentPackage shipped(ZARN_ASSET_DIR);
+    const auto fromSkeletons = cfg::ReadAnimationDurations(shipped);
+    ASSERT_TRUE(fromSkeletons.has_value());
+    EXPECT_EQ(fromSkeletons->size(), 20u);
+    EXPECT_GT(fromSkeletons->at("Ailier").at("attack1"), 0.0);
+
+    TempDir dir;
+    CopyMiniTables(dir.path(), "Configs");
+    WriteText(dir.path() / "lengths.json", R"({"Ailier":{"attack1":0.5}})");
+    const cfg::ContentPackage package(dir.path());
+    EXPECT_FALSE(cfg::ReadAnimationDurations(package).has_value()); // no skeletons in this package
+    const auto fromFile = cfg::ReadAnimationDurations(package, dir.path() / "lengths.json");
+    ASSERT_TRUE(fromFile.has_value());
+    EXPECT_DOUBLE_EQ(fromFile->at("Ailier").at("attack1"), 0.5);
+    EXPECT_FALSE(cfg::ReadAnimationDurations(package, dir.path() / "missing.json").has_value());
+}
+
+TEST_F(ContentPackageTest, RefusedHeroSkeletonNamesItsFile) {
+    TempDir dir;
+    CopyMiniTables(dir.path(), "Configs");
+    WriteText(dir.path() / "Figures/Ailier_Skeleton.json",
+              R"({"bones":[{"name":"root"}],"animations":[{"name":"attack1"}]})");
+    const cfg::ContentPackage package(dir.path());
+    try {
+        (void)cfg::ReadAnimationDurations(package);
+        FAIL() << "expected a ConfigError";
+    } catch (const cfg::ConfigError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Ailier_Skeleton.json: ", 0), 0u) << error.what();
+    }
 }
 
 } // namespace

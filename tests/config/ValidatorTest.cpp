@@ -1,5 +1,6 @@
 // The validator's rules on the shipped package and on copies of it broken one way each.
 #include "config/Validator.h"
+#include "engine/anim/SkeletonData.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,8 +16,21 @@ namespace {
 using nlohmann::json;
 
 const std::filesystem::path kPackage = ZARN_ASSET_DIR;
-const std::filesystem::path kDurations =
-    std::filesystem::path(ZARN_ASSET_DIR).parent_path() / "tools" / "contentgen" / "animation_durations.json";
+
+// Animation lengths from the package's skeleton files, as zarn-validate reads them.
+cfg::AnimationDurations SkeletonDurations() {
+    cfg::AnimationDurations out;
+    for (const auto& entry : std::filesystem::directory_iterator(kPackage / "AssetRaw/Actor/Skeleton")) {
+        const std::string stem = entry.path().stem().string();
+        const auto data = Engine::SkeletonData::Load(entry.path());
+        if (data && stem.ends_with("_Skeleton")) {
+            for (const auto& a : data->Animations()) {
+                out[stem.substr(0, stem.size() - 9)][a.name] = a.duration;
+            }
+        }
+    }
+    return out;
+}
 
 // The shipped package as parsed JSON, so a test can break one thing and validate the result.
 struct Package {
@@ -30,7 +44,7 @@ struct Package {
             tables[std::string(name)] = json::parse(loader(name));
         }
         skillEvents = json::parse(loader("allSkillData"));
-        durations = cfg::ParseAnimationDurations(cfg::ReadTextFile(kDurations).value());
+        durations = SkeletonDurations();
     }
 
     // The document's text as validated: skillEvents, unless a test sets it directly.
