@@ -100,9 +100,9 @@ int ReadInt32(simdjson::dom::element value, const JsonPath& path) {
     }
     case simdjson::dom::element_type::DOUBLE: {
         const double v = value.get_double().value_unsafe();
-        // The tables hold whole numbers; a fraction is cut toward zero, anything out of range is
-        // refused before the conversion (which would be undefined for it).
-        if (!(v > static_cast<double>(kMin) - 1.0 && v < static_cast<double>(kMax) + 1.0)) {
+        // The tables hold whole numbers: 1e3 is one, 2.5 is refused (it does not fit the field),
+        // and so is anything out of range, before the conversion that would be undefined for it.
+        if (!(v >= static_cast<double>(kMin) && v <= static_cast<double>(kMax)) || std::trunc(v) != v) {
             ThrowExpected(path, "a 32-bit whole number", DescribeValue(value));
         }
         return static_cast<int>(v);

@@ -89,7 +89,7 @@ std::string DescribeValue(simdjson::dom::element value);
 
 // ---- Value reads (each throws a ConfigError naming `path`) ----
 
-// A 32-bit integer. A fraction is cut toward zero; a number outside int's range is refused.
+// A 32-bit integer. A fraction or a number outside int's range is refused.
 int ReadInt32(simdjson::dom::element value, const JsonPath& path);
 // A float; a number beyond float's range (which would become infinite) is refused.
 float ReadFloat(simdjson::dom::element value, const JsonPath& path);
