@@ -181,8 +181,9 @@ TEST(ConfigTable, IntegerFieldTakesWholeNumbersOnly) {
     cfg::accountlevelup::TbAccountLevelUp table(R"([{"id":1,"exp":2e3},{"id":2,"exp":-7.0}])");
     EXPECT_EQ(table.Get(1).Exp(), 2000);
     EXPECT_EQ(table.Get(2).Exp(), -7);
-    EXPECT_EQ(BuildError<cfg::accountlevelup::TbAccountLevelUp>(R"([{"id":1,"exp":2.9}])"),
-              R"(accountlevelup_tbaccountlevelup: row 0: key "exp": expected a 32-bit whole number, found 2.9)");
+    EXPECT_EQ(
+        BuildError<cfg::accountlevelup::TbAccountLevelUp>(R"([{"id":1,"exp":2.9}])"),
+        R"(accountlevelup_tbaccountlevelup: row 0: key "exp": expected a 32-bit whole number, found 2.9)");
 }
 
 TEST(ConfigTable, ListElementOfWrongTypeNamesTheElement) {
