@@ -1,9 +1,11 @@
 #include "boot/GameComponents.h"
 
+#include "battle/Character.h"
 #include "boot/Boot.h"
 #include "boot/GameRoot.h"
 #include "boot/LocalText.h"
 #include "engine/ComponentRegistry.h"
+#include "util/UtilComponents.h"
 
 namespace Zarn {
 
@@ -11,6 +13,7 @@ void RegisterGameComponents() {
     using Engine::ComponentRegistry;
     using Engine::ComponentTypeBuilder;
     Engine::RegisterEngineComponents();
+    ThirdPart::Utility::RegisterUtilComponents();
     ComponentRegistry::Register(
         ComponentTypeBuilder<Game::GameRoot>("GameRoot")
             .Enum(
@@ -54,6 +57,32 @@ void RegisterGameComponents() {
                                         "key", [](UI::LocalText& c, const std::string& v) { c.key = v; },
                                         [](const UI::LocalText& c) { return c.key; })
                                     .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<Game::Character>("Character")
+            .Int(
+                "characterId", [](Game::Character& c, int v) { c.characterId = v; },
+                [](const Game::Character& c) { return c.characterId; })
+            .Float(
+                "safeDistance", [](Game::Character& c, float v) { c.safeDistance = v; },
+                [](const Game::Character& c) { return c.safeDistance; })
+            .Float(
+                "moveSpeed", [](Game::Character& c, float v) { c.moveSpeed = v; },
+                [](const Game::Character& c) { return c.moveSpeed; })
+            .Float(
+                "roundIntervalTime", [](Game::Character& c, float v) { c.roundIntervalTime = v; },
+                [](const Game::Character& c) { return c.roundIntervalTime; })
+            .Ref(
+                "charAni",
+                [](Game::Character& c, Engine::GameObject* go) {
+                    c.charAni =
+                        go ? go->GetComponent<ThirdPart::Utility::SkeletalAnimationHandler>() : nullptr;
+                },
+                [](const Game::Character& c) { return c.charAni ? c.charAni->gameObject() : nullptr; },
+                "SkeletalAnimationHandler")
+            .Ref(
+                "effRoot", [](Game::Character& c, Engine::GameObject* go) { c.effRoot = go; },
+                [](const Game::Character& c) { return c.effRoot.Get(); })
+            .Build());
 }
 
 } // namespace Zarn

@@ -25,6 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupTip.h"
@@ -49,7 +50,17 @@ std::string LoadByteBuf(std::string_view assetName) {
     if (!text) {
         throw cfg::ConfigError(std::string(assetName) + ": the text asset did not load");
     }
-    return std::move(*text);
+    return cfg::PaddedCopy(*text);
+}
+
+// Parses a loaded "allSkillData" into AllSkillCfg; a bad document is warned about and leaves it unset.
+void StoreSkillData(Data::ICharacterData& character, const Engine::AssetPtr& asset) {
+    if (!asset || asset->kind != Engine::AssetKind::Text) {
+        return;
+    }
+    if (auto map = Data::ParseSkillDataMap(asset->Text())) {
+        character.SetAllSkillCfg(std::move(map));
+    }
 }
 
 } // namespace
@@ -187,17 +198,12 @@ bool GameSystem::FillData() {
 void GameSystem::LoadSkillData() {
     Engine::AssetHandle handle = GetResourceSys().LoadTextAssetAsync(Data::Consts::ALL_SKILL_DATA_JS);
     if (!handle.IsValid()) {
-        return; // already stored: nothing is loaded again
+        // Already loaded (no load is started again) or no package: take what is stored, if anything.
+        StoreSkillData(GetCharacterData(), ResourcesSys::GetLoadedTextAsset(Data::Consts::ALL_SKILL_DATA_JS));
+        return;
     }
-    handle.Completed([this](const Engine::AssetHandle& done) {
-        Engine::AssetPtr asset = done.GetAsset();
-        if (!asset || asset->kind != Engine::AssetKind::Text) {
-            return;
-        }
-        if (auto map = Data::ParseSkillDataMap(asset->Text())) {
-            GetCharacterData().SetAllSkillCfg(std::move(map));
-        }
-    });
+    handle.Completed(
+        [this](const Engine::AssetHandle& done) { StoreSkillData(GetCharacterData(), done.GetAsset()); });
 }
 
 Engine::Routine GameSystem::AfterStart() {
@@ -263,7 +269,12 @@ Engine::GameObject* GameSystem::SpawnCharUIWithInfo(const Data::CardData& card, 
         return nullptr;
     }
     Engine::Transform& t = doll->transform();
-    // Child 0 carries the skeletal doll; it is set to unscaled time once skeletons exist.
+    // Child 0 carries the skeletal doll: on unscaled time it moves while the game is paused.
+    if (Engine::Transform* figure = t.GetChild(0)) {
+        if (auto* skeleton = figure->gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>()) {
+            skeleton->SetUnscaledTime(true);
+        }
+    }
     if (Engine::Transform* plate = t.GetChild(1)) {
         plate->gameObject()->SetActive(true);
         plate->SetLocalEulerAngles(flip ? Data::Consts::EnemyEula : Engine::Vec3{});

@@ -1,6 +1,7 @@
 #include "engine/ComponentRegistry.h"
 
 #include "engine/Camera.h"
+#include "engine/anim/AnimationComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -51,6 +52,8 @@ std::string_view ToString(FieldKind kind) {
         return "object reference";
     case FieldKind::Enum:
         return "enum";
+    case FieldKind::Json:
+        return "JSON";
     }
     return "?";
 }
@@ -266,6 +269,7 @@ void RegisterEngineComponents() {
             .Enum("clearFlags", SetEnum(&Camera::SetClearFlags), GetEnum(&Camera::clearFlags), 3)
             .Build());
     RegisterUi();
+    RegisterAnimationComponents();
 }
 
 } // namespace Engine

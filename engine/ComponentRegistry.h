@@ -38,10 +38,13 @@ enum class FieldKind {
     ObjectRef,
     // An enumeration stored as its int value.
     Enum,
+    // Any JSON value (an object of data such as an animator's states), handed to the setter as
+    // its compact text; the type's check may refuse it when the template is read.
+    Json,
 };
 std::string_view ToString(FieldKind kind);
 
-// Int and Enum both hold int; ObjectRef holds GameObject*.
+// Int and Enum both hold int; Json holds std::string; ObjectRef holds GameObject*.
 using FieldValue = std::variant<bool, int, float, std::string, Vec2, Vec3, Color, std::vector<std::string>,
                                 std::vector<float>, GameObject*>;
 
@@ -53,6 +56,8 @@ struct FieldDesc {
     std::function<FieldValue(const Component&)> get;
     // ObjectRef only: a component type the referenced object must carry ("" for any object).
     std::string refComponent;
+    // Json only (optional): an error message for a value the setter cannot use, "" when fine.
+    std::function<std::string(const std::string&)> check;
     // Enum only: the values 0..enumCount-1 are the enumeration's; 0 leaves the value unchecked.
     int enumCount = 0;
 };
@@ -82,7 +87,8 @@ public:
     static std::vector<std::string> Names();
 };
 
-// Registers every engine component (Camera and the interface controls). Safe to call again.
+// Registers every engine component (Camera, the interface controls, the animation and trigger
+// components). Safe to call again.
 void RegisterEngineComponents();
 
 // Builds a ComponentType for T. Setters and getters are member functions or callables taking
@@ -130,6 +136,14 @@ public:
     }
     template <class S, class G> ComponentTypeBuilder& FloatList(std::string n, S s, G g) {
         return Add<std::vector<float>>(std::move(n), FieldKind::FloatList, s, g);
+    }
+    // A JSON value as text; check (optional) explains what is wrong with a value, "" when fine.
+    template <class S, class G>
+    ComponentTypeBuilder& JsonText(std::string n, S s, G g,
+                                   std::function<std::string(const std::string&)> check = {}) {
+        Add<std::string>(std::move(n), FieldKind::Json, s, g);
+        type_.fields.back().check = std::move(check);
+        return *this;
     }
     // requiredComponent: the referenced object must carry a component of that registered type.
     template <class S, class G>

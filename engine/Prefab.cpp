@@ -251,6 +251,9 @@ private:
             out.emplace<std::vector<float>>(std::move(v));
             return true;
         }
+        case FieldKind::Json:
+            out.emplace<std::string>(j.dump());
+            return true;
         case FieldKind::ObjectRef:
             break; // handled by the caller
         }
@@ -351,6 +354,11 @@ private:
             FieldValue v;
             if (!Value(*it, p, f, v)) {
                 return false;
+            }
+            if (f.check && f.kind == FieldKind::Json) {
+                if (const std::string problem = f.check(std::get<std::string>(v)); !problem.empty()) {
+                    return Fail(p, problem);
+                }
             }
             out_->nodes_[static_cast<size_t>(nodeIndex)].components[compIndex].values.emplace_back(
                 &f, std::move(v));

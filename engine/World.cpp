@@ -159,6 +159,7 @@ void World::Step() {
         }
         c->Update();
     }
+    RunPhase(FramePhase::Physics);
     RunPhase(FramePhase::Timers);
     StepRoutines(false);
     tweens_->Step(deltaTime_, unscaledDeltaTime_);

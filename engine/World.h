@@ -1,7 +1,8 @@
 // The scene and its frame loop.
 //
 // World::Step() runs one frame, in this order:
-//   input hooks -> Start/Update of active components (creation order) -> timer hooks ->
+//   input hooks -> Start/Update of active components (creation order) -> physics hooks (trigger
+//   areas) -> timer hooks ->
 //   routines -> tweens -> LateUpdate -> end-of-frame routines -> deferred destruction ->
 //   render hooks.
 // One thread. The most recently made world that still lives is World::Current(); Time, tweens and
@@ -22,7 +23,7 @@ namespace Engine {
 
 class TweenManager;
 
-enum class FramePhase { Input, Timers, Render, Count };
+enum class FramePhase { Input, Physics, Timers, Render, Count };
 
 class World {
 public:

@@ -3,6 +3,7 @@
 #include "core/Consts.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "util/UtiGeneral.h"
 
 #include <array>
@@ -66,6 +67,25 @@ std::string CommonUti::GetSelectName(std::string_view location, std::string_view
     const size_t sep = location.find_last_of("\\/");
     const std::string_view file = sep == std::string_view::npos ? location : location.substr(sep + 1);
     return RemoveAll(file, suffix);
+}
+
+void CommonUti::SetCharacterUi(Engine::GameObject* object, bool isDoll) {
+    if (object == nullptr) {
+        return;
+    }
+    Engine::Transform& t = object->transform();
+    if (Engine::Transform* figure = t.GetChild(0)) {
+        if (auto* skeleton = figure->gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>()) {
+            skeleton->SetUnscaledTime(!isDoll);
+        }
+    }
+    if (Engine::Transform* plate = t.GetChild(1)) {
+        plate->gameObject()->SetActive(false);
+    }
+    const float scale = isDoll ? 1.2f : 1.f;
+    t.SetLocalScale({scale, scale, scale});
+    t.SetLocalPosition(isDoll ? Consts::OriDollPos : Engine::Vec3{});
+    t.SetLocalEulerAngles({});
 }
 
 void CommonUti::ShowAllObj(const std::vector<Engine::GameObject*>& lst) {

@@ -41,6 +41,12 @@ struct CommonUti {
 
     // ---- objects ----
 
+    // A hero display object (child 0 its skeletal figure, child 1 its information plate) made
+    // ready for a screen: the plate hidden; as a doll (isDoll) the figure on game time, scale 1.2
+    // and the position Consts::OriDollPos; otherwise on real time, scale 1 and position 0; the
+    // rotation reset either way. A null object or missing children are skipped.
+    static void SetCharacterUi(Engine::GameObject* object, bool isDoll = false);
+
     // Switches on every object of the list that is off (null entries are skipped).
     static void ShowAllObj(const std::vector<Engine::GameObject*>& lst);
 

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "engine/anim/Animator.h"
 #include "util/MyLog.h"
 
 #include <array>
@@ -543,6 +544,20 @@ Engine::Transform* UtiGeneral::GetNearestTransByV3(Engine::Vec3 position,
 }
 
 // ---- engine conveniences ----
+
+std::string_view UtiGeneral::GetCurrentAniName(const Engine::Animator& animator) {
+    const Engine::AnimationClip* clip = animator.CurrentClip();
+    return clip != nullptr ? std::string_view(clip->name) : std::string_view();
+}
+
+float UtiGeneral::GetCurrentAniLength(const Engine::Animator& animator) {
+    const Engine::AnimationClip* clip = animator.CurrentClip();
+    return clip != nullptr ? clip->length : 0.f;
+}
+
+bool UtiGeneral::IsCurrentAniName(const Engine::Animator& animator, std::string_view name) {
+    return animator.IsInState(name);
+}
 
 void UtiGeneral::ResetCoroutine(Engine::Component& host, Engine::RoutineHandle& routine) {
     if (routine) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace Engine {
+class Animator;
 class Component;
 class GameObject;
 class RectTransform;
@@ -152,6 +153,13 @@ public:
     }
 
     // ---- engine conveniences ----
+
+    // The name and the length (seconds) of the clip the animator plays on layer 0; "" and 0 when
+    // its state has no clip.
+    static std::string_view GetCurrentAniName(const Engine::Animator& animator);
+    static float GetCurrentAniLength(const Engine::Animator& animator);
+    // Whether the animator's current state on layer 0 has that name.
+    static bool IsCurrentAniName(const Engine::Animator& animator, std::string_view name);
 
     // Stops the routine on its host when one is set, and clears the handle.
     static void ResetCoroutine(Engine::Component& host, Engine::RoutineHandle& routine);

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
 #include "ui/PopupTip.h"
 #include "util/MyLog.h"
@@ -132,6 +133,7 @@ protected:
     void TearDown() override {
         scene.reset();
         Engine::AssetSystem::DestroyAll();
+        Engine::SkeletonDataLibrary::Clear(); // parsed from the package just destroyed
         ThirdPart::Utility::ObjectPool::ResetStatics();
         Zarn::ZarnBase::ResetForTests();
         Zarn::InitTrace::SetObserver({});

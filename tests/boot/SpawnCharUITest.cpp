@@ -6,6 +6,7 @@
 #include "config/Tables.h"
 #include "core/Consts.h"
 #include "data/CardData.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -41,6 +42,9 @@ TEST_F(SpawnCharUITest, DollUnderParentWithRacePlateLevelAndPlacement) {
     EXPECT_EQ(doll->transform().parent(), &parent->transform());
     EXPECT_FLOAT_EQ(doll->transform().localPosition().x, 12.f);
     EXPECT_FLOAT_EQ(doll->transform().localPosition().y, -30.f);
+    auto* figure = doll->transform().GetChild(0)->gameObject()->GetComponent<Engine::SkeletonAnimation>();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(figure->unscaledTime()) << "the doll moves while the formation screen pauses the game";
 
     Engine::Transform* plate = doll->transform().GetChild(1);
     ASSERT_NE(plate, nullptr);

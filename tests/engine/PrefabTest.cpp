@@ -537,27 +537,7 @@ TEST_F(PrefabTest, RegistryKeepsFirstRegistrationAndEngineRegistrationIsIdempote
 
 // ---- the shipped package ----
 
-TEST_F(PrefabTest, EveryShippedTemplateParsesAndInstantiates) {
-    const std::filesystem::path raw = std::filesystem::path(ZARN_ASSET_DIR) / "AssetRaw";
-    ASSERT_TRUE(std::filesystem::is_directory(raw)) << raw;
-    int count = 0;
-    LogCapture capture;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(raw)) {
-        if (entry.path().extension() != ".prefab") {
-            continue;
-        }
-        ++count;
-        std::string error;
-        PrefabPtr p = PrefabTemplate::Load(entry.path(), &error);
-        ASSERT_NE(p, nullptr) << error;
-        GameObject* go = p->Instantiate(world);
-        ASSERT_NE(go, nullptr) << entry.path();
-        EXPECT_EQ(go->name(), entry.path().stem().string());
-    }
-    EXPECT_EQ(count, 113) << "20 heroes, 20 dolls, 20 portraits, 23 effects, 30 pooled pieces";
-    EXPECT_EQ(capture.Count(LogLevel::Error, ""), 0);
-    world.Step();
-}
+// Every shipped template builds with the game's components: tests/boot/ShippedFiguresTest.cpp.
 
 TEST_F(PrefabTest, ShippedAssetNamesAreUnique) {
     const std::filesystem::path raw = std::filesystem::path(ZARN_ASSET_DIR) / "AssetRaw";

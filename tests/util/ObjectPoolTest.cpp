@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/anim/Animator.h"
 #include "util/CommonUti.h"
 #include "util/IReusable.h"
 #include "util/RecycleObj.h"
@@ -314,6 +315,72 @@ TEST_F(ObjectPoolTest, RecycleObjWaitsOneSecondByDefault) {
     auto* r = obj->AddComponent<RecycleObj>();
     EXPECT_FLOAT_EQ(r->recycleWait, 1.f);
     EXPECT_FLOAT_EQ(r->TimeLeft(), 1.f);
+}
+
+// An effect whose animator plays a clip of `length` seconds and that gives itself back.
+void AddEffect(const char* name, float length) {
+    ObjectPool::AddPrefab(name, [name, length](Engine::World& w, Transform* parent) {
+        GameObject* obj = w.CreateObject(name, parent);
+        obj->SetActive(false); // built off, like a template instance
+        obj->AddComponent<Engine::Animator>()->SetControllerJson(
+            std::string(R"({"states": [{"name": "Play", "clip": {"name": "fx", "length": )") +
+            std::to_string(length) + "}}]}");
+        obj->AddComponent<RecycleObj>();
+        obj->SetActive(true);
+        return obj;
+    });
+}
+
+// Spawns one effect in its update on a chosen frame (it updates before the effects it spawns).
+class Caster final : public Engine::Component {
+public:
+    void Update() override {
+        if (world().frameCount() == castOn) {
+            fx = ObjectPool::Spawn("Fx_Clip", where);
+        }
+    }
+    int64_t castOn = -1;
+    Transform* where = nullptr;
+    GameObject* fx = nullptr;
+};
+
+TEST_F(ObjectPoolTest, RecycleObjWaitsTheAnimatorClipRoundedToFourDecimals) {
+    AddEffect("Fx_Long", 0.123456f);
+    GameObject* fx = ObjectPool::Spawn("Fx_Long", &parent_->transform());
+    EXPECT_FLOAT_EQ(fx->GetComponent<RecycleObj>()->recycleWait, 0.1235f);
+    ObjectPool::AddPrefab("Fx_NoClip", [](Engine::World& w, Transform* parent) {
+        GameObject* obj = w.CreateObject("Fx_NoClip", parent);
+        obj->AddComponent<Engine::Animator>()->SetControllerJson(R"({"states": [{"name": "Empty"}]})");
+        obj->AddComponent<RecycleObj>();
+        return obj;
+    });
+    EXPECT_FLOAT_EQ(ObjectPool::Spawn("Fx_NoClip", nullptr)->GetComponent<RecycleObj>()->recycleWait, 1.f)
+        << "a state without a clip keeps the default";
+}
+
+// The wait starts at the spawn, for a new instance and for a reused one spawned during the update
+// phase by a component that updates before it (whose own update then runs in the spawn frame).
+TEST_F(ObjectPoolTest, RecycleObjCountsFromTheSpawnWhateverTheUpdateOrder) {
+    world_->SetFrameClock(std::make_unique<Engine::FixedStepClock>(0.125f));
+    auto* caster = world_->CreateObject("Caster")->AddComponent<Caster>();
+    caster->where = &parent_->transform();
+    AddEffect("Fx_Clip", 0.3f); // back on the third frame after the spawn: 0.375 s > 0.3 s
+    for (const char* round : {"new", "reused"}) {
+        SCOPED_TRACE(round);
+        caster->castOn = world_->frameCount() + 1;
+        world_->Step();
+        GameObject* fx = caster->fx;
+        ASSERT_NE(fx, nullptr);
+        ASSERT_TRUE(fx->activeSelf());
+        int64_t backAfter = 0;
+        for (int frame = 1; frame <= 20 && backAfter == 0; ++frame) {
+            world_->Step();
+            if (!fx->activeSelf()) {
+                backAfter = frame;
+            }
+        }
+        EXPECT_EQ(backAfter, 3);
+    }
 }
 
 } // namespace

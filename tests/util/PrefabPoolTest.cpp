@@ -73,47 +73,5 @@ TEST_F(PrefabPoolTest, TemplateFactorySpawnsAndReuses) {
     EXPECT_EQ(ObjectPool::GetSubPool("Slot_Card")->Count(), 2u);
 }
 
-// Every name the start-up asks the pool for has a shipped template that builds there.
-TEST_F(PrefabPoolTest, EveryPooledNameHasATemplate) {
-    using namespace Ovra::Data;
-    struct List {
-        const char* folder;
-        std::vector<std::string_view> names;
-    };
-    const List lists[] = {
-        {"UI/Widget",
-         {DynamicSpawnPathArr::DynamicSpawnArr.begin(), DynamicSpawnPathArr::DynamicSpawnArr.end()}},
-        {"Actor/Doll", {DollUIPathArr::DollUIArr.begin(), DollUIPathArr::DollUIArr.end()}},
-        {"Actor/LiHui", {LiHuiPathArr::LiHuiArr.begin(), LiHuiPathArr::LiHuiArr.end()}},
-        {"Actor/Effect",
-         {effect_prefabPathArr::effect_prefabArr.begin(), effect_prefabPathArr::effect_prefabArr.end()}},
-        {"Actor", {CharPrefabPathArr::CharPrefabArr.begin(), CharPrefabPathArr::CharPrefabArr.end()}},
-    };
-    size_t total = 0;
-    for (const List& list : lists) {
-        for (std::string_view name : list.names) {
-            ASSERT_NE(AddShipped(list.folder, name), nullptr) << name;
-            GameObject* go = ObjectPool::Spawn(name, nullptr);
-            ASSERT_NE(go, nullptr) << name;
-            EXPECT_EQ(go->name(), std::string(name) + "(Clone)");
-            ++total;
-        }
-    }
-    EXPECT_EQ(total, 113u);
-}
-
-// The doll layout the formation screen fills: child 0 the figure, child 1 the plate with an image
-// and a text.
-TEST_F(PrefabPoolTest, DollsCarryFigureAndInformationPlate) {
-    for (std::string_view name : Ovra::Data::DollUIPathArr::DollUIArr) {
-        ASSERT_NE(AddShipped("Actor/Doll", name), nullptr);
-        GameObject* doll = ObjectPool::Spawn(name, nullptr);
-        ASSERT_NE(doll, nullptr);
-        ASSERT_EQ(doll->transform().childCount(), 2) << name;
-        EXPECT_EQ(doll->transform().GetChild(0)->gameObject()->name(), "Spine");
-        Engine::Transform* plate = doll->transform().GetChild(1);
-        ASSERT_EQ(plate->childCount(), 2) << name;
-        EXPECT_NE(plate->GetChild(0)->gameObject()->GetComponent<Engine::Image>(), nullptr) << name;
-        EXPECT_NE(plate->GetChild(1)->gameObject()->GetComponent<Engine::Text>(), nullptr) << name;
-    }
-}
+// Every pooled name and the dolls' layout are checked with the game's components in
+// tests/boot/ShippedFiguresTest.cpp.

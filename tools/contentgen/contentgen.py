@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Content generator: writes the 21 configuration tables and the skill-event document.
 
-    python3 tools/contentgen/contentgen.py [OUT_DIR]
+    python3 tools/contentgen/contentgen.py [OUT_DIR]     write the content
+    python3 tools/contentgen/contentgen.py --check       exit 1 when the committed content differs
 
 OUT_DIR defaults to assets/AssetRaw/Configs of this source tree. The output is deterministic (no
 clock, no randomness, fixed key order, one row per line) so a diff shows exactly what a knob changed.
-It also writes tools/contentgen/animation_durations.json: the animation lengths per hero that the
-skill events were placed inside, for the animation content and the validator to agree on.
+The hero data, animation lengths and event plan come from tools/herodata.py, shared with the
+template generator whose skeletons carry those lengths (the validator reads them from there).
+
+Every row is written in the key order of config/TableSchema.json, the one description of the tables
+that the game's row classes are generated from, and is checked against it first: a missing or extra
+key, or a value of the wrong type or beyond a 32-bit int, stops the generator.
 
 Sections: 1. knobs (what a designer tunes)  2. hero and animation data  3. table builders
 4. balance check  5. writing.
@@ -16,6 +21,8 @@ import json
 import math
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 # ---------------------------------------------------------------------------------------------
 # 1. Knobs. Every number a designer is expected to turn, with what it does.
@@ -96,111 +103,13 @@ DEBRIS_COST_BLUE, DEBRIS_COST_PURPLE = 30, 50
 # 2. Heroes, effects and animation lengths.
 # ---------------------------------------------------------------------------------------------
 
-# In the order of the hero-name table (card ids 1001..1020). quality: initial quality; faction 1..6;
-# career 1 Tank, 2 Mage, 3 Archer, 4 Warrior, 5 Pastor (1 and 4 fight in melee); atk/def/hp: the
-# card's multipliers in ten-thousandths, which make heroes differ.
-HEROES = [
-    # name,            zh,        en,                 q, fac, car,   atk,   def,    hp
-    ("Ailier",         "艾莉尔",   "Ariel",            2, 1, 4, 11000, 10000, 10500),
-    ("Ailisi",         "爱丽丝",   "Alice",            1, 2, 2, 12000,  8000,  9000),
-    ("Ailuola",        "艾洛拉",   "Aurora",           2, 3, 3, 11500,  8500,  9000),
-    ("Airentuoen",     "艾伦托恩", "Arentoen",         3, 4, 1,  8500, 13000, 14000),
-    ("Airenyadeng",    "艾伦雅登", "Arenyaden",        2, 5, 5,  9000,  9500, 11500),
-    ("Alading",        "阿拉丁",   "Aladdin",          3, 6, 4, 12500, 10500, 11000),
-    ("Alibaba",        "阿里巴巴", "Ali Baba",         2, 1, 3, 11800,  8200,  9200),
-    ("Anyouling",      "暗幽灵",   "Dark Wraith",      1, 2, 1,  8000, 12500, 13500),
-    ("Baixuegongzhu",  "白雪公主", "Snow White",       3, 3, 5,  9500, 10000, 12000),
-    ("Beiergongzhu",   "贝儿公主", "Belle",            2, 4, 2, 12800,  7800,  8800),
-    ("Bidepan",        "彼得潘",   "Peter Pan",        1, 5, 3, 11200,  8000,  9000),
-    ("Bingxuejushou",  "冰雪巨兽", "Frost Giant",      2, 6, 1,  8200, 13500, 14500),
-    ("Bingxuenvhuang", "冰雪女皇", "Snow Queen",       3, 1, 2, 13500,  8000,  9000),
-    ("Bulaimeiyuedui", "不来梅乐队", "Bremen Band",    2, 2, 3, 11000,  8800,  9500),
-    ("Change",         "嫦娥",     "Chang'e",          2, 3, 5,  9200,  9000, 11800),
-    ("Doumanlaoren",   "斗篷老人", "Cloaked Sage",     1, 4, 2, 11600,  7600,  8600),
-    ("Duyanjuren",     "独眼巨人", "Cyclops",          3, 5, 1,  9000, 14000, 15000),
-    ("Feicuixianzi",   "翡翠仙子", "Jade Fairy",       1, 6, 5,  8800,  9200, 11000),
-    ("Fengwaipo",      "疯外婆",   "Mad Granny",       2, 1, 4, 11800, 10200, 10800),
-    ("Geerda",         "格尔达",   "Gerda",            3, 2, 2, 13200,  8200,  9400),
-]
+# The heroes (in the order of the hero-name table, card ids 1001..1020), their effects, their
+# optional animations, the animation lengths and the event plan live in tools/herodata.py, which
+# the template generator (prefabgen) reads too.
+from herodata import (EFFECTS, EVENT_PLAN, FOLLOW_UP_HEROES, HERO_EFFECTS, HEROES, UNIQUE_SKILL_HEROES,  # noqa: E402
+                      WIND_UP_HEROES, animation_durations)
+
 FIRST_RUN_CARDS = [1001, 1002, 1005, 1006, 1008]
-
-# The 23 effect assets, and which ones each hero's attack and skills show (heroes without their own
-# art borrow another's).
-EFFECTS = [
-    "effect_ailier_atk_pre", "effect_ailier_skill_pre", "effect_ailisi_skill_pre", "effect_ailuola_atk_pre",
-    "effect_ailuola_skill_pre", "effect_alading_atk_pre", "effect_alading_skill1_3_pre",
-    "effect_alading_skill_1_pre", "effect_alading_skill_2_1_pre", "effect_alading_skill_2_3_pre",
-    "effect_alading_skill_3_pre", "effect_alibaba_attack1_pre", "effect_alibaba_attack2_pre",
-    "effect_alibaba_skill_pre", "effect_alibaba_skill_xuli_pre", "effect_anyouling_attack_pre",
-    "effect_beiergongzhu_skill_pre", "effect_change_attack_pre", "effect_duwaipo_skill_pre",
-    "effect_geerda_attack_pre", "effect_geerda_skill_pre Variant", "effect_geerda_skill_pre",
-    "effect_xianjing_yanwu_pre",
-]
-# hero -> (attack effect, skill1 effect, skill2 effect)
-HERO_EFFECTS = {
-    "Ailier": ("effect_ailier_atk_pre", "effect_ailier_skill_pre", "effect_ailier_skill_pre"),
-    "Ailisi": ("effect_xianjing_yanwu_pre", "effect_ailisi_skill_pre", "effect_ailisi_skill_pre"),
-    "Ailuola": ("effect_ailuola_atk_pre", "effect_ailuola_skill_pre", "effect_ailuola_skill_pre"),
-    "Airentuoen": ("effect_ailier_atk_pre", "effect_xianjing_yanwu_pre", "effect_xianjing_yanwu_pre"),
-    "Airenyadeng": ("effect_change_attack_pre", "effect_beiergongzhu_skill_pre", "effect_beiergongzhu_skill_pre"),
-    "Alading": ("effect_alading_atk_pre", "effect_alading_skill_1_pre", "effect_alading_skill_2_1_pre"),
-    "Alibaba": ("effect_alibaba_attack1_pre", "effect_alibaba_skill_pre", "effect_alibaba_skill_pre"),
-    "Anyouling": ("effect_anyouling_attack_pre", "effect_xianjing_yanwu_pre", "effect_xianjing_yanwu_pre"),
-    "Baixuegongzhu": ("effect_change_attack_pre", "effect_geerda_skill_pre Variant", "effect_geerda_skill_pre Variant"),
-    "Beiergongzhu": ("effect_geerda_attack_pre", "effect_beiergongzhu_skill_pre", "effect_beiergongzhu_skill_pre"),
-    "Bidepan": ("effect_ailuola_atk_pre", "effect_ailuola_skill_pre", "effect_ailuola_skill_pre"),
-    "Bingxuejushou": ("effect_anyouling_attack_pre", "effect_xianjing_yanwu_pre", "effect_xianjing_yanwu_pre"),
-    "Bingxuenvhuang": ("effect_geerda_attack_pre", "effect_geerda_skill_pre", "effect_geerda_skill_pre"),
-    "Bulaimeiyuedui": ("effect_alibaba_attack2_pre", "effect_alibaba_skill_pre", "effect_alibaba_skill_pre"),
-    "Change": ("effect_change_attack_pre", "effect_ailier_skill_pre", "effect_ailier_skill_pre"),
-    "Doumanlaoren": ("effect_xianjing_yanwu_pre", "effect_duwaipo_skill_pre", "effect_duwaipo_skill_pre"),
-    "Duyanjuren": ("effect_alading_atk_pre", "effect_alading_skill_3_pre", "effect_alading_skill_3_pre"),
-    "Feicuixianzi": ("effect_change_attack_pre", "effect_ailisi_skill_pre", "effect_ailisi_skill_pre"),
-    "Fengwaipo": ("effect_ailier_atk_pre", "effect_duwaipo_skill_pre", "effect_duwaipo_skill_pre"),
-    "Geerda": ("effect_geerda_attack_pre", "effect_geerda_skill_pre", "effect_geerda_skill_pre Variant"),
-}
-# Heroes whose skeletons carry the optional wind-up and follow-up animations.
-WIND_UP_HEROES = {"Alading", "Alibaba", "Geerda"}
-FOLLOW_UP_HEROES = {"Alading", "Baixuegongzhu"}
-UNIQUE_SKILL_HEROES = {"Ailier", "Alading", "Alibaba", "Bingxuenvhuang", "Duyanjuren", "Geerda", "Change"}
-
-
-def animation_durations(index, name):
-    """Seconds per animation of hero `index`; small per-hero differences keep the cast distinct."""
-    k = index % 5
-    d = {
-        "start": 1.0,
-        "idle": 1.2,
-        "run": 0.8,
-        "attack1": round(0.8 + 0.05 * k, 3),
-        "skill1": round(1.2 + 0.1 * k, 3),
-        "hit1": 0.4,
-        "die": 1.0,
-    }
-    if name in WIND_UP_HEROES:
-        d["skill1_xuli"] = 0.5
-    if name in FOLLOW_UP_HEROES:
-        d["skill1_2"] = 0.6
-    if name in UNIQUE_SKILL_HEROES:
-        d["skill2"] = round(1.6 + 0.1 * k, 3)
-        if name in WIND_UP_HEROES:
-            d["skill2_xuli"] = 0.6
-        if name in FOLLOW_UP_HEROES:
-            d["skill2_2"] = 0.7
-    return d
-
-
-# Effect events: (animation, fraction of its length at which the hit lands, x, y, scale). Attacks
-# hit once; skills twice; wind-ups show their effect without the hit's offset.
-EVENT_PLAN = [
-    ("attack1", [0.45]),
-    ("skill1_xuli", [0.3]),
-    ("skill1", [0.35, 0.7]),
-    ("skill1_2", [0.5]),
-    ("skill2_xuli", [0.3]),
-    ("skill2", [0.3, 0.55, 0.8]),
-    ("skill2_2", [0.5]),
-]
 
 # ---------------------------------------------------------------------------------------------
 # 3. Table builders.
@@ -646,28 +555,82 @@ def build_skill_events():
     return doc, durations
 
 
-def write_table(path, rows):
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write("[\n" + ",\n".join(json.dumps(r, ensure_ascii=False, separators=(",", ":")) for r in rows) + "\n]\n")
+def load_schema(root):
+    with open(os.path.join(root, "config", "TableSchema.json"), encoding="utf-8") as f:
+        schema = json.load(f)
+    return {t["asset"]: t for t in schema["tables"]}, {n["class"]: n for n in schema["nested"]}
+
+
+def conform(value, ftype, nested, where):
+    """The value as the schema's type writes it; stops on a mismatch."""
+    if ftype.endswith("[]"):
+        assert isinstance(value, list), "%s: expected a list" % where
+        return [conform(v, ftype[:-2], nested, "%s[%d]" % (where, i)) for i, v in enumerate(value)]
+    if ftype == "int":
+        assert isinstance(value, int) and not isinstance(value, bool), "%s: expected an int" % where
+        assert -2 ** 31 <= value < 2 ** 31, "%s: %d does not fit an int" % (where, value)
+        return value
+    if ftype == "float":
+        assert isinstance(value, (int, float)) and not isinstance(value, bool), "%s: expected a number" % where
+        assert math.isfinite(value) and abs(value) <= 3.4e38, "%s: %r does not fit a float" % (where, value)
+        return float(value)
+    if ftype == "string":
+        assert isinstance(value, str), "%s: expected a string" % where
+        return value
+    return conform_row(value, nested[ftype]["fields"], nested, where)
+
+
+def conform_row(row, fields, nested, where):
+    keys = [f["key"] for f in fields]
+    assert isinstance(row, dict), "%s: expected an object" % where
+    missing = [k for k in keys if k not in row]
+    extra = [k for k in row if k not in keys]
+    assert not missing and not extra, "%s: keys missing %s, not in the schema %s" % (where, missing, extra)
+    return {f["key"]: conform(row[f["key"]], f["type"], nested, "%s.%s" % (where, f["key"])) for f in fields}
+
+
+def table_text(rows, table, nested):
+    rows = [conform_row(r, table["fields"], nested, "%s row %d" % (table["asset"], i)) for i, r in enumerate(rows)]
+    return "[\n" + ",\n".join(json.dumps(r, ensure_ascii=False, separators=(",", ":")) for r in rows) + "\n]\n"
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "AssetRaw", "Configs")
-    os.makedirs(out, exist_ok=True)
+    args = [a for a in sys.argv[1:] if a != "--check"]
+    check = "--check" in sys.argv[1:]
+    out = args[0] if args else os.path.join(root, "assets", "AssetRaw", "Configs")
+    schema, nested = load_schema(root)
     tables = build()
-    assert len(tables) == 21
+    assert sorted(tables) == sorted(schema), "tables differ from the schema: %s" % sorted(set(tables) ^ set(schema))
     check_balance(tables)
+    files = {}
     for name, rows in sorted(tables.items()):
-        write_table(os.path.join(out, name + ".json"), rows)
+        files[os.path.join(out, name + ".json")] = table_text(rows, schema[name], nested)
     doc, durations = build_skill_events()
-    with open(os.path.join(out, "allSkillData.json"), "w", encoding="utf-8", newline="\n") as f:
-        f.write(json.dumps(doc, ensure_ascii=False, separators=(",", ":")))
-    with open(os.path.join(here, "animation_durations.json"), "w", encoding="utf-8", newline="\n") as f:
-        f.write(json.dumps(durations, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    files[os.path.join(out, "allSkillData.json")] = json.dumps(doc, ensure_ascii=False, separators=(",", ":"))
+    if check:
+        stale = []
+        for path, text in files.items():
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(os.path.relpath(path, root))
+        if stale:
+            print("contentgen: out of date: %s; run python3 tools/contentgen/contentgen.py" % ", ".join(stale))
+            return 1
+        print("contentgen: the committed content is what the generator writes")
+        return 0
+    os.makedirs(out, exist_ok=True)
+    for path, text in files.items():
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
     print("wrote %d tables and allSkillData to %s" % (len(tables), out))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

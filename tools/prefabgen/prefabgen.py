@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the placeholder templates (.prefab) of the shipped package.
+"""Writes the templates (.prefab) of the shipped package and the skeleton data of its figures.
 
 The names come from core/AssetNames.h, so the templates cannot drift from the lists the start-up
-asks for. Output is deterministic: running it twice gives the same bytes.
+asks for; the heroes' data (careers, animation lengths, combatant values) from tools/herodata.py,
+which the table generator reads too; the figures and their animations from figures.py. Output is
+deterministic: running it twice gives the same bytes.
 
     python3 tools/prefabgen/prefabgen.py            # writes into assets/AssetRaw
     python3 tools/prefabgen/prefabgen.py --out DIR  # writes into DIR (a package's AssetRaw folder)
@@ -17,6 +19,11 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 NAMES_HEADER = ROOT / "core" / "AssetNames.h"
+sys.path.insert(0, str(ROOT / "tools"))
+sys.path.insert(0, str(ROOT / "tools" / "prefabgen"))
+
+import figures  # noqa: E402
+import herodata  # noqa: E402
 
 UI_LAYER = 5
 
@@ -40,12 +47,14 @@ def read_names():
 # ---- building blocks ----
 
 
-def obj(name, children=(), components=(), active=True, layer=0, **transform):
+def obj(name, children=(), components=(), active=True, layer=0, tag=None, **transform):
     node = {"name": name}
     if not active:
         node["active"] = False
     if layer:
         node["layer"] = layer
+    if tag:
+        node["tag"] = tag
     if transform:
         node["transform"] = transform
     if components:
@@ -55,11 +64,15 @@ def obj(name, children=(), components=(), active=True, layer=0, **transform):
     return node
 
 
-def ui(name, size=(100, 100), children=(), components=(), active=True, position=None):
+def ui(name, size=(100, 100), children=(), components=(), active=True, position=None, scale=None, tag=None):
     rect = {"size": list(size)}
     if position:
         rect["position"] = list(position)
+    if scale:
+        rect["scale"] = list(scale)
     node = {"name": name, "layer": UI_LAYER, "rectTransform": rect}
+    if tag:
+        node["tag"] = tag
     if not active:
         node["active"] = False
     if components:
@@ -84,15 +97,50 @@ def text(value, size=28, color="#FFFFFF", alignment=4):
     return comp("Text", text=value, fontSize=size, color=color, alignment=alignment)
 
 
+def figure(data, animation="idle", loop=True, unscaled=False, color=None, **more):
+    fields = {"skeletonData": data, "loop": loop, "animationName": animation}
+    if unscaled:
+        fields["unscaledTime"] = True
+    if color:
+        fields["color"] = color
+    fields.update(more)
+    return comp("SkeletonAnimation", **fields)
+
+
+def clip_controller(state, clip, length, curves, events=(), loop=False):
+    """An animator with one state playing one clip; curves are (path, property, keys)."""
+    c = {"name": clip, "length": length, "loop": loop,
+         "curves": [{"path": path, "property": prop, "keys": [[figures.r4(t), figures.r4(v)] for t, v in keys]}
+                    for path, prop, keys in curves]}
+    if events:
+        c["events"] = [{"time": t, "function": f} for t, f in events]
+    return {"defaultState": state, "states": [{"name": state, "clip": c}]}
+
+
 # ---- templates by family ----
 
 
+HERO_INDEX = {h[0]: i for i, h in enumerate(herodata.HEROES)}
+
+
+def figure_height(hero):
+    return figures.HEIGHT * figures.LOOKS[hero]["size"]
+
+
 def hero_actor(hero):
-    # Child 0 carries the skeletal figure once the runtime exists; until then an empty "Spine".
-    return obj(hero, children=[obj("Spine"), obj("effRoot", position=[0, 1, 0])])
+    """The battle actor: the figure under "Spine" (with its handler), the effect root at the feet,
+    and the combatant values the battle's Character reads."""
+    i = HERO_INDEX[hero]
+    reach, speed, interval = herodata.combat_values(i)
+    character = comp("Character", characterId=1001 + i, safeDistance=reach, moveSpeed=speed,
+                     roundIntervalTime=interval, charAni="Spine", effRoot="effRoot")
+    spine = obj("Spine", components=[figure(figures.hero_skeleton_name(hero)), comp("SkeletalAnimationHandler")])
+    return obj(hero, components=[character], children=[spine, obj("effRoot")])
 
 
 def hero_doll(hero):
+    """The doll of the claw machine and the formation screen: child 0 the figure, child 1 the
+    plate; the root carries the tag and the trigger area the claw feels."""
     plate = ui(
         "Info",
         size=(160, 48),
@@ -102,15 +150,95 @@ def hero_doll(hero):
             ui("Level", size=(110, 40), position=(25, 0, 0), components=[text("Lv.1", size=26)]),
         ],
     )
-    return ui(hero + "_DollUi", size=(200, 260), children=[ui("Spine", size=(200, 260)), plate])
+    s = figures.r4(min(140.0, 230.0 / figure_height(hero)))
+    spine = ui("Spine", size=(200, 260), position=(0, -120, 0), scale=(s, s, 1),
+               components=[figure(figures.hero_skeleton_name(hero)), comp("SkeletalAnimationHandler")])
+    area = comp("TriggerArea2D", shape=0, size=[150, 220])
+    return ui(hero + "_DollUi", size=(200, 260), tag="Doll", components=[area], children=[spine, plate])
 
 
 def hero_portrait(hero):
-    return ui(hero + "_LiHui", size=(600, 900), children=[ui("Spine", size=(600, 900))])
+    s = figures.r4(min(520.0, 820.0 / figure_height(hero)))
+    spine = ui("Spine", size=(600, 900), position=(0, -430, 0), scale=(s, s, 1),
+               components=[figure(figures.hero_skeleton_name(hero), unscaled=True), comp("SkeletalAnimationHandler")])
+    return ui(hero + "_LiHui", size=(600, 900), children=[spine])
+
+
+# Effects: (shape family, tint, life in seconds = the clip's length, scale at start and peak).
+EFFECT_LOOKS = {
+    "effect_ailier_atk_pre": ("slash", "#FF7A45", 0.5, 0.8, 1.2),
+    "effect_ailier_skill_pre": ("burst", "#FF4D4D", 0.8, 0.6, 1.6),
+    "effect_ailisi_skill_pre": ("ring", "#8C7CFF", 0.9, 0.5, 1.4),
+    "effect_ailuola_atk_pre": ("arrow", "#FF9CCB", 0.45, 1.0, 1.1),
+    "effect_ailuola_skill_pre": ("arrows", "#FFC0E0", 0.7, 0.9, 1.2),
+    "effect_alading_atk_pre": ("slash", "#C58CFF", 0.5, 0.8, 1.2),
+    "effect_alading_skill1_3_pre": ("slash", "#FFD54F", 0.6, 1.0, 1.6),
+    "effect_alading_skill_1_pre": ("ring", "#FFD54F", 0.8, 0.6, 1.5),
+    "effect_alading_skill_2_1_pre": ("smoke", "#5EE0D0", 1.0, 0.8, 1.5),
+    "effect_alading_skill_2_3_pre": ("burst", "#4FC3F7", 0.8, 0.6, 1.8),
+    "effect_alading_skill_3_pre": ("burst", "#FFA040", 0.8, 0.7, 1.9),
+    "effect_alibaba_attack1_pre": ("arrow", "#C8A070", 0.45, 1.0, 1.1),
+    "effect_alibaba_attack2_pre": ("arrows", "#D8B080", 0.5, 1.0, 1.1),
+    "effect_alibaba_skill_pre": ("star", "#FFD700", 0.8, 0.6, 1.5),
+    "effect_alibaba_skill_xuli_pre": ("orb", "#FFE066", 0.6, 0.4, 1.1),
+    "effect_anyouling_attack_pre": ("claw", "#B08CFF", 0.4, 0.9, 1.2),
+    "effect_beiergongzhu_skill_pre": ("petals", "#FF80AB", 0.8, 0.6, 1.4),
+    "effect_change_attack_pre": ("orb", "#E0F0FF", 0.5, 0.6, 1.1),
+    "effect_duwaipo_skill_pre": ("smoke", "#9CCC65", 1.0, 0.8, 1.6),
+    "effect_geerda_attack_pre": ("snowflake", "#B3E5FC", 0.5, 0.6, 1.0),
+    "effect_geerda_skill_pre Variant": ("snowflake", "#4DD0E1", 0.8, 0.8, 1.7),
+    "effect_geerda_skill_pre": ("snowflake", "#E1F5FE", 0.8, 0.7, 1.5),
+    "effect_xianjing_yanwu_pre": ("smoke", "#B0BEC5", 1.0, 0.7, 1.4),
+}
 
 
 def effect(name):
-    return obj(name, children=[obj("Spine")])
+    """A skill or attack effect: its animator's clip grows and fades the shape over the effect's
+    life, after which RecycleObj gives it back."""
+    family, tint, life, s0, s1 = EFFECT_LOOKS[name]
+    controller = clip_controller("Play", name, life, [
+        ("Spine", "scale", [(0, s0), (life * 0.35, s1), (life, s1 * 1.05)]),
+        ("Spine", "alpha", [(0, 0.2), (life * 0.12, 1), (life * 0.6, 1), (life, 0)]),
+    ])
+    spine = obj("Spine", components=[figure(figures.fx_skeleton_name(family), animation="play", color=tint)])
+    return obj(name, components=[comp("Animator", controller=controller), comp("RecycleObj")], children=[spine])
+
+
+# Interface effects of the summon screen: a reveal burst by quality and a breathing glow.
+UI_EFFECTS = {
+    "Effect_ShowCard_1": ("burst", "#96FF45"),
+    "Effect_ShowCard_2": ("burst", "#32FFFF"),
+    "Effect_ShowCard_3": ("star", "#FF79FA"),
+    "Effect_Breathe": ("orb", "#FFE9A0"),
+}
+
+
+def ui_effect(name):
+    family, tint = UI_EFFECTS[name]
+    breathe = name == "Effect_Breathe"
+    curves = [("Spine", "scale", [(0, 260), (0.5, 320), (1, 260)] if breathe else [(0, 120), (0.25, 340), (1, 300)]),
+              ("Spine", "alpha", [(0, 0.6), (0.5, 1), (1, 0.6)] if breathe else [(0, 1), (0.6, 1), (1, 0.5)])]
+    controller = clip_controller("Show", name.lower(), 1.0, curves, loop=True)
+    spine = ui("Spine", size=(300, 300), components=[figure(figures.fx_skeleton_name(family), animation="play",
+                                                            unscaled=True, color=tint)])
+    return ui(name, size=(300, 300), components=[comp("Animator", controller=controller, unscaledTime=True)],
+              children=[spine])
+
+
+def tip():
+    """A tip: child 0 the framed version (its child 0 the text), child 1 the bare text. It rises
+    and fades on real time; the clip's last moment calls the relay, which ends the tip."""
+    life = 1.6
+    controller = clip_controller("Show", "tip_show", life, [
+        ("", "position.y", [(0, 0), (0.3, 40), (life, 90)]),
+        ("", "alpha", [(0, 0), (0.15, 1), (1.2, 1), (life, 0)]),
+    ], events=[(life, "OnTriggerEvt")])
+    framed = ui("Bg", size=(600, 80), components=[image("", color="#000000B4")],
+                children=[ui("Text", size=(580, 70), components=[text("", size=30)])])
+    bare = ui("Text", size=(600, 80), components=[text("", size=32)], active=False)
+    return ui("Tip_Bg", size=(600, 80), children=[framed, bare],
+              components=[comp("CanvasGroup", alpha=1), comp("Animator", controller=controller, unscaledTime=True),
+                          comp("AnimationEvent")])
 
 
 def points(name, count, x):
@@ -121,7 +249,7 @@ def widget(name):
     if name in ("BattleRoom", "BattleRoad"):
         return obj(name, children=[points("CompanionPoints", 5, -3), points("EnemyPoints", 5, 3), obj("Bg")])
     if name.startswith("Effect_"):
-        return effect(name)
+        return ui_effect(name)
     if name.startswith("Slot_"):
         return ui(
             name,
@@ -148,12 +276,7 @@ def widget(name):
     if name == "ShowDamage":
         return ui(name, size=(300, 60), components=[text("0", size=40)])
     if name == "Tip_Bg":
-        return ui(
-            name,
-            size=(600, 80),
-            components=[image("", color="#000000B4"), comp("CanvasGroup", alpha=1)],
-            children=[ui("Text", size=(580, 70), components=[text("", size=30)])],
-        )
+        return tip()
     if name == "Equip_Select_Bar":
         return ui(
             name,
@@ -166,11 +289,16 @@ def widget(name):
 
 def templates():
     heroes, dynamic, effects = read_names()
+    if heroes != [h[0] for h in herodata.HEROES] or effects != herodata.EFFECTS:
+        sys.exit("prefabgen: tools/herodata.py lists other heroes or effects than core/AssetNames.h")
     out = {}
-    for hero in heroes:
+    for i, hero in enumerate(heroes):
+        out[f"Actor/Skeleton/{figures.hero_skeleton_name(hero)}.json"] = figures.figure_data(i)
         out[f"Actor/{hero}.prefab"] = hero_actor(hero)
         out[f"Actor/Doll/{hero}_DollUi.prefab"] = hero_doll(hero)
         out[f"Actor/LiHui/{hero}_LiHui.prefab"] = hero_portrait(hero)
+    for family in sorted(figures.FX_FAMILIES):
+        out[f"Actor/Effect/Skeleton/{figures.fx_skeleton_name(family)}.json"] = figures.fx_data(family)
     for name in effects:
         out[f"Actor/Effect/{name}.prefab"] = effect(name)
     for name in dynamic:
@@ -178,18 +306,22 @@ def templates():
     return out
 
 
-def dump(value, indent=0):
-    """JSON with two-space indentation; arrays of scalars stay on one line."""
+def dump(value, indent=0, flat_objects=False):
+    """JSON with two-space indentation; arrays of scalars stay on one line, and with flat_objects
+    so do objects of scalars (the key frames of skeleton files)."""
     pad = "  " * (indent + 1)
     if isinstance(value, dict):
         if not value:
             return "{}"
-        items = [f"{pad}{json.dumps(k, ensure_ascii=False)}: {dump(v, indent + 1)}" for k, v in value.items()]
+        if flat_objects and all(not isinstance(v, (dict, list)) for v in value.values()):
+            return json.dumps(value, ensure_ascii=False)
+        items = [f"{pad}{json.dumps(k, ensure_ascii=False)}: {dump(v, indent + 1, flat_objects)}"
+                 for k, v in value.items()]
         return "{\n" + ",\n".join(items) + "\n" + "  " * indent + "}"
     if isinstance(value, list):
         if all(not isinstance(v, (dict, list)) for v in value):
             return "[" + ", ".join(json.dumps(v, ensure_ascii=False) for v in value) + "]"
-        items = [pad + dump(v, indent + 1) for v in value]
+        items = [pad + dump(v, indent + 1, flat_objects) for v in value]
         return "[\n" + ",\n".join(items) + "\n" + "  " * indent + "]"
     return json.dumps(value, ensure_ascii=False)
 
@@ -207,7 +339,7 @@ def main():
         if stem in stems:
             sys.exit(f"prefabgen: asset name {stem} used by {stems[stem]} and {rel}")
         stems[stem] = rel
-        data = dump(tree) + "\n"
+        data = dump(tree, flat_objects=rel.endswith(".json")) + "\n"
         path = args.out / rel
         if args.check:
             if not path.exists() or path.read_text(encoding="utf-8") != data:
@@ -218,7 +350,7 @@ def main():
         path.write_text(data, encoding="utf-8")
     if args.check:
         return 1 if differ else 0
-    print(f"prefabgen: wrote {len(stems)} templates into {args.out}")
+    print(f"prefabgen: wrote {len(stems)} templates and skeletons into {args.out}")
     return 0
 
 

@@ -1,0 +1,243 @@
+#include "engine/physics/TriggerArea2D.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/anim/SkeletonPose.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace Engine {
+
+namespace {
+
+bool Less(ObjectId x, ObjectId y) {
+    return x.index != y.index ? x.index < y.index : x.generation < y.generation;
+}
+
+struct Quad {
+    std::array<Vec2, 4> p;
+};
+
+Affine2D WorldOf(const TriggerArea2D& area) {
+    return Affine2D::FromMatrix(area.gameObject()->transform().LocalToWorldMatrix());
+}
+
+Quad BoxCorners(const TriggerArea2D& area, const Affine2D& m) {
+    const Vec2 h = area.size() * 0.5f;
+    const Vec2 o = area.offset();
+    return {{m.Apply({o.x - h.x, o.y - h.y}), m.Apply({o.x + h.x, o.y - h.y}),
+             m.Apply({o.x + h.x, o.y + h.y}), m.Apply({o.x - h.x, o.y + h.y})}};
+}
+
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+// Separating axis test of two convex quads: the edge normals of both.
+bool QuadsOverlap(const Quad& a, const Quad& b) {
+    for (const Quad* q : {&a, &b}) {
+        for (size_t i = 0; i < 4; ++i) {
+            const Vec2 e = q->p[(i + 1) % 4] - q->p[i];
+            const Vec2 axis{-e.y, e.x};
+            if (Dot(axis, axis) < 1e-12f) {
+                continue;
+            }
+            float minA = INFINITY, maxA = -INFINITY, minB = INFINITY, maxB = -INFINITY;
+            for (size_t k = 0; k < 4; ++k) {
+                const float pa = Dot(a.p[k], axis), pb = Dot(b.p[k], axis);
+                minA = std::min(minA, pa);
+                maxA = std::max(maxA, pa);
+                minB = std::min(minB, pb);
+                maxB = std::max(maxB, pb);
+            }
+            if (maxA < minB || maxB < minA) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+float SquaredDistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float len = Dot(ab, ab);
+    const float t = len > 0.f ? std::clamp(Dot(p - a, ab) / len, 0.f, 1.f) : 0.f;
+    const Vec2 d = p - (a + ab * t);
+    return Dot(d, d);
+}
+
+bool CircleQuadOverlap(Vec2 c, float r, const Quad& q) {
+    // Inside: the centre lies on the same side of every edge.
+    int sign = 0;
+    bool inside = true;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 e = q.p[(i + 1) % 4] - q.p[i];
+        const float cross = e.x * (c.y - q.p[i].y) - e.y * (c.x - q.p[i].x);
+        const int s = cross > 0.f ? 1 : (cross < 0.f ? -1 : 0);
+        if (s != 0) {
+            if (sign != 0 && s != sign) {
+                inside = false;
+            }
+            sign = s;
+        }
+    }
+    if (inside) {
+        return true;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (SquaredDistanceToSegment(c, q.p[i], q.p[(i + 1) % 4]) <= r * r) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CircleOf(const TriggerArea2D& area, const Affine2D& m, Vec2& centre, float& radius) {
+    centre = m.Apply(area.offset());
+    const float sx = std::hypot(m.a, m.c), sy = std::hypot(m.b, m.d);
+    radius = area.radius() * std::max(sx, sy);
+}
+
+} // namespace
+
+bool TriggerArea2D::Overlap(const TriggerArea2D& a, const TriggerArea2D& b) {
+    const Affine2D ma = WorldOf(a), mb = WorldOf(b);
+    if (a.shape() == TriggerShape::Box && b.shape() == TriggerShape::Box) {
+        return QuadsOverlap(BoxCorners(a, ma), BoxCorners(b, mb));
+    }
+    if (a.shape() == TriggerShape::Circle && b.shape() == TriggerShape::Circle) {
+        Vec2 ca, cb;
+        float ra = 0.f, rb = 0.f;
+        CircleOf(a, ma, ca, ra);
+        CircleOf(b, mb, cb, rb);
+        const Vec2 d = ca - cb;
+        return Dot(d, d) <= (ra + rb) * (ra + rb);
+    }
+    const TriggerArea2D& circle = a.shape() == TriggerShape::Circle ? a : b;
+    const TriggerArea2D& box = a.shape() == TriggerShape::Circle ? b : a;
+    Vec2 c;
+    float r = 0.f;
+    CircleOf(circle, &circle == &a ? ma : mb, c, r);
+    return CircleQuadOverlap(c, r, BoxCorners(box, &box == &a ? ma : mb));
+}
+
+void TriggerArea2D::OnEnable() {
+    system_ = TriggerSystem::Join(world(), this);
+}
+
+void TriggerArea2D::OnDisable() {
+    TriggerSystem* system = system_;
+    system_ = nullptr;
+    TriggerSystem::Leave(system, this);
+}
+
+// ---- the world's areas ----
+
+namespace {
+
+// Owned here, one per world with enabled areas; the world's hook only points at its system (a
+// hook is copied every frame, and a plain pointer copies without the heap).
+std::vector<std::unique_ptr<TriggerSystem>>& Systems() {
+    static std::vector<std::unique_ptr<TriggerSystem>> systems;
+    return systems;
+}
+
+} // namespace
+
+const TriggerSystem* TriggerSystem::Find(const World& world) {
+    for (const auto& s : Systems()) {
+        if (s->worldSerial_ == world.serial()) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+TriggerSystem* TriggerSystem::Join(World& world, TriggerArea2D* area) {
+    TriggerSystem* system = const_cast<TriggerSystem*>(Find(world));
+    if (system == nullptr) {
+        auto made = std::make_unique<TriggerSystem>();
+        system = made.get();
+        system->world_ = &world;
+        system->worldSerial_ = world.serial();
+        system->hook_ = world.AddPhaseHook(FramePhase::Physics, [system] { Run(system); });
+        Systems().push_back(std::move(made));
+    }
+    if (std::find(system->areas_.begin(), system->areas_.end(), area) == system->areas_.end()) {
+        system->areas_.push_back(area);
+        // Room for every pair (up to a bound), so that frames never grow the lists.
+        const size_t n = system->areas_.size();
+        const size_t pairs = std::min<size_t>(n * (n - 1) / 2, 2048);
+        system->previous_.reserve(pairs);
+        system->current_.reserve(pairs);
+        system->entered_.reserve(pairs);
+    }
+    return system;
+}
+
+void TriggerSystem::Leave(TriggerSystem* system, TriggerArea2D* area) {
+    if (system == nullptr) {
+        return;
+    }
+    std::erase(system->areas_, area);
+    // Its pairs end: overlapping again after a comeback is a new enter.
+    const ObjectId id = area->Id();
+    std::erase_if(system->previous_, [id](const Pair& p) { return p.a == id || p.b == id; });
+    if (system->areas_.empty() && !system->stepping_) {
+        Retire(system);
+    }
+}
+
+void TriggerSystem::Run(TriggerSystem* system) {
+    system->stepping_ = true;
+    system->Step();
+    system->stepping_ = false;
+    if (system->areas_.empty()) {
+        Retire(system); // the last area left during the step
+    }
+}
+
+void TriggerSystem::Retire(TriggerSystem* system) {
+    system->world_->RemovePhaseHook(system->hook_);
+    std::erase_if(Systems(), [system](const std::unique_ptr<TriggerSystem>& s) { return s.get() == system; });
+}
+
+void TriggerSystem::Step() {
+    current_.clear();
+    entered_.clear();
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        for (size_t j = i + 1; j < areas_.size(); ++j) {
+            TriggerArea2D* a = areas_[i];
+            TriggerArea2D* b = areas_[j];
+            if (a->gameObject() == b->gameObject() || !TriggerArea2D::Overlap(*a, *b)) {
+                continue;
+            }
+            Pair p = Less(a->Id(), b->Id()) ? Pair{a->Id(), b->Id()} : Pair{b->Id(), a->Id()};
+            current_.push_back(p);
+            if (std::find(previous_.begin(), previous_.end(), p) == previous_.end()) {
+                entered_.emplace_back(a, b);
+            }
+        }
+    }
+    previous_.swap(current_);
+    // Receivers may switch areas off (which removes them from areas_, never frees them this frame).
+    for (const auto& pair : entered_) {
+        TriggerArea2D* a = pair.first;
+        TriggerArea2D* b = pair.second;
+        if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) {
+            continue;
+        }
+        a->gameObject()->ForEachComponent<ITriggerEnter2D>(
+            [&](ITriggerEnter2D& r) { r.OnTriggerEnter2D(*a, *b); });
+        if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) {
+            continue;
+        }
+        b->gameObject()->ForEachComponent<ITriggerEnter2D>(
+            [&](ITriggerEnter2D& r) { r.OnTriggerEnter2D(*b, *a); });
+    }
+}
+
+} // namespace Engine
