@@ -4,11 +4,11 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "tests/support/AllocationCounter.h"
 #include "util/IReusable.h"
 #include "util/ObjectPool.h"
 #include "util/RecycleObj.h"
 #include "util/TimerManager.h"
-#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +114,8 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
     ObjectPool::AddPrefab("Spark", [](Engine::World& w, Transform* parent) {
         GameObject* obj = w.CreateObject("Spark", parent);
         obj->AddComponent<Spark>();
+        // Something tied to the object's life: going back to the pool must leave it alone.
+        obj->AddDestroyListener([] {});
         return obj;
     });
     ObjectPool::AddPrefab("Puff", [](Engine::World& w, Transform* parent) {
