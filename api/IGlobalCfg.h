@@ -2,9 +2,9 @@
 // settings, two scene anchors and the selection state of the hero and bag screens.
 #pragma once
 
-#include "core/Enums.h"
 #include "api/Forward.h"
 #include "api/RowList.h"
+#include "core/Enums.h"
 #include "framework/Roles.h"
 
 #include <memory>
@@ -39,7 +39,8 @@ public:
     virtual void SetCurUIType(UIType type) = 0;
     virtual bool IsEvolution() const = 0;
     virtual void SetIsEvolution(bool evolution) = 0;
-    // Selection state; records of later issues, shared with the screens that set them.
+    // Selection state, shared with the screens that set it. SelectedMat is one record made with
+    // the model and cleared, never replaced (its listeners stay registered).
     virtual std::shared_ptr<SelectedItem> GetSelectedItem() const = 0;
     virtual void SetSelectedItem(std::shared_ptr<SelectedItem> item) = 0;
     virtual std::shared_ptr<ItemUseResult> ItemUseRes() const = 0;

@@ -1,17 +1,65 @@
-// Inventory operations and a card's own attributes.
+// Inventory operations: adding and taking item stacks, consuming materials and cards, a card's
+// base attributes and level cap, the card group from the formation, new cards and growth
+// previews, moving equipment between the package and the heroes, and using an item from the bag.
 #pragma once
 
 #include "api/Forward.h"
 #include "framework/Roles.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Zarn::Manager {
 
 class IInventorySys : public Framework::ISystem {
 public:
-    // The card's attack, defence and hit points without equipment.
+    // By the stacking rules; the stack object may become the package's own entry.
+    virtual void AddItemToPkg(Data::ItemDataPtr itemData) = 0;
+    virtual void AddItemToPkg(const Data::ItemList& itemDataLst) = 0;
+    // Takes itemData.Number units of the item out of the package by the removal rule.
+    virtual void RemoveItemInPkg(const Data::ItemData& itemData) = 0;
+    virtual void RemoveItemInPkg(const Data::ItemList& itemDataLst) = 0;
+    // Consumes material stacks (RemoveItemInPkg for each, in order).
+    virtual void UseItem(const Data::ItemList& itemLst) = 0;
+    // The cap of the card's current ten-level tier (10, 20, ... 100; 10 beyond 100).
+    virtual int GetMaxLevel(const Data::CardData& cardData) const = 0;
+    // The card's attack, defence and hit points without equipment: the base row of its quality
+    // and stored level through the card multipliers. 0, with a warning naming the card, when
+    // the base table has no row for them.
     virtual int GetAtk(const Data::CardData& card) = 0;
     virtual int GetDef(const Data::CardData& card) = 0;
     virtual int GetHp(const Data::CardData& card) = 0;
+    // One card per hero, the best copy of each (sorts the package).
+    virtual Data::CardList GetNoRepeatCardLst() = 0;
+    // Sets IsOn and appends the card to the card group (no duplicate check).
+    virtual void AddCardToFormation(Data::CardDataPtr cardData) = 0;
+    // Rebuilds the card group from the hero names of the formation places ("" = empty place).
+    // When the names differ from the last call's, the idle road is rebuilt (if checkChange).
+    virtual void SetCardGroup(const std::vector<std::string>& nameLst, bool checkChange) = 0;
+    // A new card of that row (row quality, level 1, star 0, fresh attributes), in no list; nullptr
+    // when no card row has the id.
+    virtual Data::CardDataPtr GetCardDataById(int id) = 0;
+    // A preview of the card after its next growth step, in no list; nullptr when the level-up
+    // table has no row for the card's level.
+    virtual Data::CardDataPtr GetUpgradedCard(const Data::CardData& cardData) = 0;
+    // Removes each card object from the card package (group and holders are left as they are).
+    virtual void UseCard(const Data::CardList& cardLst) = 0;
+    // The worn pieces whose holder is that very card object, in list order.
+    virtual Data::EquipList GetAllEquipment(const Data::CardData& cardData) const = 0;
+    // Into the package, merged into an equal stack when there is one.
+    virtual void AddEquipToPkg(Data::EquipDataPtr equipData) = 0;
+    // Takes a worn piece off its holder and puts it into the package; nothing for a piece that is
+    // not worn.
+    virtual void RemoveEquipHolder(const Data::EquipDataPtr& equipData) = 0;
+    virtual void RemoveEquipHolder(const Data::EquipList& equipLst) = 0;
+
+    // Confirms the use of the selected bag stack. A fixed box (type 3) gives the contents of its
+    // option row times AmountUsed: the units of the box are removed, the contents added to the
+    // package, and the result (also stored as the global settings' ItemUseRes) returned. Debris
+    // and random bags (4, 6) and every other type change nothing: nullptr. A use that could not
+    // take the box units out of the package grants nothing (nullptr).
+    virtual std::shared_ptr<Data::ItemUseResult> UseSelectedItem(Data::SelectedItem& selected) = 0;
 };
 
 } // namespace Zarn::Manager

@@ -5,7 +5,10 @@
 
 namespace Zarn::Manager {
 
-// Its operations arrive with the idle issue; the slot exists so the registry order holds.
-class ILaySystem : public Framework::ISystem {};
+class ILaySystem : public Framework::ISystem {
+public:
+    // Rebuilds the idle road with the current card group.
+    virtual void RefreshBattleRoad() = 0;
+};
 
 } // namespace Zarn::Manager

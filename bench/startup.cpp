@@ -13,12 +13,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
 void BM_StartUpToStartGameEvt(benchmark::State& state) {
     Engine::Log::SetQuiet(true);
+    // The profile goes to a temporary folder, never the real home folder.
+    std::string home = (std::filesystem::temp_directory_path() / "zarn-bench-XXXXXX").string();
+    if (mkdtemp(home.data()) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
     Zarn::RegisterGameComponents();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -50,6 +60,8 @@ void BM_StartUpToStartGameEvt(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames);
     Engine::Log::SetQuiet(false);
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
 }
 
 } // namespace

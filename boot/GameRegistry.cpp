@@ -1,15 +1,16 @@
 // The composition root: every concrete model, utility and system, registered in their order.
 #include "boot/GameRegistry.h"
 
+#include "api/DataStorage.h"
 #include "battle/BattleSystem.h"
 #include "boot/GameSystem.h"
 #include "boot/GlobalCfg.h"
 #include "boot/ResourcesSys.h"
 #include "data/AccountData.h"
 #include "data/CharacterData.h"
-#include "data/DataStorage.h"
 #include "data/InventoryData.h"
 #include "data/RewardData.h"
+#include "data/SaveStore.h"
 #include "data/StageData.h"
 #include "idle/LaySystem.h"
 #include "systems/AccountSystem.h"
@@ -27,6 +28,11 @@ namespace Zarn {
 
 namespace {
 
+std::filesystem::path& SaveFileSetting() {
+    static std::filesystem::path file;
+    return file;
+}
+
 void RegisterGameItems(ZarnBase& reg) {
     using namespace Data;
     using namespace Manager;
@@ -36,7 +42,8 @@ void RegisterGameItems(ZarnBase& reg) {
     reg.RegisterModel<IStageData>(std::make_unique<StageData>());
     reg.RegisterModel<IRewardData>(std::make_unique<RewardData>());
     reg.RegisterModel<IGlobalCfg>(std::make_unique<GlobalCfg>());
-    reg.RegisterUtility<DataStorage>(std::make_unique<DataStorage>());
+    reg.RegisterUtility<DataStorage>(
+        std::make_unique<DataStorage>(std::make_unique<SaveStore>(SaveFileSetting())));
     reg.RegisterSystem<IResourceSys>(std::make_unique<ResourcesSys>());
     reg.RegisterSystem<IGameSystem>(std::make_unique<GameSystem>());
     reg.RegisterSystem<IUIEventSystem>(std::make_unique<UIEventSystem>());
@@ -55,6 +62,14 @@ void RegisterGameItems(ZarnBase& reg) {
 
 void InstallGameRegistry() {
     ZarnBase::SetInstaller(&RegisterGameItems);
+}
+
+void SetSaveFile(std::filesystem::path file) {
+    SaveFileSetting() = std::move(file);
+}
+
+const std::filesystem::path& SaveFile() {
+    return SaveFileSetting();
 }
 
 } // namespace Zarn

@@ -4,8 +4,15 @@
 
 #include "api/ZarnBase.h"
 
+#include <filesystem>
+
 namespace Zarn {
 
 void InstallGameRegistry();
+
+// The profile's save file that the next registry opens (zarn --save FILE). Empty, the default:
+// $XDG_DATA_HOME/zarn/profile.sqlite (~/.local/share/zarn/ without XDG_DATA_HOME).
+void SetSaveFile(std::filesystem::path file);
+const std::filesystem::path& SaveFile();
 
 } // namespace Zarn

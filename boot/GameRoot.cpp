@@ -1,5 +1,6 @@
 #include "boot/GameRoot.h"
 
+#include "api/DataStorage.h"
 #include "api/IAccountData.h"
 #include "api/IGameSystem.h"
 #include "api/IGlobalCfg.h"
@@ -39,10 +40,23 @@ void GameRoot::Update() {
     GetGameSys().TestGameTime();
 }
 
-void GameRoot::OnApplicationQuit() {
+void GameRoot::SaveModels() {
+    // Each model's save is one transaction; inside this batch the three land together.
+    auto batch = GetUtility<Data::DataStorage>().BeginSave("game");
     GetModel<Data::IInventoryData>().SaveData();
     GetModel<Data::IAccountData>().SaveData();
     GetModel<Data::IStageData>().SaveData();
+    batch.Commit();
+}
+
+void GameRoot::OnApplicationPause(bool paused) {
+    if (paused) {
+        SaveModels();
+    }
+}
+
+void GameRoot::OnApplicationQuit() {
+    SaveModels();
 }
 
 } // namespace Zarn::Game

@@ -1,9 +1,12 @@
 // The scene root: stores itself and a fresh "EffectParent" in the global settings, applies the
-// build-time language and pauses the game; ticks the game system each frame; saves on quit.
+// build-time language and pauses the game; ticks the game system each frame; saves the
+// inventory, account and stage models (in that order, as one transaction) when the application
+// quits (the window's close, SIGINT, SIGTERM) and when it loses the focus (the pause notice), so
+// that a game killed while in the background loses nothing.
 #pragma once
 
-#include "core/Global.h"
 #include "api/ZarnBase.h"
+#include "core/Global.h"
 #include "engine/Component.h"
 
 namespace Zarn::Data {
@@ -25,9 +28,11 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
+    void SaveModels();
     Data::IGlobalCfg& GetGlobalCfg();
     Manager::IGameSystem& GetGameSys();
 

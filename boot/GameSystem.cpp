@@ -1,5 +1,6 @@
 #include "boot/GameSystem.h"
 
+#include "api/CardData.h"
 #include "api/Events.h"
 #include "api/IAccountData.h"
 #include "api/IBattleSystem.h"
@@ -19,7 +20,6 @@
 #include "core/AssetNames.h"
 #include "core/Consts.h"
 #include "core/Global.h"
-#include "data/CardData.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -31,7 +31,9 @@
 #include "ui/PopupTip.h"
 #include "util/ObjectPool.h"
 #include "util/UtiGeneral.h"
+#include "util/UtiJson.h"
 
+#include <optional>
 #include <string>
 
 namespace Zarn::Manager {
@@ -44,11 +46,21 @@ std::string Now() {
 
 // The loader of the fill step: the JSON text of an already loaded table asset.
 std::string LoadByteBuf(std::string_view assetName) {
-    Engine::AssetPtr asset = ResourcesSys::GetLoadedTextAsset(assetName);
-    if (!asset) {
+    std::optional<std::string> text = Uti::UtiJson::LoadByteBuf(assetName);
+    if (!text) {
         throw cfg::ConfigError(std::string(assetName) + ": the text asset did not load");
     }
-    return std::string(asset->Text());
+    return cfg::PaddedCopy(*text);
+}
+
+// Parses a loaded "allSkillData" into AllSkillCfg; a bad document is warned about and leaves it unset.
+void StoreSkillData(Data::ICharacterData& character, const Engine::AssetPtr& asset) {
+    if (!asset || asset->kind != Engine::AssetKind::Text) {
+        return;
+    }
+    if (auto map = Data::ParseSkillDataMap(asset->Text())) {
+        character.SetAllSkillCfg(std::move(map));
+    }
 }
 
 } // namespace
@@ -191,17 +203,12 @@ bool GameSystem::FillData() {
 void GameSystem::LoadSkillData() {
     Engine::AssetHandle handle = GetResourceSys().LoadTextAssetAsync(Data::Consts::ALL_SKILL_DATA_JS);
     if (!handle.IsValid()) {
-        return; // already stored: nothing is loaded again
+        // Already loaded (no load is started again) or no package: take what is stored, if anything.
+        StoreSkillData(GetCharacterData(), ResourcesSys::GetLoadedTextAsset(Data::Consts::ALL_SKILL_DATA_JS));
+        return;
     }
-    handle.Completed([this](const Engine::AssetHandle& done) {
-        Engine::AssetPtr asset = done.GetAsset();
-        if (!asset || asset->kind != Engine::AssetKind::Text) {
-            return;
-        }
-        if (auto map = Data::ParseSkillDataMap(asset->Text())) {
-            GetCharacterData().SetAllSkillCfg(std::move(map));
-        }
-    });
+    handle.Completed(
+        [this](const Engine::AssetHandle& done) { StoreSkillData(GetCharacterData(), done.GetAsset()); });
 }
 
 Engine::Routine GameSystem::AfterStart() {

@@ -1,10 +1,13 @@
 #include "boot/GlobalCfg.h"
 
 #include "api/InitTrace.h"
+#include "api/InventoryRecords.h"
 #include "engine/Log.h"
 #include "util/MyLog.h"
 
 namespace Zarn::Data {
+
+GlobalCfg::GlobalCfg() : selectedMat_(std::make_shared<GrowthMaterial>()) {}
 
 void GlobalCfg::OnInit() {
     InitTrace::Note("GlobalCfg");

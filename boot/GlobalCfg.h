@@ -13,6 +13,8 @@ class GlobalCfg final : public IGlobalCfg {
 public:
     using Dictionary = std::unordered_map<std::string, std::string>;
 
+    GlobalCfg();
+
     Engine::Transform* GameRoot() const override { return gameRoot_; }
     void SetGameRoot(Engine::Transform* root) override { gameRoot_ = root; }
     Engine::Transform* EffectParent() const override { return effectParent_; }
@@ -34,7 +36,7 @@ public:
     void SetItemUseRes(std::shared_ptr<ItemUseResult> result) override { itemUseRes_ = std::move(result); }
     std::shared_ptr<CardData> SelectedCard() const override { return selectedCard_; }
     void SetSelectedCard(std::shared_ptr<CardData> card) override { selectedCard_ = std::move(card); }
-    // The growth materials picked for a card; empty unless SetSelectedMat has been called.
+    // One record made with the model; the growth popup clears it, never replaces it.
     std::shared_ptr<GrowthMaterial> SelectedMat() const override { return selectedMat_; }
     void SetSelectedMat(std::shared_ptr<GrowthMaterial> mat) override { selectedMat_ = std::move(mat); }
 

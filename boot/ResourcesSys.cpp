@@ -1,11 +1,12 @@
 #include "boot/ResourcesSys.h"
 
-#include "core/Consts.h"
 #include "api/InitTrace.h"
+#include "core/Consts.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
 #include "util/ObjectPool.h"
+#include "util/UtiJson.h"
 
 namespace Zarn::Manager {
 
@@ -14,11 +15,20 @@ using Engine::AssetPtr;
 using ThirdPart::Utility::ObjectPool;
 
 ResourcesSys::~ResourcesSys() {
+    Uti::UtiJson::SetTextAssetSource({});
     TextAssetsDic().reset();
 }
 
 void ResourcesSys::OnInit() {
     InitTrace::Note("ResourcesSys");
+    // The configuration loader reads the tables from the text assets this system has loaded.
+    Uti::UtiJson::SetTextAssetSource([](std::string_view name) -> std::optional<std::string> {
+        AssetPtr asset = GetLoadedTextAsset(name);
+        if (!asset) {
+            return std::nullopt;
+        }
+        return std::string(asset->Text());
+    });
 }
 
 void ResourcesSys::InitResPkg() {

@@ -1,31 +1,58 @@
 #include "config/RowReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace cfg {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& where, std::string_view expected, std::string_view found) {
-    throw ConfigError(where + ": expected " + std::string(expected) + ", found " + std::string(found));
-}
-
-std::string FormatFloat(double value) {
+template <class T> std::string FormatNumber(T value) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
-std::string FormatFloat(float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
+
+std::string DescribeValue(simdjson::dom::element value) {
+    switch (value.type()) {
+    case simdjson::dom::element_type::INT64:
+        return FormatNumber(value.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        return FormatNumber(value.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE:
+        return FormatNumber(value.get_double().value_unsafe());
+    default:
+        return std::string(DescribeJsonType(value));
+    }
+}
+
+std::string JsonPath::ToString() const {
+    std::string text = parent_ != nullptr ? parent_->ToString() + ": " : std::string();
+    switch (kind_) {
+    case Kind::Document:
+        text.append(text_);
+        break;
+    case Kind::Row:
+        text.append("row ").append(std::to_string(index_));
+        break;
+    case Kind::Key:
+        text.append("key \"").append(text_).append("\"");
+        break;
+    case Kind::Element:
+        text.append("element ").append(std::to_string(index_));
+        break;
+    case Kind::Member:
+        text.append("\"").append(text_).append("\"");
+        break;
+    }
+    return text;
+}
 
 std::string_view DescribeJsonType(simdjson::dom::element value) {
     switch (value.type()) {
@@ -47,119 +74,168 @@ std::string_view DescribeJsonType(simdjson::dom::element value) {
     return "an unknown value";
 }
 
-int ReadInt32(simdjson::dom::element value, const std::string& where) {
+void ThrowAt(const JsonPath& path, std::string_view message) {
+    throw ConfigError(path.ToString() + ": " + std::string(message));
+}
+
+void ThrowExpected(const JsonPath& path, std::string_view expected, std::string_view found) {
+    throw ConfigError(path.ToString() + ": expected " + std::string(expected) + ", found " +
+                      std::string(found));
+}
+
+void ThrowExpected(const JsonPath& path, std::string_view expected, simdjson::dom::element found) {
+    ThrowExpected(path, expected, DescribeJsonType(found));
+}
+
+int ReadInt32(simdjson::dom::element value, const JsonPath& path) {
     constexpr std::int64_t kMin = std::numeric_limits<int>::min();
     constexpr std::int64_t kMax = std::numeric_limits<int>::max();
     switch (value.type()) {
     case simdjson::dom::element_type::INT64: {
-        std::int64_t v = value.get_int64().value_unsafe();
+        const std::int64_t v = value.get_int64().value_unsafe();
         if (v < kMin || v > kMax) {
-            Fail(where, "a 32-bit whole number", std::to_string(v));
+            ThrowExpected(path, "a 32-bit whole number", DescribeValue(value));
         }
         return static_cast<int>(v);
-    }
-    case simdjson::dom::element_type::UINT64: {
-        std::uint64_t v = value.get_uint64().value_unsafe();
-        Fail(where, "a 32-bit whole number", std::to_string(v));
     }
     case simdjson::dom::element_type::DOUBLE: {
-        double v = value.get_double().value_unsafe();
-        // The tables hold whole numbers; a fraction is cut toward zero, anything out of range is refused.
-        if (!std::isfinite(v) || v <= static_cast<double>(kMin) - 1.0 ||
-            v >= static_cast<double>(kMax) + 1.0) {
-            Fail(where, "a 32-bit whole number", FormatFloat(v));
+        const double v = value.get_double().value_unsafe();
+        // The tables hold whole numbers: 1e3 is one, 2.5 is refused (it does not fit the field),
+        // and so is anything out of range, before the conversion that would be undefined for it.
+        if (!(v >= static_cast<double>(kMin) && v <= static_cast<double>(kMax)) || std::trunc(v) != v) {
+            ThrowExpected(path, "a 32-bit whole number", DescribeValue(value));
         }
         return static_cast<int>(v);
     }
+    case simdjson::dom::element_type::UINT64: // only numbers above INT64_MAX are stored as unsigned
+        ThrowExpected(path, "a 32-bit whole number", DescribeValue(value));
     default:
-        Fail(where, "a number", DescribeJsonType(value));
+        ThrowExpected(path, "a number", value);
     }
 }
 
-RowReader::RowReader(simdjson::dom::object object, std::string where)
-    : object_(object), where_(std::move(where)) {}
-
-std::string RowReader::KeyWhere(std::string_view key) const {
-    return where_ + ": key \"" + std::string(key) + "\"";
-}
-
-std::string RowReader::ElementWhere(std::string_view key, std::size_t index) const {
-    return KeyWhere(key) + ": element " + std::to_string(index);
-}
-
-simdjson::dom::element RowReader::Field(std::string_view key) const {
-    simdjson::dom::element value;
-    if (object_.at_key(key).get(value) != simdjson::SUCCESS) {
-        throw ConfigError(KeyWhere(key) + ": missing");
-    }
-    return value;
-}
-
-simdjson::dom::array RowReader::Array(std::string_view key) const {
-    simdjson::dom::element value = Field(key);
-    simdjson::dom::array array;
-    if (value.get_array().get(array) != simdjson::SUCCESS) {
-        Fail(KeyWhere(key), "an array", DescribeJsonType(value));
-    }
-    return array;
-}
-
-RowReader RowReader::SubReader(simdjson::dom::element value, std::string where) {
-    simdjson::dom::object object;
-    if (value.get_object().get(object) != simdjson::SUCCESS) {
-        Fail(where, "an object", DescribeJsonType(value));
-    }
-    return RowReader(object, std::move(where));
-}
-
-int RowReader::Int(std::string_view key) const {
-    return ReadInt32(Field(key), KeyWhere(key));
-}
-
-float RowReader::Float(std::string_view key) const {
-    simdjson::dom::element value = Field(key);
+float ReadFloat(simdjson::dom::element value, const JsonPath& path) {
     double v = 0.0;
     if (value.get_double().get(v) != simdjson::SUCCESS) {
-        Fail(KeyWhere(key), "a number", DescribeJsonType(value));
+        ThrowExpected(path, "a number", value);
+    }
+    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        ThrowExpected(path, "a 32-bit floating-point number", DescribeValue(value));
     }
     return static_cast<float>(v);
 }
 
-std::string RowReader::String(std::string_view key) const {
-    simdjson::dom::element value = Field(key);
+std::string ReadString(simdjson::dom::element value, const JsonPath& path) {
     std::string_view text;
     if (value.get_string().get(text) != simdjson::SUCCESS) {
-        Fail(KeyWhere(key), "a string", DescribeJsonType(value));
+        ThrowExpected(path, "a string", value);
     }
     return std::string(text);
 }
 
-std::vector<int> RowReader::IntList(std::string_view key) const {
-    simdjson::dom::array array = Array(key);
+simdjson::dom::object ReadObject(simdjson::dom::element value, const JsonPath& path) {
+    simdjson::dom::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS) {
+        ThrowExpected(path, "an object", value);
+    }
+    return object;
+}
+
+simdjson::dom::array ReadArray(simdjson::dom::element value, const JsonPath& path) {
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) {
+        ThrowExpected(path, "an array", value);
+    }
+    return array;
+}
+
+void CheckUniqueKeys(simdjson::dom::object object, const JsonPath& path) {
+    // Sorted copies find repeats in n log n, so an object of many keys cannot stall the reader.
+    std::vector<std::pair<std::string_view, std::size_t>> keys;
+    keys.reserve(object.size());
+    std::size_t position = 0;
+    for (const simdjson::dom::key_value_pair field : object) {
+        keys.emplace_back(field.key, position++);
+    }
+    std::sort(keys.begin(), keys.end());
+    // Of all repeated keys, name the one whose second occurrence comes first in the file.
+    const std::pair<std::string_view, std::size_t>* repeated = nullptr;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (keys[i].first == keys[i - 1].first && (i < 2 || keys[i - 2].first != keys[i].first) &&
+            (repeated == nullptr || keys[i].second < repeated->second)) {
+            repeated = &keys[i];
+        }
+    }
+    if (repeated != nullptr) {
+        ThrowAt(path.Key(repeated->first), "given twice");
+    }
+}
+
+std::vector<int> ReadIntList(simdjson::dom::element value, const JsonPath& path) {
+    const simdjson::dom::array array = ReadArray(value, path);
     std::vector<int> values;
     values.reserve(array.size());
     std::size_t index = 0;
     for (simdjson::dom::element element : array) {
-        values.push_back(ReadInt32(element, ElementWhere(key, index)));
+        std::int64_t v = 0;
+        if (element.get_int64().get(v) == simdjson::SUCCESS && v >= INT_MIN && v <= INT_MAX) {
+            values.push_back(static_cast<int>(v));
+        } else {
+            values.push_back(ReadInt32(element, path.Element(index)));
+        }
         ++index;
     }
     return values;
 }
 
-std::vector<std::string> RowReader::StringList(std::string_view key) const {
-    simdjson::dom::array array = Array(key);
+std::vector<std::string> ReadStringList(simdjson::dom::element value, const JsonPath& path) {
+    const simdjson::dom::array array = ReadArray(value, path);
     std::vector<std::string> values;
     values.reserve(array.size());
     std::size_t index = 0;
     for (simdjson::dom::element element : array) {
-        std::string_view text;
-        if (element.get_string().get(text) != simdjson::SUCCESS) {
-            Fail(ElementWhere(key, index), "a string", DescribeJsonType(element));
-        }
-        values.emplace_back(text);
-        ++index;
+        values.push_back(ReadString(element, path.Element(index++)));
     }
     return values;
+}
+
+std::string PaddedCopy(std::string_view text) {
+    std::string copy;
+    copy.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    copy.append(text);
+    return copy;
+}
+
+JsonParser::JsonParser() {
+    // Later parses grow the buffers as needed and keep the depth limit. Should this first allocation
+    // fail, the first parse tries again and reports what went wrong.
+    if (parser_.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxJsonDepth) != simdjson::SUCCESS) {
+        return;
+    }
+}
+
+simdjson::dom::element JsonParser::Parse(std::string_view text, std::string_view name) {
+    return Parse(text, name, false);
+}
+
+simdjson::dom::element JsonParser::Parse(const std::string& text, std::string_view name) {
+    return Parse(std::string_view(text), name, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING);
+}
+
+simdjson::dom::element JsonParser::Parse(std::string_view text, std::string_view name, bool padded) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    simdjson::dom::element root;
+    const simdjson::error_code error = parser_.parse(text.data(), text.size(), !padded).get(root);
+    if (error == simdjson::DEPTH_ERROR) {
+        throw ConfigError(std::string(name) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                          " levels");
+    }
+    if (error != simdjson::SUCCESS) {
+        throw ConfigError(std::string(name) + ": not valid JSON: " + simdjson::error_message(error));
+    }
+    return root;
 }
 
 RowText& RowText::Raw(std::string_view key, std::string_view value) {
@@ -172,7 +248,7 @@ RowText& RowText::Add(std::string_view key, int value) {
 }
 
 RowText& RowText::Add(std::string_view key, float value) {
-    return Raw(key, FormatFloat(value));
+    return Raw(key, FormatNumber(value));
 }
 
 RowText& RowText::Add(std::string_view key, const std::string& value) {

@@ -1,6 +1,7 @@
-// One configuration table: the rows of one JSON asset in file order (DataList) and a map from each
-// row's key to the row (DataMap). Rows never move once the table is built, so pointers to them
-// (the _Ref fields of other tables, the map) stay valid for the table's whole life.
+// One configuration table: the rows of one JSON asset in file order (DataList) and an index from each
+// row's key to the row (DataMap: one flat array sorted by key, searched by halving). Rows never move
+// once the table is built, so pointers to them (the _Ref fields of other tables, the index) stay
+// valid for the table's whole life.
 #pragma once
 
 #include "config/ConfigError.h"
@@ -8,10 +9,11 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 namespace cfg {
@@ -22,74 +24,121 @@ namespace detail {
 inline std::string KeyText(int key) {
     return std::to_string(key);
 }
-inline std::string KeyText(const std::string& key) {
-    return "\"" + key + "\"";
+inline std::string KeyText(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
 }
 } // namespace detail
 
-// Row must provide: KeyType, kAssetName, a constructor from RowReader&, TableKey(), Resolve(tables)
-// and TranslateText(translator).
+// The key index of a table: (key, row) entries sorted by key. A string key is held as a view of the
+// row's own key.
+template <class Row> class RowIndex {
+public:
+    using Key = typename Row::KeyType;
+    using KeyView = std::conditional_t<std::is_same_v<Key, std::string>, std::string_view, Key>;
+    struct Entry {
+        KeyView key;
+        const Row* row;
+    };
+    using const_iterator = typename std::vector<Entry>::const_iterator;
+
+    // Indexes `rows`; throws ConfigError "<asset>: duplicate key K in rows A and B" for the repeat
+    // that comes first in the file.
+    void Build(const std::vector<Row>& rows) {
+        entries_.clear();
+        entries_.reserve(rows.size());
+        for (const Row& row : rows) {
+            entries_.push_back({KeyView(row.TableKey()), &row});
+        }
+        // Ties keep file order (rows are contiguous, so their addresses follow it). Tables are mostly
+        // written in key order already.
+        const auto before = [](const Entry& a, const Entry& b) {
+            return a.key < b.key || (a.key == b.key && a.row < b.row);
+        };
+        if (!std::is_sorted(entries_.begin(), entries_.end(), before)) {
+            std::sort(entries_.begin(), entries_.end(), before);
+        }
+        const Entry* repeat = nullptr;
+        const Entry* first = nullptr;
+        for (std::size_t i = 1; i < entries_.size(); ++i) {
+            if (entries_[i].key == entries_[i - 1].key && (i < 2 || entries_[i - 2].key != entries_[i].key) &&
+                (repeat == nullptr || entries_[i].row < repeat->row)) {
+                repeat = &entries_[i];
+                first = &entries_[i - 1];
+            }
+        }
+        if (repeat != nullptr) {
+            throw ConfigError(std::string(Row::kAssetName) + ": duplicate key " +
+                              detail::KeyText(repeat->key) + " in rows " +
+                              std::to_string(first->row - rows.data()) + " and " +
+                              std::to_string(repeat->row - rows.data()));
+        }
+    }
+
+    // The row with that key, or nullptr.
+    const Row* Find(KeyView key) const {
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                   [](const Entry& e, const KeyView& k) { return e.key < k; });
+        return it != entries_.end() && it->key == key ? it->row : nullptr;
+    }
+
+    // The row with that key; throws ConfigError naming the table and the key when there is none.
+    const Row* at(KeyView key) const {
+        if (const Row* row = Find(key)) {
+            return row;
+        }
+        throw ConfigError(std::string(Row::kAssetName) + ": no row with key " + detail::KeyText(key));
+    }
+    std::size_t count(KeyView key) const { return Find(key) != nullptr ? 1 : 0; }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    // Entries in key order.
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// Row must provide: KeyType, kAssetName, a constructor from const RowReader&, TableKey(),
+// Resolve(tables) and TranslateText(translator).
 template <class Row> class Table {
 public:
     using RowType = Row;
     using Key = typename Row::KeyType;
+    using KeyView = typename RowIndex<Row>::KeyView;
 
     // Builds from the parsed root of the asset: a JSON array of row objects. Throws ConfigError.
     explicit Table(simdjson::dom::element root) {
-        const std::string asset(Row::kAssetName);
+        const JsonPath asset = JsonPath::Document(Row::kAssetName);
         simdjson::dom::array array;
         if (root.get_array().get(array) != simdjson::SUCCESS) {
-            throw ConfigError(asset + ": expected an array of rows, found " +
-                              std::string(DescribeJsonType(root)));
+            ThrowExpected(asset, "an array of rows", root);
         }
         rows_.reserve(array.size());
         std::size_t index = 0;
         for (simdjson::dom::element element : array) {
-            const std::string where = asset + ": row " + std::to_string(index);
-            simdjson::dom::object object;
-            if (element.get_object().get(object) != simdjson::SUCCESS) {
-                throw ConfigError(where + ": expected an object, found " +
-                                  std::string(DescribeJsonType(element)));
-            }
-            RowReader reader(object, where);
-            rows_.push_back(Row(reader));
-            ++index;
+            const JsonPath at = asset.Row(index++);
+            rows_.emplace_back(RowReader(ReadObject(element, at), at));
         }
-        // The map is filled once the list is complete, so its pointers never see a reallocation.
-        map_.reserve(rows_.size());
-        for (const Row& row : rows_) {
-            auto [it, inserted] = map_.emplace(row.TableKey(), &row);
-            if (!inserted) {
-                throw ConfigError(asset + ": duplicate key " + detail::KeyText(row.TableKey()) + " in rows " +
-                                  std::to_string(it->second - rows_.data()) + " and " +
-                                  std::to_string(&row - rows_.data()));
-            }
-        }
+        // Indexed once the list is complete, so its pointers never see a reallocation.
+        index_.Build(rows_);
     }
 
     // Parses the JSON text itself (tests, tools). Throws ConfigError.
-    explicit Table(std::string_view jsonText) : Table(jsonText, simdjson::dom::parser{}) {}
+    explicit Table(std::string_view jsonText) : Table(jsonText, JsonParser{}) {}
 
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
     const std::vector<Row>& DataList() const { return rows_; }
-    const std::unordered_map<Key, const Row*>& DataMap() const { return map_; }
+    const RowIndex<Row>& DataMap() const { return index_; }
 
     // The row with that key, or nullptr.
-    const Row* GetOrDefault(const Key& key) const {
-        auto it = map_.find(key);
-        return it == map_.end() ? nullptr : it->second;
-    }
+    const Row* GetOrDefault(KeyView key) const { return index_.Find(key); }
 
     // The row with that key; throws ConfigError naming the table and the key when there is none.
-    const Row& Get(const Key& key) const {
-        if (const Row* row = GetOrDefault(key)) {
-            return *row;
-        }
-        throw ConfigError(std::string(Row::kAssetName) + ": no row with key " + detail::KeyText(key));
-    }
-    const Row& operator[](const Key& key) const { return Get(key); }
+    const Row& Get(KeyView key) const { return *index_.at(key); }
+    const Row& operator[](KeyView key) const { return Get(key); }
 
     // Links every row to the rows it names in other tables (list order); absent rows stay null.
     void Resolve(const Tables& tables) {
@@ -106,19 +155,10 @@ public:
 
 private:
     // The parser outlives the delegated construction: it is a temporary of the caller's full-expression.
-    Table(std::string_view jsonText, simdjson::dom::parser&& parser) : Table(ParseRoot(parser, jsonText)) {}
-
-    static simdjson::dom::element ParseRoot(simdjson::dom::parser& parser, std::string_view jsonText) {
-        simdjson::dom::element root;
-        if (auto error = parser.parse(jsonText.data(), jsonText.size()).get(root)) {
-            throw ConfigError(std::string(Row::kAssetName) +
-                              ": not valid JSON: " + simdjson::error_message(error));
-        }
-        return root;
-    }
+    Table(std::string_view jsonText, JsonParser&& parser) : Table(parser.Parse(jsonText, Row::kAssetName)) {}
 
     std::vector<Row> rows_;
-    std::unordered_map<Key, const Row*> map_;
+    RowIndex<Row> index_;
 };
 
 } // namespace cfg

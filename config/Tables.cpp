@@ -9,86 +9,41 @@ namespace {
 
 // Loads and parses one asset and builds its table; the element is valid until the parser's next use,
 // and the table copies everything it needs out of it.
-template <class Tb> Tb Build(const Loader& loader, simdjson::dom::parser& parser) {
+template <class Tb> Tb Build(const Loader& loader, JsonParser& parser) {
     const std::string_view asset = Tb::RowType::kAssetName;
     const std::string text = loader(asset);
-    simdjson::dom::element root;
-    if (auto error = parser.parse(text).get(root)) {
-        throw ConfigError(std::string(asset) + ": not valid JSON: " + simdjson::error_message(error));
-    }
-    return Tb(root);
+    return Tb(parser.Parse(text, asset));
 }
 
 } // namespace
 
-Tables::Tables(const Loader& loader) : Tables(loader, simdjson::dom::parser{}) {}
+Tables::Tables(const Loader& loader) : Tables(loader, JsonParser{}) {}
 
-// Members are built in declaration order, which is the build order.
-Tables::Tables(const Loader& loader, simdjson::dom::parser&& parser)
-    : tbAccountLevelUp_(Build<accountlevelup::TbAccountLevelUp>(loader, parser)),
-      tbAttribute_(Build<attribute::TbAttribute>(loader, parser)),
-      tbCard_(Build<card::TbCard>(loader, parser)),
-      tbCardBaseAttr_(Build<cardBaseAttr::TbCardBaseAttr>(loader, parser)),
-      tbCardLevelUp_(Build<cardLevelUp::TbCardLevelUp>(loader, parser)),
-      tbChapterInfo_(Build<chapterInfo::TbChapterInfo>(loader, parser)),
-      tbCfgConfig_(Build<config::TbConfig>(loader, parser)), tbEquip_(Build<equip::TbEquip>(loader, parser)),
-      tbItem_(Build<item::TbItem>(loader, parser)), tbLanguage_(Build<langue::TbLanguage>(loader, parser)),
-      tbLayReward_(Build<layreward::TbLayReward>(loader, parser)),
-      tbMainStage_(Build<mainstage::TbMainStage>(loader, parser)),
-      tbMonsterWave_(Build<monsterwave::TbMonsterWave>(loader, parser)),
-      tbReward_(Build<reward::TbReward>(loader, parser)),
-      tbRewardBox_(Build<reward::TbRewardBox>(loader, parser)),
-      tbRewardOptional_(Build<reward::TbRewardOptional>(loader, parser)),
-      tbRewardRandBox_(Build<reward::TbRewardRandBox>(loader, parser)),
-      tbSkill_(Build<skill::TbSkill>(loader, parser)),
-      tbSkillEffect_(Build<skilleffect::TbSkillEffect>(loader, parser)),
-      tbSummon_(Build<summon::TbSummon>(loader, parser)),
-      tbSummonRate_(Build<summonRate::TbSummonRate>(loader, parser)) {
-    tbAccountLevelUp_.Resolve(*this);
-    tbAttribute_.Resolve(*this);
-    tbCard_.Resolve(*this);
-    tbCardBaseAttr_.Resolve(*this);
-    tbCardLevelUp_.Resolve(*this);
-    tbChapterInfo_.Resolve(*this);
-    tbCfgConfig_.Resolve(*this);
-    tbEquip_.Resolve(*this);
-    tbItem_.Resolve(*this);
-    tbLanguage_.Resolve(*this);
-    tbLayReward_.Resolve(*this);
-    tbMainStage_.Resolve(*this);
-    tbMonsterWave_.Resolve(*this);
-    tbReward_.Resolve(*this);
-    tbRewardBox_.Resolve(*this);
-    tbRewardOptional_.Resolve(*this);
-    tbRewardRandBox_.Resolve(*this);
-    tbSkill_.Resolve(*this);
-    tbSkillEffect_.Resolve(*this);
-    tbSummon_.Resolve(*this);
-    tbSummonRate_.Resolve(*this);
+// Members are built in declaration order, which is the build order; references are resolved only once
+// every table exists.
+Tables::Tables(const Loader& loader, JsonParser& parser)
+    :
+#define ZARN_CFG_BUILD(ns, Row, Tb) Tb##_(Build<ns::Tb>(loader, parser)),
+      ZARN_CFG_TABLES(ZARN_CFG_BUILD)
+#undef ZARN_CFG_BUILD
+          totalRows_(CountRows()) {
+#define ZARN_CFG_RESOLVE(ns, Row, Tb) Tb##_.Resolve(*this);
+    ZARN_CFG_TABLES(ZARN_CFG_RESOLVE)
+#undef ZARN_CFG_RESOLVE
+}
+
+std::size_t Tables::CountRows() const {
+    std::size_t rows = 0;
+#define ZARN_CFG_COUNT(ns, Row, Tb) rows += Tb##_.DataList().size();
+    ZARN_CFG_TABLES(ZARN_CFG_COUNT)
+#undef ZARN_CFG_COUNT
+    return rows;
 }
 
 void Tables::TranslateText(const TextTranslator& translator) {
-    tbAccountLevelUp_.TranslateText(translator);
-    tbAttribute_.TranslateText(translator);
-    tbCard_.TranslateText(translator);
-    tbCardBaseAttr_.TranslateText(translator);
-    tbCardLevelUp_.TranslateText(translator);
-    tbChapterInfo_.TranslateText(translator);
-    tbCfgConfig_.TranslateText(translator);
-    tbEquip_.TranslateText(translator);
-    tbItem_.TranslateText(translator);
-    tbLanguage_.TranslateText(translator);
-    tbLayReward_.TranslateText(translator);
-    tbMainStage_.TranslateText(translator);
-    tbMonsterWave_.TranslateText(translator);
-    tbReward_.TranslateText(translator);
-    tbRewardBox_.TranslateText(translator);
-    tbRewardOptional_.TranslateText(translator);
-    tbRewardRandBox_.TranslateText(translator);
-    tbSkill_.TranslateText(translator);
-    tbSkillEffect_.TranslateText(translator);
-    tbSummon_.TranslateText(translator);
-    tbSummonRate_.TranslateText(translator);
+#define ZARN_CFG_TRANSLATE(ns, Row, Tb) Tb##_.TranslateText(translator);
+    ZARN_CFG_TABLES(ZARN_CFG_TRANSLATE)
+#undef ZARN_CFG_TRANSLATE
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
@@ -100,7 +55,10 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
     if (size < 0) {
         return std::nullopt;
     }
-    std::string text(static_cast<std::size_t>(size), '\0');
+    // Spare capacity lets the JSON parser read the text in place.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size) + simdjson::SIMDJSON_PADDING);
+    text.resize(static_cast<std::size_t>(size));
     file.seekg(0);
     if (!file.read(text.data(), size)) {
         return std::nullopt;

@@ -13,9 +13,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 
 namespace cfg {
 
@@ -78,7 +80,7 @@ std::string Id(int id) {
 
 class Checker {
 public:
-    Checker(const Tables& tables, const SkillEventDocument& events, const AnimationDurations* durations,
+    Checker(const Tables& tables, const SkillEventsRead& events, const AnimationDurations* durations,
             const BalanceLimits& limits)
         : t_(tables), events_(events), durations_(durations), limits_(limits) {}
 
@@ -107,15 +109,10 @@ public:
     }
 
 private:
-    template <class F> void Rule(std::string name, F&& check) {
-        const std::size_t before = report_.violations.size();
-        check();
-        report_.rules.push_back({std::move(name), static_cast<int>(report_.violations.size() - before)});
-    }
+    template <class F> void Rule(std::string name, F&& check) { report_.Rule(std::move(name), check); }
 
     void Add(std::string_view table, std::string row, std::string field, std::string message) {
-        report_.violations.push_back(
-            {std::string(table), std::move(row), std::move(field), std::move(message)});
+        report_.Add(std::string(table), std::move(row), std::move(field), std::move(message));
     }
 
     // A reference that must resolve: counts it, and reports `what` when `found` is false.
@@ -153,71 +150,16 @@ private:
 
     // ---- references ------------------------------------------------------------------------
 
+    // Every reference field the table schema names (config/TableSchema.json), through each row's
+    // VisitRefs; then the ids whose table depends on their value or on another field, which the schema
+    // cannot name.
     void References() {
-        for (const auto& card : t_.TbCard().DataList()) {
-            const std::array<int, 4> skills = {card.Skill1(), card.Skill2(), card.Skill3(), card.Skill4()};
-            for (std::size_t k = 0; k < skills.size(); ++k) {
-                if (skills[k] != 0) {
-                    Ref(t_.TbSkill().GetOrDefault(skills[k]) != nullptr, card.kAssetName, Id(card.Id()),
-                        fmt::format("skill{}", k + 1), fmt::format("no skill {}", skills[k]));
-                }
-            }
-        }
-        for (const auto& stage : t_.TbMainStage().DataList()) {
-            const std::array<int, 3> waves = {stage.Wave1(), stage.Wave2(), stage.Wave3()};
-            for (std::size_t k = 0; k < waves.size(); ++k) {
-                Ref(t_.TbMonsterWave().GetOrDefault(waves[k]) != nullptr, stage.kAssetName, Id(stage.Id()),
-                    fmt::format("wave{}", k + 1), fmt::format("no monster wave {}", waves[k]));
-            }
-            Ref(t_.TbReward().GetOrDefault(stage.Rewardid()) != nullptr, stage.kAssetName, Id(stage.Id()),
-                "rewardid", fmt::format("no reward {}", stage.Rewardid()));
-            Ref(t_.TbLayReward().GetOrDefault(stage.Layreward()) != nullptr, stage.kAssetName, Id(stage.Id()),
-                "layreward", fmt::format("no idle reward {}", stage.Layreward()));
-        }
-        for (const auto& wave : t_.TbMonsterWave().DataList()) {
-            const std::array<int, 5> ids = {wave.Monsterid1(), wave.Monsterid2(), wave.Monsterid3(),
-                                            wave.Monsterid4(), wave.Monsterid5()};
-            for (std::size_t k = 0; k < ids.size(); ++k) {
-                if (ids[k] >= 1000) {
-                    Ref(t_.TbCard().GetOrDefault(ids[k]) != nullptr, wave.kAssetName,
-                        fmt::format("waveid {}", wave.Waveid()), fmt::format("monsterid{}", k + 1),
-                        fmt::format("no card {}", ids[k]));
-                }
-            }
-        }
-        for (const auto& reward : t_.TbReward().DataList()) {
-            const std::array<std::pair<int, int>, 5> boxes = {
-                std::pair{reward.Itembox1(), reward.Rate1()}, std::pair{reward.Itembox2(), reward.Rate2()},
-                std::pair{reward.Itembox3(), reward.Rate3()}, std::pair{reward.Itembox4(), reward.Rate4()},
-                std::pair{reward.Itembox5(), reward.Rate5()}};
-            for (std::size_t k = 0; k < boxes.size(); ++k) {
-                // Box 0 with chance 0 is an unused entry.
-                if (boxes[k].first != 0 || boxes[k].second != 0) {
-                    Ref(t_.TbRewardBox().GetOrDefault(boxes[k].first) != nullptr, reward.kAssetName,
-                        Id(reward.Id()), fmt::format("itembox{}", k + 1),
-                        fmt::format("no reward box {}", boxes[k].first));
-                }
-            }
-        }
-        for (const auto& idle : t_.TbLayReward().DataList()) {
-            const std::array<std::pair<int, int>, 3> boxes = {std::pair{idle.Box1(), idle.Rate1()},
-                                                              std::pair{idle.Box2(), idle.Rate2()},
-                                                              std::pair{idle.Box3(), idle.Rate3()}};
-            for (std::size_t k = 0; k < boxes.size(); ++k) {
-                if (boxes[k].first != 0 || boxes[k].second != 0) {
-                    Ref(t_.TbRewardBox().GetOrDefault(boxes[k].first) != nullptr, idle.kAssetName,
-                        Id(idle.Id()), fmt::format("box{}", k + 1),
-                        fmt::format("no reward box {}", boxes[k].first));
-                }
-            }
-            if (idle.Itemid() != 0 || idle.Rate() != 0) {
-                Ref(t_.TbItem().GetOrDefault(idle.Itemid()) != nullptr, idle.kAssetName, Id(idle.Id()),
-                    "itemid", fmt::format("no item {}", idle.Itemid()));
-            }
-        }
+#define ZARN_CFG_SCHEMA_REFS(ns, Row, Tb) SchemaReferences(t_.Tb());
+        ZARN_CFG_TABLES(ZARN_CFG_SCHEMA_REFS)
+#undef ZARN_CFG_SCHEMA_REFS
         for (const auto& box : t_.TbRewardBox().DataList()) {
             for (std::size_t i = 0; i < box.Itemid().size(); ++i) {
-                EntryRef(box.Itemid()[i], box.kAssetName, Id(box.Id()), fmt::format("itemid[{}]", i));
+                EntryRef(box.Itemid()[i], box.kAssetName, RowName(box), fmt::format("itemid[{}]", i));
             }
         }
         const std::set<int> debris = DebrisOptionIds();
@@ -225,54 +167,51 @@ private:
             for (std::size_t i = 0; i < option.Itemid().size(); ++i) {
                 const int id = option.Itemid()[i];
                 if (debris.count(option.Id()) != 0) {
-                    Ref(t_.TbCard().GetOrDefault(id) != nullptr, option.kAssetName, Id(option.Id()),
+                    Ref(t_.TbCard().GetOrDefault(id) != nullptr, option.kAssetName, RowName(option),
                         fmt::format("itemid[{}]", i), fmt::format("hero debris names no card {}", id));
                 } else {
-                    EntryRef(id, option.kAssetName, Id(option.Id()), fmt::format("itemid[{}]", i));
+                    EntryRef(id, option.kAssetName, RowName(option), fmt::format("itemid[{}]", i));
                 }
-            }
-        }
-        for (const auto& bag : t_.TbRewardRandBox().DataList()) {
-            for (std::size_t i = 0; i < bag.Itemid().size(); ++i) {
-                Ref(bag.Itemid_Ref()[i] != nullptr, bag.kAssetName, fmt::format("boxid {}", bag.Boxid()),
-                    fmt::format("itemid[{}]", i), fmt::format("no item {}", bag.Itemid()[i]));
             }
         }
         for (const auto& item : t_.TbItem().DataList()) {
             if (item.Type() == 3 || item.Type() == 4 || item.Type() == 5) {
                 Ref(t_.TbRewardOptional().GetOrDefault(item.Optionid()) != nullptr, item.kAssetName,
-                    Id(item.Id()), "optionid",
+                    RowName(item), "optionid",
                     fmt::format("no optional-contents row {} for an item of type {}", item.Optionid(),
                                 item.Type()));
             } else if (item.Type() == 6) {
                 Ref(t_.TbRewardRandBox().GetOrDefault(item.Optionid()) != nullptr, item.kAssetName,
-                    Id(item.Id()), "optionid", fmt::format("no random-bag row {}", item.Optionid()));
+                    RowName(item), "optionid", fmt::format("no random-bag row {}", item.Optionid()));
             }
         }
-        for (const auto& skill : t_.TbSkill().DataList()) {
-            const std::array<int, 5> levels = {skill.Lv1(), skill.Lv2(), skill.Lv3(), skill.Lv4(),
-                                               skill.Lv5()};
-            for (std::size_t k = 0; k < levels.size(); ++k) {
-                Ref(t_.TbSkillEffect().GetOrDefault(levels[k]) != nullptr, skill.kAssetName, Id(skill.Id()),
-                    fmt::format("lv{}", k + 1), fmt::format("no skill effect {}", levels[k]));
-            }
-        }
-        for (const auto& summon : t_.TbSummon().DataList()) {
-            for (const auto* list : {&summon.Cost1(), &summon.Cost10()}) {
-                const char* key = list == &summon.Cost1() ? "cost1" : "cost10";
-                for (std::size_t i = 0; i < list->size(); ++i) {
-                    Ref((*list)[i].Id_Ref() != nullptr, summon.kAssetName, Id(summon.Id()),
-                        fmt::format("{}[{}].id", key, i), fmt::format("no item {}", (*list)[i].Id()));
+    }
+
+    template <class Tb> void SchemaReferences(const Tb& table) {
+        using Row = typename Tb::RowType;
+        for (const Row& row : table.DataList()) {
+            row.VisitRefs([&](const RefField& field, std::ptrdiff_t element, int id, bool resolved) {
+                if (id < field.noneBelow) {
+                    return; // names no row on purpose (an empty slot, no skill)
                 }
-            }
-            Ref(summon.Poolid_Ref() != nullptr, summon.kAssetName, Id(summon.Id()), "poolid",
-                fmt::format("no summon pool {}", summon.Poolid()));
+                std::string path(field.key);
+                if (element >= 0) {
+                    path += fmt::format("[{}]", element);
+                }
+                if (!field.member.empty()) {
+                    path += "." + std::string(field.member);
+                }
+                Ref(resolved, Row::kAssetName, RowName(row), path, fmt::format("no {} {}", field.noun, id));
+            });
         }
-        for (const auto& pool : t_.TbSummonRate().DataList()) {
-            for (std::size_t i = 0; i < pool.Cardid().size(); ++i) {
-                Ref(pool.Cardid_Ref()[i] != nullptr, pool.kAssetName, Id(pool.Id()),
-                    fmt::format("cardid[{}]", i), fmt::format("no card {}", pool.Cardid()[i]));
-            }
+    }
+
+    // "id 1005", "waveid 10012", "key \"k_btn_ok\"": a row by its key field.
+    template <class Row> static std::string RowName(const Row& row) {
+        if constexpr (std::is_same_v<typename Row::KeyType, std::string>) {
+            return fmt::format("{} \"{}\"", Row::kKeyField, row.TableKey());
+        } else {
+            return fmt::format("{} {}", Row::kKeyField, row.TableKey());
         }
     }
 
@@ -423,19 +362,22 @@ private:
     // ---- base attributes -------------------------------------------------------------------
 
     void BaseAttributes() {
-        std::set<std::pair<int, int>> present;
+        // Qualities in 64 bits: an evolution adds to the table's quality, which may be as large as an int.
+        std::set<std::pair<long long, int>> present;
         for (const auto& row : t_.TbCardBaseAttr().DataList()) {
             present.insert({row.Quality(), row.Level()});
         }
         // Every (quality, level) a hero can reach: levels up to its cap, one quality per evolution.
-        std::map<std::pair<int, int>, std::string> needed;
+        std::map<std::pair<long long, int>, std::string> needed;
         for (const auto& card : t_.TbCard().DataList()) {
             if (card.Id() >= kFirstMonsterId) {
                 continue;
             }
             const int top = card.Quality() <= 1 ? Consts::GreenMAXLv : Consts::CardMAXLv;
             for (int level = 1; level <= top; ++level) {
-                const int quality = card.Quality() <= 1 ? card.Quality() : card.Quality() + (level - 1) / 100;
+                const long long quality = card.Quality() <= 1
+                                              ? card.Quality()
+                                              : static_cast<long long>(card.Quality()) + (level - 1) / 100;
                 needed.emplace(std::pair{quality, level}, fmt::format("card {}", card.Id()));
             }
         }
@@ -448,7 +390,7 @@ private:
                 std::array{wave.Monsterid5(), wave.Monsterquality5(), wave.Monsterlevel5()}};
             for (std::size_t k = 0; k < slots.size(); ++k) {
                 if (slots[k][0] >= 1000) {
-                    needed.emplace(std::pair{slots[k][1], slots[k][2]},
+                    needed.emplace(std::pair{static_cast<long long>(slots[k][1]), slots[k][2]},
                                    fmt::format("wave {} slot {}", wave.Waveid(), k + 1));
                 }
             }
@@ -658,12 +600,15 @@ private:
         std::map<int, std::vector<const mainstage::MainStage*>> chapters;
         for (std::size_t i = 0; i < order.size(); ++i) {
             chapters[order[i]->Chapter()].push_back(order[i]);
-            if (i > 0 && order[i]->Id() != order[i - 1]->Id() + 1) {
+            if (i > 0 && order[i]->Id() != static_cast<long long>(order[i - 1]->Id()) + 1) {
                 Add(table, Id(order[i]->Id()), "id",
                     fmt::format("play order needs consecutive ids: follows stage {}", order[i - 1]->Id()));
             }
-            if (t_.TbLayReward().GetOrDefault(order[i]->Id() + 10000) == nullptr) {
-                Add(layreward::LayReward::kAssetName, Id(order[i]->Id() + 10000), "",
+            // The idle reward's id is the stage id + 10000, which need not fit an int.
+            const long long idleId = static_cast<long long>(order[i]->Id()) + 10000;
+            if (idleId > std::numeric_limits<int>::max() ||
+                t_.TbLayReward().GetOrDefault(static_cast<int>(idleId)) == nullptr) {
+                Add(layreward::LayReward::kAssetName, fmt::format("id {}", idleId), "",
                     fmt::format("stage {} has no idle reward row", order[i]->Id()));
             }
         }
@@ -717,13 +662,24 @@ private:
         }
     }
 
+    // An entry without a box (id 0: the reference rule passes it over) must not have a chance to pay.
+    void BoxWithChance(int box, int rate, std::string_view table, const std::string& row, std::string field) {
+        if (box < 1 && rate > 0) {
+            Add(table, row, std::move(field), fmt::format("a chance of {} but no box to draw from", rate));
+        }
+    }
+
     void Rewards() {
         for (const auto& reward : t_.TbReward().DataList()) {
             const std::array<std::pair<int, int>, 5> draws = {
                 std::pair{reward.Boxnum1(), reward.Rate1()}, std::pair{reward.Boxnum2(), reward.Rate2()},
                 std::pair{reward.Boxnum3(), reward.Rate3()}, std::pair{reward.Boxnum4(), reward.Rate4()},
                 std::pair{reward.Boxnum5(), reward.Rate5()}};
+            const std::array<int, 5> boxes = {reward.Itembox1(), reward.Itembox2(), reward.Itembox3(),
+                                              reward.Itembox4(), reward.Itembox5()};
             for (std::size_t k = 0; k < draws.size(); ++k) {
+                BoxWithChance(boxes[k], draws[k].second, reward.kAssetName, Id(reward.Id()),
+                              fmt::format("itembox{}", k + 1));
                 Rate(draws[k].second, reward.kAssetName, Id(reward.Id()), fmt::format("rate{}", k + 1));
                 if (draws[k].second > 0 && draws[k].first < 1) {
                     Add(reward.kAssetName, Id(reward.Id()), fmt::format("boxnum{}", k + 1),
@@ -738,6 +694,13 @@ private:
             Rate(idle.Rate1(), idle.kAssetName, Id(idle.Id()), "rate1");
             Rate(idle.Rate2(), idle.kAssetName, Id(idle.Id()), "rate2");
             Rate(idle.Rate3(), idle.kAssetName, Id(idle.Id()), "rate3");
+            BoxWithChance(idle.Box1(), idle.Rate1(), idle.kAssetName, Id(idle.Id()), "box1");
+            BoxWithChance(idle.Box2(), idle.Rate2(), idle.kAssetName, Id(idle.Id()), "box2");
+            BoxWithChance(idle.Box3(), idle.Rate3(), idle.kAssetName, Id(idle.Id()), "box3");
+            if (idle.Itemid() < 1 && idle.Rate() > 0) {
+                Add(idle.kAssetName, Id(idle.Id()), "itemid",
+                    fmt::format("a chance of {} but no item to give", idle.Rate()));
+            }
             if (idle.Countexp() < 0 || idle.Exp() < 0 || idle.Gold() < 0) {
                 Add(idle.kAssetName, Id(idle.Id()), "gold", "idle rates cannot be negative");
             }
@@ -927,6 +890,10 @@ private:
                 "balance cannot be judged: first-run cards or their level-1 base rows are missing");
             return;
         }
+        if (*teamStrength <= 0.0) {
+            Add(table, "", "", "balance cannot be judged: the first-run team has no attack or no hit points");
+            return;
+        }
         double previous = 0.0;
         for (std::size_t i = 0; i < order.size(); ++i) {
             const auto* stage = order[i];
@@ -963,22 +930,28 @@ private:
     // ---- skill events ----------------------------------------------------------------------
 
     void SkillEvents() {
-        const std::string_view table = "allSkillData";
+        const std::string_view table = kSkillEventsAsset;
+        if (!events_.document) {
+            // The game warns with the same text and plays without skill data.
+            Add(table, "", "", events_.error);
+            return;
+        }
+        const Zarn::Data::SkillDataMap& document = *events_.document;
         const auto& effects = Ovra::Data::effect_prefabPathArr::effect_prefabArr;
         for (std::string_view heroName : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
             const std::string hero(heroName);
-            const auto it = events_.find(hero);
-            if (it == events_.end()) {
+            const auto it = document.find(hero);
+            if (it == document.end()) {
                 Add(table, hero, "", "no skill events for this hero");
                 continue;
             }
-            const HeroSkillEvents& data = it->second;
+            const Zarn::Data::SkillData& data = it->second;
             if (data.charaNam != hero) {
                 Add(table, hero, "charaNam", fmt::format("\"{}\" differs from its key", data.charaNam));
             }
             for (const char* needed : {"attack1", "skill1"}) {
-                const auto list = data.aniEvtArr.find(needed);
-                if (list == data.aniEvtArr.end() || list->second.empty()) {
+                const auto list = data.AniEvtArr.find(needed);
+                if (list == data.AniEvtArr.end() || list->second.empty()) {
                     Add(table, hero, needed, "no effect event: the animation would hurt nobody");
                 }
             }
@@ -991,15 +964,16 @@ private:
                     lengths = &found->second;
                 }
             }
-            for (const auto& [animation, list] : data.aniEvtArr) {
-                std::optional<int> limit;
+            for (const auto& [animation, list] : data.AniEvtArr) {
+                // In time-stamp units (0.1 ms), kept as a double: any length a reader accepts fits.
+                std::optional<double> limit;
                 if (lengths != nullptr) {
                     const auto length = lengths->find(animation);
                     if (length == lengths->end()) {
                         Add(table, hero, animation, "the hero has no such animation");
                         continue;
                     }
-                    limit = static_cast<int>(length->second * Consts::FloatToINT);
+                    limit = std::trunc(length->second * Consts::FloatToINT);
                 }
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     const auto& event = list[i];
@@ -1010,7 +984,7 @@ private:
                     if (event.timeStamp < 0 || (limit && event.timeStamp >= *limit)) {
                         Add(table, hero, field,
                             fmt::format("time {} lies outside the animation (0 to {})", event.timeStamp,
-                                        limit ? std::to_string(*limit) : std::string("its end")));
+                                        limit ? fmt::format("{:.0f}", *limit) : std::string("its end")));
                     }
                 }
             }
@@ -1018,7 +992,7 @@ private:
     }
 
     const Tables& t_;
-    const SkillEventDocument& events_;
+    const SkillEventsRead& events_;
     const AnimationDurations* durations_;
     BalanceLimits limits_;
     ValidationReport report_;
@@ -1042,34 +1016,35 @@ int ValidationReport::RulesPassed() const {
         std::count_if(rules.begin(), rules.end(), [](const RuleResult& r) { return r.violations == 0; }));
 }
 
-ValidationReport Validate(const Tables& tables, const SkillEventDocument& skillEvents,
+void ValidationReport::Add(std::string table, std::string row, std::string field, std::string message) {
+    violations.push_back({std::move(table), std::move(row), std::move(field), std::move(message)});
+}
+
+SkillEventsRead SkillEventsRead::Failed(std::string error) {
+    SkillEventsRead read{Zarn::Data::SkillDataMap{}};
+    read.document.reset();
+    read.error = std::move(error);
+    return read;
+}
+
+SkillEventsRead ReadSkillEvents(std::string_view json) {
+    try {
+        return SkillEventsRead(ParseSkillEvents(json));
+    } catch (const ConfigError& error) {
+        return SkillEventsRead::Failed(error.what());
+    }
+}
+
+ValidationReport Validate(const Tables& tables, const SkillEventsRead& skillEvents,
                           const AnimationDurations* durations, const BalanceLimits& limits) {
     return Checker(tables, skillEvents, durations, limits).Run();
 }
 
 std::vector<std::pair<std::string, std::size_t>> RowCounts(const Tables& t) {
     return {
-        {"accountlevelup_tbaccountlevelup", t.TbAccountLevelUp().DataList().size()},
-        {"attribute_tbattribute", t.TbAttribute().DataList().size()},
-        {"card_tbcard", t.TbCard().DataList().size()},
-        {"cardbaseattr_tbcardbaseattr", t.TbCardBaseAttr().DataList().size()},
-        {"cardlevelup_tbcardlevelup", t.TbCardLevelUp().DataList().size()},
-        {"chapterinfo_tbchapterinfo", t.TbChapterInfo().DataList().size()},
-        {"config_tbconfig", t.TbConfig().DataList().size()},
-        {"equip_tbequip", t.TbEquip().DataList().size()},
-        {"item_tbitem", t.TbItem().DataList().size()},
-        {"langue_tblanguage", t.TbLanguage().DataList().size()},
-        {"layreward_tblayreward", t.TbLayReward().DataList().size()},
-        {"mainstage_tbmainstage", t.TbMainStage().DataList().size()},
-        {"monsterwave_tbmonsterwave", t.TbMonsterWave().DataList().size()},
-        {"reward_tbreward", t.TbReward().DataList().size()},
-        {"reward_tbrewardbox", t.TbRewardBox().DataList().size()},
-        {"reward_tbrewardoptional", t.TbRewardOptional().DataList().size()},
-        {"reward_tbrewardrandbox", t.TbRewardRandBox().DataList().size()},
-        {"skill_tbskill", t.TbSkill().DataList().size()},
-        {"skilleffect_tbskilleffect", t.TbSkillEffect().DataList().size()},
-        {"summon_tbsummon", t.TbSummon().DataList().size()},
-        {"summonrate_tbsummonrate", t.TbSummonRate().DataList().size()},
+#define ZARN_CFG_ROW_COUNT(ns, Row, Tb) {std::string(ns::Row::kAssetName), t.Tb().DataList().size()},
+        ZARN_CFG_TABLES(ZARN_CFG_ROW_COUNT)
+#undef ZARN_CFG_ROW_COUNT
     };
 }
 

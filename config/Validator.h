@@ -8,7 +8,9 @@
 #include "config/Tables.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,10 +35,31 @@ struct ValidationReport {
     std::vector<RuleResult> rules; // in the order they ran
     int referencesChecked = 0;
     bool durationsChecked = false; // skill-event times were compared with animation lengths
+    int templatesChecked = 0;      // templates parsed and instantiated (CheckTemplates)
 
     bool Passed() const { return violations.empty(); }
     int RulesPassed() const;
+    void Add(std::string table, std::string row, std::string field, std::string message);
+    // Runs `check` as one rule named `name`: the violations it adds are counted against it.
+    template <class F> void Rule(std::string name, F&& check) {
+        const std::size_t before = violations.size();
+        check();
+        rules.push_back({std::move(name), static_cast<int>(violations.size() - before)});
+    }
 };
+
+// The skill-event document as the validator got it: the map, or the error the game's reader raised
+// for it (a document the game would drop is a violation).
+struct SkillEventsRead {
+    SkillEventsRead(Zarn::Data::SkillDataMap map) : document(std::move(map)) {}
+    static SkillEventsRead Failed(std::string error);
+
+    std::optional<Zarn::Data::SkillDataMap> document;
+    std::string error; // set when document is empty
+};
+
+// Reads the document's text with the one reader (cfg::ParseSkillEvents); never throws.
+SkillEventsRead ReadSkillEvents(std::string_view json);
 
 // Balance limits: a side's strength is (sum of attack) x (sum of hit points) of its fighters.
 struct BalanceLimits {
@@ -46,7 +69,7 @@ struct BalanceLimits {
 };
 
 // Runs every rule. `durations` may be null: event times are then only checked to be non-negative.
-ValidationReport Validate(const Tables& tables, const SkillEventDocument& skillEvents,
+ValidationReport Validate(const Tables& tables, const SkillEventsRead& skillEvents,
                           const AnimationDurations* durations, const BalanceLimits& limits = {});
 
 // (asset name, row count) of the 21 tables in build order.

@@ -1,15 +1,4 @@
-// The save store: typed values by string key, one store per player profile.
+// The save store utility lives in api/ so that every game folder reaches it; kept for existing includes.
 #pragma once
 
-#include "framework/Roles.h"
-
-namespace Zarn::Data {
-
-// Registered by its class. The store itself (SQLite, values as typed JSON) arrives with the
-// save-store issue; until then nothing is saved or loaded and every model starts from defaults.
-class DataStorage : public Framework::IUtility {
-protected:
-    void OnInit() override;
-};
-
-} // namespace Zarn::Data
+#include "api/DataStorage.h"

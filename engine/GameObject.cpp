@@ -72,18 +72,22 @@ void GameObject::RemoveListener(int id) {
 }
 
 void GameObject::FireListeners(bool disable) {
-    if (listeners_.empty()) {
-        return;
-    }
-    // Take the matching listeners out first: they are one-shot and may add or remove others.
-    std::vector<Listener> fired;
-    auto split = std::stable_partition(listeners_.begin(), listeners_.end(),
-                                       [disable](const Listener& l) { return l.onDisable != disable; });
-    fired.assign(std::make_move_iterator(split), std::make_move_iterator(listeners_.end()));
-    listeners_.erase(split, listeners_.end());
-    for (auto& l : fired) {
-        if (l.fn) {
-            l.fn();
+    // One at a time, each taken out before it runs: they are one-shot and may add or remove
+    // others. Those added meanwhile wait for the next time. No scratch list, so firing (and not
+    // firing) allocates nothing.
+    const int addedBefore = nextListenerId_;
+    for (;;) {
+        auto it =
+            std::find_if(listeners_.begin(), listeners_.end(), [disable, addedBefore](const Listener& l) {
+                return l.onDisable == disable && l.id < addedBefore;
+            });
+        if (it == listeners_.end()) {
+            return;
+        }
+        std::function<void()> fn = std::move(it->fn);
+        listeners_.erase(it);
+        if (fn) {
+            fn();
         }
     }
 }

@@ -106,7 +106,7 @@ void World::DeactivateComponent(Component* c) {
 }
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
-    hooks_.push_back({nextHookId_, phase, std::move(fn)});
+    hooks_.push_back({nextHookId_, phase, std::make_shared<const std::function<void()>>(std::move(fn))});
     return nextHookId_++;
 }
 
@@ -121,8 +121,9 @@ void World::RemovePhaseHook(int id) {
 void World::RunPhase(FramePhase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase == phase && hooks_[i].fn) {
-            auto fn = hooks_[i].fn; // a hook may add hooks and move the vector
-            fn();
+            // A hook may add hooks (moving the vector) or remove itself while it runs.
+            const std::shared_ptr<const std::function<void()>> fn = hooks_[i].fn;
+            (*fn)();
         }
     }
     std::erase_if(hooks_, [](const PhaseHook& h) { return !h.fn; });

@@ -98,7 +98,8 @@ private:
     struct PhaseHook {
         int id;
         FramePhase phase;
-        std::function<void()> fn;
+        // Shared so that running a hook holds it with a count, not a copy (which could allocate).
+        std::shared_ptr<const std::function<void()>> fn;
     };
 
     GameObject* Make(std::string name, Transform* parent, bool rect);

@@ -1,5 +1,5 @@
-// The idle battle road. Its OnInit loads or creates the saved idle-reward clock and counter once the save
-// store exists (idle issue).
+// The idle battle road. The road, and the idle-reward clock and counter its OnInit loads or creates
+// in the save store, come with the idle issue.
 #pragma once
 
 #include "api/ILaySystem.h"
@@ -7,6 +7,10 @@
 namespace Zarn::Manager {
 
 class LaySystem final : public ILaySystem {
+public:
+    // The road itself comes with the idle issue; until then there is no road to rebuild.
+    void RefreshBattleRoad() override {}
+
 protected:
     void OnInit() override;
 };

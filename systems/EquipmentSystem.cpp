@@ -8,6 +8,15 @@ void EquipmentSystem::OnInit() {
     InitTrace::Note("EquipmentSystem");
 }
 
+const cfg::equip::Equip* EquipmentSystem::GetEquipById(int id) const {
+    for (const auto& row : equipCfg_) {
+        if (row.Id() == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 int EquipmentSystem::GetEquipAtk(const Data::CardData& /*card*/) {
     return 0;
 }

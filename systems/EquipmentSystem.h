@@ -9,6 +9,7 @@ class EquipmentSystem final : public IEquipmentSystem {
 public:
     Data::RowList<cfg::equip::Equip> EquipCfg() const override { return equipCfg_; }
     void SetEquipCfg(Data::RowList<cfg::equip::Equip> rows) override { equipCfg_ = rows; }
+    const cfg::equip::Equip* GetEquipById(int id) const override;
     // 0 until worn equipment exists.
     int GetEquipAtk(const Data::CardData& card) override;
     int GetEquipDef(const Data::CardData& card) override;

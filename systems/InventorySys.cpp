@@ -1,23 +1,303 @@
 #include "systems/InventorySys.h"
 
+#include "api/CardData.h"
+#include "api/EquipData.h"
+#include "api/ICharacterData.h"
+#include "api/IDevelopSystem.h"
+#include "api/IGlobalCfg.h"
+#include "api/IInventoryData.h"
+#include "api/ILaySystem.h"
+#include "api/IRewardSystem.h"
 #include "api/InitTrace.h"
+#include "api/InventoryRecords.h"
+#include "api/ItemData.h"
+#include "engine/Log.h"
+#include "util/CommonUti.h"
+#include "util/MyLog.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace Zarn::Manager {
+
+using Data::CardData;
+using Data::CardDataPtr;
+using Data::CardList;
+using Uti::CommonUti;
 
 void InventorySys::OnInit() {
     InitTrace::Note("InventorySys");
 }
 
-int InventorySys::GetAtk(const Data::CardData& /*card*/) {
-    return 0;
+Data::IInventoryData& InventorySys::GetInventoryData() const {
+    if (_inventoryData == nullptr) {
+        _inventoryData = &GetModel<Data::IInventoryData>();
+    }
+    return *_inventoryData;
 }
 
-int InventorySys::GetDef(const Data::CardData& /*card*/) {
-    return 0;
+Data::ICharacterData& InventorySys::GetCharacterData() {
+    if (_characterData == nullptr) {
+        _characterData = &GetModel<Data::ICharacterData>();
+    }
+    return *_characterData;
 }
 
-int InventorySys::GetHp(const Data::CardData& /*card*/) {
-    return 0;
+Data::IGlobalCfg& InventorySys::GetGlobalCfg() {
+    if (_globalCfg == nullptr) {
+        _globalCfg = &GetModel<Data::IGlobalCfg>();
+    }
+    return *_globalCfg;
+}
+
+IRewardSystem& InventorySys::GetRewardSys() {
+    if (_rewardSystem == nullptr) {
+        _rewardSystem = &GetSystem<IRewardSystem>();
+    }
+    return *_rewardSystem;
+}
+
+IDevelopSystem& InventorySys::GetDevelopSys() {
+    if (_developSystem == nullptr) {
+        _developSystem = &GetSystem<IDevelopSystem>();
+    }
+    return *_developSystem;
+}
+
+ILaySystem& InventorySys::GetLaySys() {
+    if (_laySystem == nullptr) {
+        _laySystem = &GetSystem<ILaySystem>();
+    }
+    return *_laySystem;
+}
+
+// ---- items ----
+
+void InventorySys::AddItemToPkg(Data::ItemDataPtr itemData) {
+    CommonUti::AddItemData(GetInventoryData().ItemInPkg(), std::move(itemData));
+}
+
+void InventorySys::AddItemToPkg(const Data::ItemList& itemDataLst) {
+    CommonUti::AddItemDataLst(GetInventoryData().ItemInPkg(), itemDataLst);
+}
+
+void InventorySys::RemoveItemInPkg(const Data::ItemData& itemData) {
+    CommonUti::RemoveItemData(GetInventoryData().ItemInPkg(), itemData);
+}
+
+void InventorySys::RemoveItemInPkg(const Data::ItemList& itemDataLst) {
+    const Data::ItemList removing = itemDataLst; // the list may be the package itself
+    for (const auto& stack : removing) {
+        if (stack) {
+            RemoveItemInPkg(*stack);
+        }
+    }
+}
+
+void InventorySys::UseItem(const Data::ItemList& itemLst) {
+    RemoveItemInPkg(itemLst);
+}
+
+int64_t InventorySys::TotalUnits(int itemId) {
+    int64_t units = 0;
+    for (const auto& stack : GetInventoryData().ItemInPkg()) {
+        if (stack && stack->ItemId == itemId) {
+            units += stack->Number;
+        }
+    }
+    return units;
+}
+
+// ---- cards ----
+
+int InventorySys::GetMaxLevel(const CardData& cardData) const {
+    int level = cardData.GetLevel();
+    if (level % 10 != 0) {
+        level = level / 10 * 10 + 10;
+    }
+    return level > 100 ? 10 : level;
+}
+
+const cfg::cardBaseAttr::CardBaseAttr* InventorySys::BaseRow(const CardData& card) {
+    const auto* row = GetInventoryData().GetCardBaseAttr(card.Quality, card.Level);
+    if (row == nullptr) {
+        Engine::Log::Warning("card " + std::to_string(card.CardId) + " (" + card.GetCharName() +
+                             ") of quality " + std::to_string(card.Quality) + ", level " +
+                             std::to_string(card.Level) +
+                             " has no base-attribute row: its attack, defence and hit points are 0");
+    }
+    return row;
+}
+
+int InventorySys::GetAtk(const CardData& card) {
+    const auto* row = BaseRow(card);
+    return row != nullptr ? card.GetAtk(row->Atk()) : 0;
+}
+
+int InventorySys::GetDef(const CardData& card) {
+    const auto* row = BaseRow(card);
+    return row != nullptr ? card.GetDef(row->Def()) : 0;
+}
+
+int InventorySys::GetHp(const CardData& card) {
+    const auto* row = BaseRow(card);
+    return row != nullptr ? card.GetHp(row->Hp()) : 0;
+}
+
+CardList InventorySys::GetNoRepeatCardLst() {
+    _cardNoRepeatLst.clear();
+    CardList out;
+    for (const auto& card : GetInventoryData().GetSortedCardInPkg()) {
+        if (card && _cardNoRepeatLst.insert(card->GetCharName()).second) {
+            out.push_back(card);
+        }
+    }
+    return out;
+}
+
+void InventorySys::AddCardToFormation(CardDataPtr cardData) {
+    if (cardData) {
+        cardData->IsOn = true;
+    }
+    GetInventoryData().CardGroup().push_back(std::move(cardData));
+}
+
+bool InventorySys::CheckLstEqual(const std::vector<std::string>& lst1, const std::vector<std::string>& lst2) {
+    return lst1 == lst2;
+}
+
+void InventorySys::SetCardGroup(const std::vector<std::string>& nameLst, bool checkChange) {
+    auto& inventory = GetInventoryData();
+    CardList group;
+    group.reserve(nameLst.size());
+    for (const std::string& name : nameLst) {
+        CardDataPtr card = inventory.GetCardDataByName(name);
+        if (card) {
+            card->IsOn = true;
+        }
+        group.push_back(std::move(card)); // an empty place, or an unknown name, stays empty
+    }
+    inventory.SetCardGroup(std::move(group));
+    if (CheckLstEqual(_lastGroup, nameLst)) {
+        return;
+    }
+    if (checkChange) {
+        GetLaySys().RefreshBattleRoad();
+    }
+    // A copy: a caller that changes its list later must not change what was last set.
+    _lastGroup = nameLst;
+    Uti::MyLog::Log(">>卡组改变...");
+}
+
+CardDataPtr InventorySys::GetCardDataById(int id) {
+    const auto* row = GetInventoryData().GetCardById(id);
+    if (row == nullptr) {
+        Engine::Log::Warning("GetCardDataById: no card row has the id " + std::to_string(id));
+        return nullptr;
+    }
+    return std::make_shared<CardData>(*row, GetCharacterData().GetAttrDict(), row->Quality(), 1, 0);
+}
+
+CardDataPtr InventorySys::GetUpgradedCard(const CardData& cardData) {
+    const auto rows = GetDevelopSys().CardLevelUpCfg();
+    if (cardData.Level < 1 || static_cast<size_t>(cardData.Level) > rows.size() ||
+        cardData.GetCard() == nullptr) {
+        Engine::Log::Warning("GetUpgradedCard: card " + std::to_string(cardData.CardId) + " at level " +
+                             std::to_string(cardData.Level) + " has no level-up row (or no card row)");
+        return nullptr;
+    }
+    const auto& step = rows[static_cast<size_t>(cardData.Level) - 1];
+    const int quality = cardData.Quality + (step.Card2() > 0 ? 1 : 0);
+    const int star = cardData.Star + (step.Card1() > 0 ? 1 : 0);
+    return std::make_shared<CardData>(*cardData.GetCard(), cardData.CharAttr, quality, cardData.Level + 1,
+                                      star);
+}
+
+void InventorySys::UseCard(const CardList& cardLst) {
+    const CardList using_ = cardLst; // the list may be the package itself
+    auto& package = GetInventoryData().CardPackage();
+    for (const auto& card : using_) {
+        auto it = std::find(package.begin(), package.end(), card);
+        if (it != package.end()) {
+            package.erase(it);
+        }
+    }
+}
+
+// ---- equipment ----
+
+Data::EquipList InventorySys::GetAllEquipment(const CardData& cardData) const {
+    Data::EquipList out;
+    for (const auto& piece : GetInventoryData().EquipHasHolder()) {
+        if (piece && piece->Holder.get() == &cardData) {
+            out.push_back(piece);
+        }
+    }
+    return out;
+}
+
+void InventorySys::AddEquipToPkg(Data::EquipDataPtr equipData) {
+    Data::EquipDataExpand::AddEquipData(GetInventoryData().EquipInPkg(), std::move(equipData));
+}
+
+void InventorySys::RemoveEquipHolder(const Data::EquipDataPtr& equipData) {
+    auto& worn = GetInventoryData().EquipHasHolder();
+    auto it = std::find(worn.begin(), worn.end(), equipData);
+    if (it == worn.end()) {
+        return;
+    }
+    Data::EquipDataPtr piece = *it; // keeps it alive past the erase
+    piece->Holder = nullptr;
+    worn.erase(it);
+    AddEquipToPkg(std::move(piece));
+}
+
+void InventorySys::RemoveEquipHolder(const Data::EquipList& equipLst) {
+    const Data::EquipList removing = equipLst; // the list may be the worn list itself
+    for (const auto& piece : removing) {
+        RemoveEquipHolder(piece);
+    }
+}
+
+// ---- using an item from the bag ----
+
+std::shared_ptr<Data::ItemUseResult> InventorySys::UseSelectedItem(Data::SelectedItem& selected) {
+    const Data::ItemDataPtr& box = selected.GetItemData();
+    if (!box || selected.GetItemType() != 3) {
+        return nullptr; // debris and random bags are not opened; other types have no use
+    }
+    // The amount mode keeps the choice between 1 and the stack's units.
+    const int amount = std::clamp(selected.AmountUsed, 1, std::max(1, box->Number));
+    std::optional<Data::ItemList> contents = GetRewardSys().GetBagItem(*box);
+    if (!contents) {
+        return nullptr;
+    }
+    const int64_t before = TotalUnits(box->ItemId);
+    Data::ItemData taken(*box);
+    taken.Number = amount;
+    RemoveItemInPkg(taken);
+    if (TotalUnits(box->ItemId) == before) {
+        Engine::Log::Warning("UseSelectedItem: " + std::to_string(amount) + " units of item " +
+                             std::to_string(box->ItemId) +
+                             " could not be taken from the bag; nothing is given");
+        return nullptr;
+    }
+    for (const auto& stack : *contents) {
+        const int64_t units = int64_t{stack->Number} * amount;
+        stack->Number = units > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                : static_cast<int>(units);
+    }
+    auto result = std::make_shared<Data::ItemUseResult>(*contents, CardList{}, Data::EquipList{});
+    GetGlobalCfg().SetItemUseRes(result);
+    // The package gets copies: stacking may change the stacks it is given, and the reward popup
+    // shows what the box gave.
+    Data::ItemList copies;
+    copies.reserve(contents->size());
+    for (const auto& stack : *contents) {
+        copies.push_back(std::make_shared<Data::ItemData>(*stack));
+    }
+    AddItemToPkg(copies);
+    return result;
 }
 
 } // namespace Zarn::Manager

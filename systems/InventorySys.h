@@ -1,20 +1,78 @@
-// Inventory operations. Item use, stacking and the attribute formula arrive with the inventory
-// operations issue.
+// Inventory operations: item stacks in and out, materials and cards consumed, a card's base
+// attributes and tier cap, the card group from the formation, new cards and growth previews,
+// equipment between the package and the heroes, and using an item from the bag.
 #pragma once
 
 #include "api/IInventorySys.h"
+#include "config/Rows.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Zarn::Data {
+class ICharacterData;
+class IGlobalCfg;
+class IInventoryData;
+class IRewardData;
+} // namespace Zarn::Data
 
 namespace Zarn::Manager {
 
+class IDevelopSystem;
+class ILaySystem;
+class IRewardSystem;
+
 class InventorySys final : public IInventorySys {
 public:
-    // 0 until the card-attribute formula is built.
+    void AddItemToPkg(Data::ItemDataPtr itemData) override;
+    void AddItemToPkg(const Data::ItemList& itemDataLst) override;
+    void RemoveItemInPkg(const Data::ItemData& itemData) override;
+    void RemoveItemInPkg(const Data::ItemList& itemDataLst) override;
+    void UseItem(const Data::ItemList& itemLst) override;
+    int GetMaxLevel(const Data::CardData& cardData) const override;
     int GetAtk(const Data::CardData& card) override;
     int GetDef(const Data::CardData& card) override;
     int GetHp(const Data::CardData& card) override;
+    Data::CardList GetNoRepeatCardLst() override;
+    void AddCardToFormation(Data::CardDataPtr cardData) override;
+    void SetCardGroup(const std::vector<std::string>& nameLst, bool checkChange) override;
+    Data::CardDataPtr GetCardDataById(int id) override;
+    Data::CardDataPtr GetUpgradedCard(const Data::CardData& cardData) override;
+    void UseCard(const Data::CardList& cardLst) override;
+    Data::EquipList GetAllEquipment(const Data::CardData& cardData) const override;
+    void AddEquipToPkg(Data::EquipDataPtr equipData) override;
+    void RemoveEquipHolder(const Data::EquipDataPtr& equipData) override;
+    void RemoveEquipHolder(const Data::EquipList& equipLst) override;
+    std::shared_ptr<Data::ItemUseResult> UseSelectedItem(Data::SelectedItem& selected) override;
+
+    // Same length and equal names at every position.
+    static bool CheckLstEqual(const std::vector<std::string>& lst1, const std::vector<std::string>& lst2);
 
 protected:
     void OnInit() override;
+
+private:
+    // The base row of the card's quality and stored level; nullptr with a warning naming the card.
+    const cfg::cardBaseAttr::CardBaseAttr* BaseRow(const Data::CardData& card);
+    // Units of the item in the whole package.
+    int64_t TotalUnits(int itemId);
+
+    Data::IInventoryData& GetInventoryData() const;
+    Data::ICharacterData& GetCharacterData();
+    Data::IGlobalCfg& GetGlobalCfg();
+    IRewardSystem& GetRewardSys();
+    IDevelopSystem& GetDevelopSys();
+    ILaySystem& GetLaySys();
+
+    std::set<std::string> _cardNoRepeatLst;
+    std::vector<std::string> _lastGroup;
+    mutable Data::IInventoryData* _inventoryData = nullptr;
+    Data::ICharacterData* _characterData = nullptr;
+    Data::IGlobalCfg* _globalCfg = nullptr;
+    IRewardSystem* _rewardSystem = nullptr;
+    IDevelopSystem* _developSystem = nullptr;
+    ILaySystem* _laySystem = nullptr;
 };
 
 } // namespace Zarn::Manager

@@ -2,6 +2,7 @@
 
 #include "core/Consts.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "util/UtiGeneral.h"
 
@@ -93,6 +94,23 @@ void CommonUti::ShowAllObj(const std::vector<Engine::GameObject*>& lst) {
             obj->SetActive(true);
         }
     }
+}
+
+int CommonUti::DrawIntuitive(const RandomRange& random, int minInclusive, int maxInclusive) {
+    return random ? random(minInclusive, maxInclusive)
+                  : UtiGeneral::RandomIntuitiveInt(minInclusive, maxInclusive);
+}
+
+int CommonUti::FitCount(int64_t value, int itemId) {
+    constexpr int64_t kMax = std::numeric_limits<int>::max();
+    constexpr int64_t kMin = std::numeric_limits<int>::min();
+    if (value > kMax || value < kMin) {
+        Engine::Log::Warning("item " + std::to_string(itemId) + ": a stack cannot hold " +
+                             std::to_string(value) + " units; it keeps " +
+                             std::to_string(value > kMax ? kMax : kMin));
+        return static_cast<int>(value > kMax ? kMax : kMin);
+    }
+    return static_cast<int>(value);
 }
 
 } // namespace Zarn::Uti

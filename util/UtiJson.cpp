@@ -267,4 +267,23 @@ void UtiJson::ReportParseFailure(std::string_view source, std::string_view reaso
         std::string("UtiJson: no object read from ").append(source).append(": ").append(reason));
 }
 
+UtiJson::TextAssetSource& UtiJson::Source() {
+    static TextAssetSource source;
+    return source;
+}
+
+void UtiJson::SetTextAssetSource(TextAssetSource source) {
+    Source() = std::move(source);
+}
+
+std::optional<std::string> UtiJson::LoadByteBuf(std::string_view file) {
+    const TextAssetSource& source = Source();
+    if (!source) {
+        Engine::Log::Warning(
+            std::string("LoadByteBuf: no text assets to read ").append(file).append(" from"));
+        return std::nullopt;
+    }
+    return source(file);
+}
+
 } // namespace Zarn::Uti

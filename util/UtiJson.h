@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +64,19 @@ public:
         return Parse<T>(ReadText(fileName), FilePath(fileName));
     }
 
+    // ---- text assets of the configuration ----
+
+    // Where LoadByteBuf finds the text assets that are already loaded: the resource system installs
+    // its lookup (which warns about a name it has not loaded). An empty source unsets it.
+    using TextAssetSource = std::function<std::optional<std::string>(std::string_view name)>;
+    static void SetTextAssetSource(TextAssetSource source);
+    // The JSON text of the already loaded text asset of that name, for the configuration reader to
+    // parse (the loader of the start-up's fill step); nothing when it is not loaded or no source
+    // is installed.
+    static std::optional<std::string> LoadByteBuf(std::string_view file);
+
 private:
+    static TextAssetSource& Source();
     static bool SaveText(std::string_view fileName, std::string_view jsonText);
     // The whole file, or "" when it is missing or unreadable.
     static std::string ReadText(std::string_view fileName);

@@ -1,11 +1,16 @@
 // zarn-validate [PACKAGE_DIR] [--durations FILE]
-// Loads the package's 21 tables through the game's loader and its "allSkillData" document, runs
-// every content rule and prints what it covered. Exit 0: valid; 1: rule violations (each printed
-// with table, row and field); 2: unreadable or malformed package, or a bad command line.
+// Reads the package the way the game does (through its manifest and the asset names: an installed
+// copy with its manifest.json, or a source folder scanned like the editor simulation), builds its 21
+// tables with the game's loader, reads its "allSkillData" document with the game's reader and the
+// animation lengths from its hero skeletons, parses and instantiates every template with the game's
+// component types, runs every content rule and prints what it covered. Exit 0: valid; 1: rule violations
+// (each printed with table, row and field); 2: an unusable package or table (what would stop the game's
+// start-up), or a bad command line.
+#include "boot/GameComponents.h"
+#include "config/ContentPackage.h"
 #include "config/SkillEvents.h"
 #include "config/Tables.h"
 #include "config/Validator.h"
-#include "engine/anim/SkeletonData.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -21,44 +26,17 @@ constexpr int kUnreadable = 2;
 void Usage() {
     std::fprintf(stderr,
                  "usage: zarn-validate [PACKAGE_DIR] [--durations FILE]\n"
-                 "  PACKAGE_DIR  content package (default: %s)\n"
-                 "  --durations  animation lengths per hero, to check skill-event times\n"
-                 "               (default: the package's skeleton files, skipped when it has none)\n",
+                 "  PACKAGE_DIR  content package: an installed copy (with manifest.json) or a source\n"
+                 "               folder (default: %s)\n"
+                 "  --durations  a JSON file of animation lengths per hero, to check skill-event times\n"
+                 "               (default: the package's hero skeletons, skipped when it has none)\n",
                  ZARN_ASSET_DIR);
-}
-
-// Animation lengths per hero from the package's skeleton files
-// (AssetRaw/Actor/Skeleton/<Hero>_Skeleton.json), read by the game's own reader. Nothing when the
-// package has no such folder; a file it refuses throws.
-std::optional<cfg::AnimationDurations> PackageAnimationDurations(const std::filesystem::path& folder) {
-    constexpr std::string_view kSuffix = "_Skeleton";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        return std::nullopt;
-    }
-    cfg::AnimationDurations out;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || !stem.ends_with(kSuffix)) {
-            continue;
-        }
-        std::string error;
-        Engine::SkeletonDataPtr data = Engine::SkeletonData::Load(entry.path(), &error);
-        if (!data) {
-            throw cfg::ConfigError(error);
-        }
-        auto& hero = out[stem.substr(0, stem.size() - kSuffix.size())];
-        for (const Engine::AnimationData& a : data->Animations()) {
-            hero[a.name] = a.duration;
-        }
-    }
-    return out;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path package = ZARN_ASSET_DIR;
+    std::filesystem::path packageDir = ZARN_ASSET_DIR;
     std::filesystem::path durationsPath;
     bool durationsGiven = false;
     bool packageGiven = false;
@@ -83,42 +61,51 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zarn-validate: only one PACKAGE_DIR may be given\n");
             return kUnreadable;
         } else {
-            package = arg;
+            packageDir = arg;
             packageGiven = true;
         }
     }
 
     try {
-        const cfg::Loader loader = cfg::PackageLoader(package);
-        const cfg::Tables tables(loader);
-        const cfg::SkillEventDocument events = cfg::ParseSkillEvents(loader("allSkillData"));
-        std::optional<cfg::AnimationDurations> durations;
-        if (!durationsGiven) {
-            durationsPath = package / "AssetRaw" / "Actor" / "Skeleton";
-            durations = PackageAnimationDurations(durationsPath);
-        } else if (auto text = cfg::ReadTextFile(durationsPath)) {
-            durations = cfg::ParseAnimationDurations(*text);
-        } else {
+        Zarn::RegisterGameComponents();
+        const cfg::ContentPackage package(packageDir);
+        const cfg::Tables tables(package.TableLoader());
+        // The game warns and plays without skill data when the document is bad: a violation here.
+        const cfg::SkillEventsRead events =
+            package.Contains(cfg::kSkillEventsAsset)
+                ? cfg::ReadSkillEvents(package.Text(cfg::kSkillEventsAsset))
+                : cfg::SkillEventsRead::Failed("allSkillData: the package has no asset of that name");
+        const std::optional<cfg::AnimationDurations> durations =
+            cfg::ReadAnimationDurations(package, durationsPath);
+        if (!durations && durationsGiven) {
             std::fprintf(stderr, "zarn-validate: cannot read %s\n", durationsPath.string().c_str());
             return kUnreadable;
         }
+        const std::string durationsSource =
+            durationsGiven ? durationsPath.string() : std::string("the package's hero skeletons");
 
-        const cfg::ValidationReport report = cfg::Validate(tables, events, durations ? &*durations : nullptr);
+        cfg::ValidationReport report = cfg::Validate(tables, events, durations ? &*durations : nullptr);
+        cfg::CheckTemplates(package, report);
 
-        std::printf("package %s\n", package.string().c_str());
+        std::printf("package %s (%s, %zu assets)\n", packageDir.string().c_str(),
+                    package.Installed() ? "installed copy" : "source folder", package.AssetCount());
         for (const auto& [name, rows] : cfg::RowCounts(tables)) {
             std::printf("  %-34s %6zu rows\n", name.c_str(), rows);
         }
         std::size_t eventCount = 0;
-        for (const auto& [hero, data] : events) {
-            for (const auto& [animation, list] : data.aniEvtArr) {
-                eventCount += list.size();
+        if (events.document) {
+            for (const auto& [hero, data] : *events.document) {
+                for (const auto& [animation, list] : data.AniEvtArr) {
+                    eventCount += list.size();
+                }
             }
         }
-        std::printf("  %-34s %6zu heroes, %zu effect events\n", "allSkillData", events.size(), eventCount);
+        std::printf("  %-34s %6zu heroes, %zu effect events\n", "allSkillData",
+                    events.document ? events.document->size() : 0, eventCount);
         std::printf("references checked: %d\n", report.referencesChecked);
+        std::printf("templates parsed and instantiated: %d\n", report.templatesChecked);
         std::printf("event times checked against animation lengths: %s\n",
-                    report.durationsChecked ? durationsPath.string().c_str() : "no (lengths unknown)");
+                    report.durationsChecked ? durationsSource.c_str() : "no (lengths unknown)");
         for (const auto& violation : report.violations) {
             std::printf("VIOLATION %s\n", violation.ToString().c_str());
         }

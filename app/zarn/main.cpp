@@ -2,6 +2,9 @@
 // runs the frame loop: the engine's phases, the start-up of the package and tables, the
 // interface. Scripts (--script) drive it for tests; --screenshot writes the last frame.
 //
+// Ctrl+C, SIGTERM and the window's close button end the loop through the game's quit path, which
+// saves the player's profile (--save FILE, or the default profile).
+//
 // Exit codes: 0 a normal end; 1 the start-up could not reach the start of the game (at once with
 // --frames, --headless or --script; a window shows the reason and ends with 1 when closed), a
 // script's check failed, or the screenshot could not be written; 2 bad options, a script that
@@ -30,6 +33,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -78,7 +82,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", framesText, "Stop after N frames (0 or more)");
     app.add_option("--package", package, "Content package folder")->check(CLI::ExistingDirectory);
     app.add_option("--save", save,
-                   "Save file of the player profile (accepted; the save store does not read it yet)");
+                   "Save file of the player profile (default: $XDG_DATA_HOME/zarn/profile.sqlite, "
+                   "~/.local/share/zarn/ without XDG_DATA_HOME)");
     app.add_option("--seed", seedText,
                    "Seed of the random sources (0 or more; the clock's time when absent)");
     app.add_option("--fixed-dt", fixedDt,
@@ -109,6 +114,12 @@ int main(int argc, char** argv) {
     if (app.count("--screenshot") > 0 && screenshot.empty()) {
         return Refuse("--screenshot: expected a file name");
     }
+    if (app.count("--save") > 0) {
+        std::error_code ec;
+        if (save.empty() || std::filesystem::is_directory(save, ec)) {
+            return Refuse("--save: expected a file, not a folder: " + save);
+        }
+    }
 
     // A script is read and checked before anything runs.
     std::optional<std::vector<Engine::ScriptCommand>> commands;
@@ -135,6 +146,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         return Refuse("cannot open the game window (" + why + "). Run with --headless to draw off-screen.");
+    }
+
+    // Ctrl+C and a termination request end the loop, so the game quits through its quit path
+    // (which saves).
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (app.count("--save") > 0) {
+        Zarn::SetSaveFile(save);
     }
 
     Engine::Application::SetDataPath(package);
@@ -178,8 +197,6 @@ int main(int argc, char** argv) {
     Engine::EventSystem events(world, renderer);
     ZarnApp::BuildStartScene(world, {package});
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     Engine::Log::Info(
         "zarn: content package " + package + "; drawing " +
         (backend->IsWindow() ? "in a window (" + backend->RendererName() + ")" : std::string("off-screen")));

@@ -114,6 +114,8 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
     ObjectPool::AddPrefab("Spark", [](Engine::World& w, Transform* parent) {
         GameObject* obj = w.CreateObject("Spark", parent);
         obj->AddComponent<Spark>();
+        // Something tied to the object's life: going back to the pool must leave it alone.
+        obj->AddDestroyListener([] {});
         return obj;
     });
     ObjectPool::AddPrefab("Puff", [](Engine::World& w, Transform* parent) {
@@ -130,6 +132,11 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
     for (int i = 0; i < 4; ++i) {
         puffs.push_back(ObjectPool::Spawn("Puff", &panel->transform()));
     }
+
+    // A frame hook whose capture is too big for std::function's inline buffer.
+    int hookRuns = 0;
+    world.AddPhaseHook(Engine::FramePhase::Timers,
+                       [tag = std::string(64, 'x'), &hookRuns] { hookRuns += tag.empty() ? 0 : 1; });
 
     // Warm up: every container reaches its steady size.
     world.StepFrames(120);
@@ -152,6 +159,7 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
     EXPECT_EQ(news, 0) << "heap allocations in " << kFrames << " steady frames";
     EXPECT_EQ(deletes, 0);
     // The scene really did its work meanwhile.
+    EXPECT_EQ(hookRuns, 120 + kFrames);
     EXPECT_GT(completions - completionsBefore, 100 * 10);
     EXPECT_GT(quick->fired - quickBefore, kFrames / 5 - 2);
     EXPECT_EQ(world.Tweens().ActiveCount(), 60u);

@@ -2,13 +2,13 @@
 // and a fixture that leaves no registry, package or pool behind.
 #pragma once
 
-#include "core/Global.h"
 #include "api/InitTrace.h"
 #include "api/ZarnBase.h"
-#include "boot/GameRegistry.h"
 #include "boot/Boot.h"
 #include "boot/GameComponents.h"
+#include "boot/GameRegistry.h"
 #include "boot/GameRoot.h"
+#include "core/Global.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -91,11 +92,42 @@ struct StartScene {
     Zarn::Boot* boot = nullptr;
 };
 
-// Quiet logs; afterwards nothing of a run is left: scene, packages, pool, registry, hooks.
+// Points the profile's default save folder ($XDG_DATA_HOME) at a temporary folder while it lives,
+// so that no test touches the real home folder.
+class SaveHome {
+public:
+    SaveHome() {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) {
+            old_ = old;
+        }
+        setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+        Zarn::SetSaveFile({});
+    }
+    ~SaveHome() {
+        if (old_) {
+            setenv("XDG_DATA_HOME", old_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+    }
+    SaveHome(const SaveHome&) = delete;
+    SaveHome& operator=(const SaveHome&) = delete;
+    // Where the game's default profile lives now.
+    fs::path ProfileFile() const { return dir_.path() / "zarn" / "profile.sqlite"; }
+    const fs::path& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    std::optional<std::string> old_;
+};
+
+// Quiet logs, saves in a temporary folder; afterwards nothing of a run is left: scene, packages,
+// pool, registry, hooks.
 class BootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetQuiet(true);
+        saveHome = std::make_unique<SaveHome>();
         Zarn::InstallGameRegistry();
     }
     void TearDown() override {
@@ -108,6 +140,7 @@ protected:
         Zarn::UI::PopupTip::ClearRequests();
         Zarn::Uti::MyLog::SetEnabled(false);
         Engine::Log::SetQuiet(false);
+        saveHome.reset();
     }
     StartScene& MakeScene(const fs::path& packageRoot,
                           Zarn::Data::LangType language = Zarn::Data::LangType::Chinese) {
@@ -115,6 +148,7 @@ protected:
         return *scene;
     }
     std::unique_ptr<StartScene> scene;
+    std::unique_ptr<SaveHome> saveHome;
 };
 
 } // namespace BootTest

@@ -1,7 +1,7 @@
 #include "BootTestSupport.h"
 
-#include "config/Tables.h"
 #include "boot/GlobalCfg.h"
+#include "config/Tables.h"
 
 using namespace BootTest;
 using Engine::LogCapture;

@@ -1,10 +1,10 @@
 #include "BootTestSupport.h"
 
-#include "config/Tables.h"
-#include "core/Consts.h"
 #include "api/IGameSystem.h"
 #include "api/IGlobalCfg.h"
 #include "boot/LocalText.h"
+#include "config/Tables.h"
+#include "core/Consts.h"
 #include "engine/Prefab.h"
 #include "engine/ui/Text.h"
 

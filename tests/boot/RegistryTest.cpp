@@ -38,7 +38,7 @@ TEST_F(RegistryTest, FirstLookupFromGameRootInitialisesEveryItemOnceInOrder) {
     s.world.StepFrames(30);
     EXPECT_EQ(order.size(), expected.size()); // never again
     auto& reg = ZarnBase::Interface();
-    EXPECT_EQ(reg.GetModel<Zarn::Data::IAccountData>().Level(), 1);
+    EXPECT_EQ(reg.GetModel<Zarn::Data::IAccountData>().AccountLevel(), 1);
     EXPECT_TRUE(reg.GetModel<Zarn::Data::ICharacterData>().DollTrans().empty());
     (void)reg.GetUtility<Zarn::Data::DataStorage>();
 }

@@ -55,7 +55,7 @@ protected:
         return spine ? spine->gameObject()->GetComponent<Engine::SkeletonAnimation>() : nullptr;
     }
     Engine::World* world = nullptr;
-    cfg::SkillEventDocument events;
+    Zarn::Data::SkillDataMap events;
 };
 
 // Poses a figure at a moment of one of its animations, without mixing.
@@ -133,7 +133,7 @@ TEST_F(ShippedFiguresTest, HeroesCarryTheirFigureEffectRootAndCombatantValues) {
         EXPECT_EQ(character->charAni->GetCurrentAniName(), "idle");
         ASSERT_TRUE(character->effRoot);
         EXPECT_EQ(character->effRoot->transform().parent(), &actor->transform());
-        const int occup = inventory.GetCardCfg(1001 + static_cast<int>(i))->Occup();
+        const int occup = inventory.GetCardById(1001 + static_cast<int>(i))->Occup();
         (occup == 1 || occup == 4 ? melee : ranged).insert({character->safeDistance, character->moveSpeed});
         EXPECT_GT(character->safeDistance, 0.f);
         EXPECT_GT(character->roundIntervalTime, 0.f);
@@ -165,7 +165,7 @@ TEST_F(ShippedFiguresTest, AnimationsCoverTheSkillEventsAndStrikesLandOnThem) {
         EXPECT_EQ(data->Animations().front().name, "start");
         const auto doc = events.find(hero);
         ASSERT_NE(doc, events.end());
-        for (const auto& [anim, list] : doc->second.aniEvtArr) {
+        for (const auto& [anim, list] : doc->second.AniEvtArr) {
             const Engine::AnimationData* a = data->FindAnimation(anim);
             ASSERT_NE(a, nullptr) << "allSkillData names " << anim;
             ASSERT_EQ(a->events.size(), list.size()) << anim << ": one strike per effect event";

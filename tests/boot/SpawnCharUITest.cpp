@@ -1,10 +1,10 @@
 #include "BootTestSupport.h"
 
-#include "config/Tables.h"
-#include "core/Consts.h"
 #include "api/IGameSystem.h"
 #include "api/IInventoryData.h"
 #include "api/IResourceSys.h"
+#include "config/Tables.h"
+#include "core/Consts.h"
 #include "data/CardData.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
@@ -27,7 +27,7 @@ protected:
         return Zarn::ZarnBase::Interface().GetSystem<Zarn::Manager::IGameSystem>();
     }
     const cfg::card::Card& Row(int id) {
-        return *Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IInventoryData>().GetCardCfg(id);
+        return *Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IInventoryData>().GetCardById(id);
     }
     Engine::GameObject* parent = nullptr;
 };

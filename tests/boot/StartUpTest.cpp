@@ -8,6 +8,7 @@
 #include "api/IEquipmentSystem.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
+#include "api/IResourceSys.h"
 #include "api/IRewardData.h"
 #include "api/IStageData.h"
 #include "api/ISummonSystem.h"
@@ -192,6 +193,26 @@ TEST_F(StartUpTest, SkillDataArrivesAfterTheStartAsAMapOfHeroes) {
     EXPECT_EQ((*attack)[0].timeStamp, 3600);
     EXPECT_EQ((*attack)[0].evtId, "effect_ailier_atk_pre");
     EXPECT_FLOAT_EQ((*attack)[0].x, 0.6f);
+}
+
+// Something asked for the document before the fill step: the fill step starts no second load, and the
+// stored text still becomes the skill data.
+TEST_F(StartUpTest, SkillDataLoadedBeforeTheFillStepStillArrives) {
+    LogCapture log;
+    StartScene& s = MakeScene(ZARN_ASSET_DIR);
+    s.world.StepFrames(2); // the package is ready, the tables are still loading
+    auto& resources = ZarnBase::Interface().GetSystem<Zarn::Manager::IResourceSys>();
+    ASSERT_TRUE(resources.LoadTextAssetAsync("allSkillData").IsValid());
+    s.world.Step(); // delivered: stored among the loaded text assets
+    EXPECT_FALSE(resources.LoadTextAssetAsync("allSkillData").IsValid());
+    EXPECT_EQ(log.Count(">> Start fillData >>>"), 0);
+    s.world.StepFrames(40);
+    EXPECT_EQ(log.Count(">> Start fillData >>>"), 1);
+    auto& character = ZarnBase::Interface().GetModel<Zarn::Data::ICharacterData>();
+    ASSERT_TRUE(character.AllSkillCfg().has_value());
+    ASSERT_NE(character.GetCharSkillData("Ailier"), nullptr);
+    EXPECT_EQ(character.GetCharSkillData("Ailier")->GetEvtLst("attack1")->at(0).timeStamp, 3600);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "allSkillData"), 0);
 }
 
 TEST_F(StartUpTest, MalformedSkillDataLeavesItUnsetWithAWarning) {

@@ -97,10 +97,71 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"RowNumber", R"([{"id":1,"exp":5},7])",
                   "accountlevelup_tbaccountlevelup: row 1: expected an object, found a number"},
         ErrorCase{
+            "IntGivenHugeDouble", R"([{"id":1,"exp":3e50}])",
+            R"(accountlevelup_tbaccountlevelup: row 0: key "exp": expected a 32-bit whole number, found 3e+50)"},
+        ErrorCase{
+            "IntGiven1e10", R"([{"id":1,"exp":1e10}])",
+            R"(accountlevelup_tbaccountlevelup: row 0: key "exp": expected a 32-bit whole number, found 1e+10)"},
+        ErrorCase{
+            "IntBelowRange", R"([{"id":-2147483649,"exp":1}])",
+            R"(accountlevelup_tbaccountlevelup: row 0: key "id": expected a 32-bit whole number, found -2147483649)"},
+        ErrorCase{"NumberBeyondDouble", R"([{"id":1,"exp":1e400}])",
+                  "accountlevelup_tbaccountlevelup: not valid JSON: "
+                  "Problem while parsing a number"},
+        ErrorCase{"Infinity", R"([{"id":1,"exp":Infinity}])",
+                  "accountlevelup_tbaccountlevelup: not valid JSON: The JSON document has an improper "
+                  "structure: missing or superfluous commas, braces, missing keys, etc."},
+        ErrorCase{"NaN", R"([{"id":1,"exp":NaN}])",
+                  "accountlevelup_tbaccountlevelup: not valid JSON: The JSON document has an improper "
+                  "structure: missing or superfluous commas, braces, missing keys, etc."},
+        ErrorCase{"KeyGivenTwice", R"([{"id":1,"exp":1,"exp":2}])",
+                  R"(accountlevelup_tbaccountlevelup: row 0: key "exp": given twice)"},
+        ErrorCase{"ExtraKeyGivenTwice", R"([{"id":1,"note":"a","exp":1,"note":"b"}])",
+                  R"(accountlevelup_tbaccountlevelup: row 0: key "note": given twice)"},
+        // Reading the keys in list order meets the missing "id" before the mistyped "exp".
+        ErrorCase{"FirstFaultInKeyOrder", R"([{"exp":"x"}])",
+                  R"(accountlevelup_tbaccountlevelup: row 0: key "id": missing)"},
+        ErrorCase{"TooDeep", R"([{"id":1,"exp":1,"x":)" + std::string(40, '[') + std::string(40, ']') + "}]",
+                  "accountlevelup_tbaccountlevelup: nested deeper than 32 levels"},
+        ErrorCase{"FarTooDeep", std::string(100000, '[') + std::string(100000, ']'),
+                  "accountlevelup_tbaccountlevelup: nested deeper than 32 levels"},
+        ErrorCase{
             "Truncated", R"([{"id":1,"exp":5})",
             "accountlevelup_tbaccountlevelup: not valid JSON: The JSON document has an improper structure: "
             "missing or superfluous commas, braces, missing keys, etc."}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
+
+TEST(ConfigTable, KeysInAnyOrderReadTheSame) {
+    cfg::accountlevelup::TbAccountLevelUp table(R"([{"id":1,"exp":5},{"exp":6,"x":0,"id":2}])");
+    EXPECT_EQ(table.Get(1).Exp(), 5);
+    EXPECT_EQ(table.Get(2).Exp(), 6);
+}
+
+TEST(ConfigTable, ByteOrderMarkIsSkipped) {
+    cfg::accountlevelup::TbAccountLevelUp table("\xEF\xBB\xBF[{\"id\":1,\"exp\":5}]");
+    EXPECT_EQ(table.Get(1).Exp(), 5);
+    // Only at the start: anywhere else it is not JSON.
+    EXPECT_NE(BuildError<cfg::accountlevelup::TbAccountLevelUp>("[\xEF\xBB\xBF{\"id\":1,\"exp\":5}]"), "");
+}
+
+TEST(ConfigTable, FloatThatWouldBecomeInfiniteIsRefused) {
+    const std::string row = R"({"id":1,"chapter":1,"stage":1,"stagetype":1,"position":{"x":1e39,"y":0},)"
+                            R"("attrboost":0,"wave1":1,"wave2":1,"wave3":1,"rewardid":1,"layreward":1})";
+    EXPECT_EQ(BuildError<cfg::mainstage::TbMainStage>("[" + row + "]"),
+              R"(mainstage_tbmainstage: row 0: key "position": key "x": expected a 32-bit floating-point )"
+              "number, found 1e+39");
+    std::string largest = row;
+    largest.replace(largest.find("1e39"), 4, "3.4e38");
+    cfg::mainstage::TbMainStage table("[" + largest + "]");
+    EXPECT_FLOAT_EQ(table.Get(1).Position().X(), 3.4e38f);
+}
+
+TEST(ConfigTable, NestedRowRefusesAKeyGivenTwice) {
+    EXPECT_EQ(BuildError<cfg::summon::TbSummon>(
+                  R"([{"id":1,"name":"s","cost1":[{"id":1,"num":1,"num":2}],"cost10":[],"limittime":0,)"
+                  R"("startime":[0],"duration":0,"poolid":1}])"),
+              R"(summon_tbsummon: row 0: key "cost1": element 0: key "num": given twice)");
+}
 
 TEST(ConfigTable, WrongTypeMessageNamesTheKey) {
     std::string row = kItemRow;
@@ -116,10 +177,13 @@ TEST(ConfigTable, StringFieldRefusesANumber) {
               R"(item_tbitem: row 0: key "icon": expected a string, found a number)");
 }
 
-TEST(ConfigTable, FractionInIntegerFieldIsCutTowardZero) {
-    cfg::accountlevelup::TbAccountLevelUp table(R"([{"id":1,"exp":2.9},{"id":2,"exp":-2.9}])");
-    EXPECT_EQ(table.Get(1).Exp(), 2);
-    EXPECT_EQ(table.Get(2).Exp(), -2);
+TEST(ConfigTable, IntegerFieldTakesWholeNumbersOnly) {
+    cfg::accountlevelup::TbAccountLevelUp table(R"([{"id":1,"exp":2e3},{"id":2,"exp":-7.0}])");
+    EXPECT_EQ(table.Get(1).Exp(), 2000);
+    EXPECT_EQ(table.Get(2).Exp(), -7);
+    EXPECT_EQ(
+        BuildError<cfg::accountlevelup::TbAccountLevelUp>(R"([{"id":1,"exp":2.9}])"),
+        R"(accountlevelup_tbaccountlevelup: row 0: key "exp": expected a 32-bit whole number, found 2.9)");
 }
 
 TEST(ConfigTable, ListElementOfWrongTypeNamesTheElement) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,13 +47,17 @@ struct Package {
         durations = SkeletonDurations();
     }
 
+    // The document's text as validated: skillEvents, unless a test sets it directly.
+    std::optional<std::string> skillEventsText;
+
     cfg::ValidationReport Validate() const {
         std::map<std::string, std::string> texts;
         for (const auto& [name, value] : tables) {
             texts[name] = value.dump();
         }
         const cfg::Tables built([&](std::string_view name) { return texts.at(std::string(name)); });
-        return cfg::Validate(built, cfg::ParseSkillEvents(skillEvents.dump()), &durations);
+        return cfg::Validate(built, cfg::ReadSkillEvents(skillEventsText.value_or(skillEvents.dump())),
+                             &durations);
     }
 
     // The first row of `table` whose `key` equals `value`.
@@ -222,8 +227,61 @@ INSTANTIATE_TEST_SUITE_P(
             [](Package& p) { p.skillEvents["Geerda"]["AniEvtArr"]["skill1"][1]["evtId"] = "effect_nothing"; },
             "allSkillData", "Geerda", "skill1[1]", "not an effect asset"},
         BreakCase{"HeroWithoutEvents", [](Package& p) { p.skillEvents.erase("Change"); }, "allSkillData",
-                  "Change", "", "no skill events"}),
+                  "Change", "", "no skill events"},
+        // References the schema names, each reported with its path.
+        BreakCase{"DanglingWave", [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1004)["wave3"] = 77; },
+                  "mainstage_tbmainstage", "id 1004", "wave3", "no monster wave 77"},
+        BreakCase{"DanglingPrice",
+                  [](Package& p) { p.Row("summon_tbsummon", "id", 1)["cost10"][1]["id"] = 4242; },
+                  "summon_tbsummon", "id 1", "cost10[1].id", "no item 4242"},
+        BreakCase{"DanglingPoolCard",
+                  [](Package& p) { p.Row("summonrate_tbsummonrate", "id", 3)["cardid"][2] = 1999; },
+                  "summonrate_tbsummonrate", "id 3", "cardid[2]", "no card 1999"},
+        BreakCase{"DanglingMonster",
+                  [](Package& p) { p.Row("monsterwave_tbmonsterwave", "waveid", 10011)["monsterid3"] = 2999; },
+                  "monsterwave_tbmonsterwave", "waveid 10011", "monsterid3", "no card 2999"},
+        BreakCase{"DanglingSkillLevel", [](Package& p) { p.Row("skill_tbskill", "id", 101)["lv4"] = 5; },
+                  "skill_tbskill", "id 101", "lv4", "no skill effect 5"},
+        BreakCase{"ChanceWithoutBox",
+                  [](Package& p) {
+                      json& row = p.Row("reward_tbreward", "id", 1003);
+                      row["itembox5"] = 0;
+                      row["rate5"] = 500;
+                      row["boxnum5"] = 1;
+                  },
+                  "reward_tbreward", "id 1003", "itembox5", "no box to draw from"},
+        // Extreme values that the tables accept: the rules report them and their arithmetic holds.
+        BreakCase{"QualityAtIntMax",
+                  [](Package& p) { p.Row("card_tbcard", "id", 1002)["quality"] = 2147483647; },
+                  "card_tbcard", "id 1002", "quality", "initial quality 2147483647 is not 1, 2 or 3"},
+        BreakCase{"StageIdAtIntMax",
+                  [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1030)["id"] = 2147483647; },
+                  "layreward_tblayreward", "id 2147493647", "", "stage 2147483647 has no idle reward row"}),
     [](const ::testing::TestParamInfo<BreakCase>& param) { return std::string(param.param.name); });
+
+// An animation of 666660 s holds events up to the largest time stamp: 64-bit arithmetic, no overflow.
+TEST(ConfigValidator, LongAnimationsHoldTheLargestTimeStamp) {
+    Package package;
+    package.durations.at("Ailier").at("attack1") = 666660.0;
+    package.skillEvents["Ailier"]["AniEvtArr"]["attack1"][0]["timeStamp"] = 2147483647;
+    const auto report = package.Validate();
+    EXPECT_TRUE(report.Passed()) << AllViolations(report);
+}
+
+// What the game would drop with a warning is one violation with the same text; the other rules still run.
+TEST(ConfigValidator, UnreadableSkillEventsAreAViolationWithTheReadersMessage) {
+    Package package;
+    std::string text = package.skillEvents.dump();
+    text.replace(text.find("\"timeStamp\":"), 12, "\"timeStamp\":\"late\",\"x\":");
+    package.skillEventsText = text;
+    const auto report = package.Validate();
+    ASSERT_EQ(report.violations.size(), 1u) << AllViolations(report);
+    EXPECT_EQ(report.violations[0].table, "allSkillData");
+    EXPECT_EQ(report.violations[0].message,
+              R"(allSkillData: "Ailier": key "AniEvtArr": "attack1": element 0: key "timeStamp": )"
+              "expected a number, found a string");
+    EXPECT_EQ(report.RulesPassed() + 1, static_cast<int>(report.rules.size()));
+}
 
 TEST(ConfigValidator, RowCountsFollowBuildOrder) {
     const cfg::Tables tables(cfg::PackageLoader(kPackage));
@@ -248,7 +306,7 @@ TEST(ConfigValidator, MalformedSkillEventsNameThePath) {
     EXPECT_THROW(cfg::ParseSkillEvents("{\"Ailier\":"), cfg::ConfigError);
     const auto doc = cfg::ParseSkillEvents(
         R"({"A":{"charaNam":"A","AniEvtArr":{"attack1":[{"timeStamp":5,"evtId":null}]}}})");
-    EXPECT_EQ(doc.at("A").aniEvtArr.at("attack1").at(0).evtId, "");
+    EXPECT_EQ(doc.at("A").AniEvtArr.at("attack1").at(0).evtId, "");
 }
 
 } // namespace

@@ -146,6 +146,30 @@ TEST(Lifecycle, DestroyAndDisableListenersFireOnce) {
     EXPECT_EQ(removed, 0);
 }
 
+// A listener that registers the next one (as a handle tied to an object's activity does): the new
+// one waits for the next time, and listeners of the other kind stay in place meanwhile.
+TEST(Lifecycle, ListenerAddedWhileFiringWaitsForTheNextTime) {
+    World world;
+    GameObject* a = world.CreateObject("a");
+    std::vector<int> order;
+    int destroyed = 0;
+    a->AddDestroyListener([&] { ++destroyed; });
+    std::function<void()> rearm = [&] {
+        order.push_back(static_cast<int>(order.size()));
+        a->AddDisableListener(rearm);
+    };
+    a->AddDisableListener(rearm);
+    a->AddDisableListener([&] { order.push_back(100); });
+    a->SetActive(false);
+    EXPECT_EQ(order, (std::vector<int>{0, 100}));
+    a->SetActive(true);
+    a->SetActive(false);
+    EXPECT_EQ(order, (std::vector<int>{0, 100, 2}));
+    world.Destroy(a);
+    world.Step();
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST(Lifecycle, DisabledComponentSkipsUpdateButObjectStaysActive) {
     Log log; // outlives the world, whose teardown still logs
     World world;

@@ -268,3 +268,21 @@ TEST_F(UtiJsonTest, ParseJsonOfText) {
     // A byte-order mark in front, as some editors write it.
     EXPECT_EQ(UtiJson::ParseJson<std::vector<int>>("\xEF\xBB\xBF[4]"), (std::vector<int>{4}));
 }
+
+TEST(UtiJsonLoadByteBuf, ReadsTheTextAssetsTheResourceSystemHasLoaded) {
+    using Zarn::Uti::UtiJson;
+    Engine::LogCapture log;
+    Engine::Log::SetQuiet(true);
+    EXPECT_EQ(UtiJson::LoadByteBuf("item_tbitem"), std::nullopt); // no source installed
+    EXPECT_TRUE(log.Contains("LoadByteBuf: no text assets"));
+    UtiJson::SetTextAssetSource([](std::string_view name) -> std::optional<std::string> {
+        if (name == "item_tbitem") {
+            return std::string("[]");
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(UtiJson::LoadByteBuf("item_tbitem"), "[]");
+    EXPECT_EQ(UtiJson::LoadByteBuf("card_tbcard"), std::nullopt);
+    UtiJson::SetTextAssetSource({});
+    Engine::Log::SetQuiet(false);
+}

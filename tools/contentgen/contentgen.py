@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Content generator: writes the 21 configuration tables and the skill-event document.
 
-    python3 tools/contentgen/contentgen.py [OUT_DIR]
+    python3 tools/contentgen/contentgen.py [OUT_DIR]     write the content
+    python3 tools/contentgen/contentgen.py --check       exit 1 when the committed content differs
 
 OUT_DIR defaults to assets/AssetRaw/Configs of this source tree. The output is deterministic (no
 clock, no randomness, fixed key order, one row per line) so a diff shows exactly what a knob changed.
 The hero data, animation lengths and event plan come from tools/herodata.py, shared with the
 template generator whose skeletons carry those lengths (the validator reads them from there).
+
+Every row is written in the key order of config/TableSchema.json, the one description of the tables
+that the game's row classes are generated from, and is checked against it first: a missing or extra
+key, or a value of the wrong type or beyond a 32-bit int, stops the generator.
 
 Sections: 1. knobs (what a designer tunes)  2. hero and animation data  3. table builders
 4. balance check  5. writing.
@@ -550,26 +555,82 @@ def build_skill_events():
     return doc, durations
 
 
-def write_table(path, rows):
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write("[\n" + ",\n".join(json.dumps(r, ensure_ascii=False, separators=(",", ":")) for r in rows) + "\n]\n")
+def load_schema(root):
+    with open(os.path.join(root, "config", "TableSchema.json"), encoding="utf-8") as f:
+        schema = json.load(f)
+    return {t["asset"]: t for t in schema["tables"]}, {n["class"]: n for n in schema["nested"]}
+
+
+def conform(value, ftype, nested, where):
+    """The value as the schema's type writes it; stops on a mismatch."""
+    if ftype.endswith("[]"):
+        assert isinstance(value, list), "%s: expected a list" % where
+        return [conform(v, ftype[:-2], nested, "%s[%d]" % (where, i)) for i, v in enumerate(value)]
+    if ftype == "int":
+        assert isinstance(value, int) and not isinstance(value, bool), "%s: expected an int" % where
+        assert -2 ** 31 <= value < 2 ** 31, "%s: %d does not fit an int" % (where, value)
+        return value
+    if ftype == "float":
+        assert isinstance(value, (int, float)) and not isinstance(value, bool), "%s: expected a number" % where
+        assert math.isfinite(value) and abs(value) <= 3.4e38, "%s: %r does not fit a float" % (where, value)
+        return float(value)
+    if ftype == "string":
+        assert isinstance(value, str), "%s: expected a string" % where
+        return value
+    return conform_row(value, nested[ftype]["fields"], nested, where)
+
+
+def conform_row(row, fields, nested, where):
+    keys = [f["key"] for f in fields]
+    assert isinstance(row, dict), "%s: expected an object" % where
+    missing = [k for k in keys if k not in row]
+    extra = [k for k in row if k not in keys]
+    assert not missing and not extra, "%s: keys missing %s, not in the schema %s" % (where, missing, extra)
+    return {f["key"]: conform(row[f["key"]], f["type"], nested, "%s.%s" % (where, f["key"])) for f in fields}
+
+
+def table_text(rows, table, nested):
+    rows = [conform_row(r, table["fields"], nested, "%s row %d" % (table["asset"], i)) for i, r in enumerate(rows)]
+    return "[\n" + ",\n".join(json.dumps(r, ensure_ascii=False, separators=(",", ":")) for r in rows) + "\n]\n"
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "AssetRaw", "Configs")
-    os.makedirs(out, exist_ok=True)
+    args = [a for a in sys.argv[1:] if a != "--check"]
+    check = "--check" in sys.argv[1:]
+    out = args[0] if args else os.path.join(root, "assets", "AssetRaw", "Configs")
+    schema, nested = load_schema(root)
     tables = build()
-    assert len(tables) == 21
+    assert sorted(tables) == sorted(schema), "tables differ from the schema: %s" % sorted(set(tables) ^ set(schema))
     check_balance(tables)
+    files = {}
     for name, rows in sorted(tables.items()):
-        write_table(os.path.join(out, name + ".json"), rows)
+        files[os.path.join(out, name + ".json")] = table_text(rows, schema[name], nested)
     doc, durations = build_skill_events()
-    with open(os.path.join(out, "allSkillData.json"), "w", encoding="utf-8", newline="\n") as f:
-        f.write(json.dumps(doc, ensure_ascii=False, separators=(",", ":")))
+    files[os.path.join(out, "allSkillData.json")] = json.dumps(doc, ensure_ascii=False, separators=(",", ":"))
+    if check:
+        stale = []
+        for path, text in files.items():
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(os.path.relpath(path, root))
+        if stale:
+            print("contentgen: out of date: %s; run python3 tools/contentgen/contentgen.py" % ", ".join(stale))
+            return 1
+        print("contentgen: the committed content is what the generator writes")
+        return 0
+    os.makedirs(out, exist_ok=True)
+    for path, text in files.items():
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
     print("wrote %d tables and allSkillData to %s" % (len(tables), out))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,0 +1,172 @@
+#include "config/ContentPackage.h"
+
+#include "config/RowReader.h"
+#include "core/AssetNames.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/World.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/assets/AssetPackage.h"
+
+#include <system_error>
+
+namespace cfg {
+
+namespace {
+
+// The last warning or error the engine logged while `capture` lived, or `fallback`.
+std::string LastProblem(const Engine::LogCapture& capture, std::string fallback) {
+    for (auto it = capture.Lines().rbegin(); it != capture.Lines().rend(); ++it) {
+        if (it->level != Engine::LogLevel::Info) {
+            return it->text;
+        }
+    }
+    return fallback;
+}
+
+} // namespace
+
+ContentPackage::ContentPackage(const std::filesystem::path& root) : root_(root) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        throw ConfigError(root.string() + ": not a folder");
+    }
+    installed_ = std::filesystem::is_regular_file(root / Engine::kManifestFileName, ec);
+    std::string packageName = "DefaultPackage";
+    if (installed_) {
+        // Offline play refuses the manifest of another package; the name comes from the copy itself.
+        std::string why;
+        const auto manifest = Engine::Manifest::ReadFile(root / Engine::kManifestFileName, &why);
+        if (!manifest) {
+            throw ConfigError(root.string() + ": " + why);
+        }
+        packageName = manifest->packageName;
+    }
+    package_ = std::make_unique<Engine::AssetPackage>(packageName);
+    Engine::LogCapture capture;
+    const Engine::AsyncOperation init =
+        installed_ ? package_->InitializeOffline({root}) : package_->InitializeEditorSimulate({root});
+    package_->Pump(); // a local initialisation ends in the first pump
+    if (!init.Succeeded()) {
+        throw ConfigError(root.string() + ": " +
+                          (init.Error().empty() ? LastProblem(capture, "unusable package") : init.Error()));
+    }
+}
+
+ContentPackage::~ContentPackage() = default;
+
+std::size_t ContentPackage::AssetCount() const {
+    return package_->ActiveManifest().Size();
+}
+
+bool ContentPackage::Contains(std::string_view assetName) const {
+    return package_->Contains(assetName);
+}
+
+std::vector<std::string> ContentPackage::TemplateNames() const {
+    std::vector<std::string> names;
+    for (const Engine::ManifestEntry& entry : package_->ActiveManifest().Entries()) {
+        if (entry.Kind() == Engine::AssetKind::Template) {
+            names.push_back(entry.name);
+        }
+    }
+    return names;
+}
+
+std::string ContentPackage::Bytes(std::string_view assetName) const {
+    const std::string name(assetName);
+    if (!package_->Contains(assetName)) {
+        throw ConfigError(name + ": the package has no asset of that name");
+    }
+    Engine::LogCapture capture;
+    const Engine::AssetPtr asset = package_->LoadAssetSync(assetName);
+    if (!asset) {
+        throw ConfigError(name + ": " + LastProblem(capture, "cannot be read"));
+    }
+    return PaddedCopy(asset->Text());
+}
+
+std::string ContentPackage::Text(std::string_view assetName) const {
+    const Engine::AssetKind kind = package_->KindOf(assetName);
+    if (package_->Contains(assetName) && kind != Engine::AssetKind::Text) {
+        throw ConfigError(std::string(assetName) + ": expected a text asset, found a " +
+                          Engine::AssetKindName(kind) + " file");
+    }
+    return Bytes(assetName);
+}
+
+std::string ContentPackage::FileName(std::string_view assetName) const {
+    const Engine::ManifestEntry* entry = package_->ActiveManifest().Find(assetName);
+    return entry != nullptr ? std::filesystem::path(entry->path).filename().string() : std::string();
+}
+
+Loader ContentPackage::TableLoader() const {
+    return [this](std::string_view assetName) { return Text(assetName); };
+}
+
+void CheckTemplates(const ContentPackage& package, ValidationReport& report) {
+    report.Rule("templates parse and instantiate", [&] {
+        Engine::World world;
+        // Built under a switched-off holder: no Awake or OnEnable of a game component runs here.
+        Engine::GameObject* holder = world.CreateObject("templates");
+        holder->SetActive(false);
+        for (const std::string& name : package.TemplateNames()) {
+            const std::string table = name + ".prefab";
+            std::string text;
+            try {
+                text = package.Bytes(name);
+            } catch (const ConfigError& error) {
+                report.Add(table, "", "", error.what());
+                continue;
+            }
+            std::string error;
+            Engine::LogCapture capture;
+            const Engine::PrefabPtr prefab = Engine::PrefabTemplate::Parse(name, text, &error);
+            if (!prefab) {
+                report.Add(table, "", "", error.empty() ? LastProblem(capture, "cannot be parsed") : error);
+                continue;
+            }
+            Engine::GameObject* instance = prefab->Instantiate(world, &holder->transform());
+            if (instance == nullptr || instance->name() != name) {
+                report.Add(table, "", "", "does not instantiate as an object named \"" + name + "\"");
+                continue;
+            }
+            ++report.templatesChecked;
+        }
+    });
+}
+
+std::optional<AnimationDurations> ReadAnimationDurations(const ContentPackage& package,
+                                                         const std::filesystem::path& lengthsFile) {
+    if (!lengthsFile.empty()) {
+        const std::optional<std::string> text = ReadTextFile(lengthsFile);
+        if (!text) {
+            return std::nullopt;
+        }
+        return ParseAnimationDurations(*text, lengthsFile.filename().string());
+    }
+    AnimationDurations durations;
+    for (std::string_view hero : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
+        const std::string asset = std::string(hero) + "_Skeleton";
+        if (!package.Contains(asset)) {
+            continue;
+        }
+        std::string error;
+        const Engine::SkeletonDataPtr data =
+            Engine::SkeletonData::Parse(package.FileName(asset), package.Bytes(asset), &error);
+        if (!data) {
+            throw ConfigError(error);
+        }
+        auto& lengths = durations[std::string(hero)];
+        for (const Engine::AnimationData& animation : data->Animations()) {
+            lengths[animation.name] = animation.duration;
+        }
+    }
+    if (durations.empty()) {
+        return std::nullopt;
+    }
+    return durations;
+}
+
+} // namespace cfg
