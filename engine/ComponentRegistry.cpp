@@ -53,6 +53,8 @@ std::string_view ToString(FieldKind kind) {
         return "object reference";
     case FieldKind::Enum:
         return "enum";
+    case FieldKind::ObjectRefList:
+        return "object reference list";
     case FieldKind::Json:
         return "JSON";
     }

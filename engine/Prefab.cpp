@@ -64,7 +64,11 @@ private:
         std::string target; // relative path, or unset for null
         bool none;
         std::string jsonPath;
+        // An entry of a reference list: which list of the component, and where in it.
+        size_t list = kNoList;
+        size_t entry = 0;
     };
+    static constexpr size_t kNoList = static_cast<size_t>(-1);
 
     // ---- values ----
 
@@ -239,6 +243,7 @@ private:
             out.emplace<std::string>(j.dump());
             return true;
         case FieldKind::ObjectRef:
+        case FieldKind::ObjectRefList:
             break; // handled by the caller
         }
         return Fail(path, "field kind cannot be read");
@@ -302,7 +307,7 @@ private:
         }
         auto& node = out_->nodes_[static_cast<size_t>(nodeIndex)];
         const size_t compIndex = node.components.size();
-        node.components.push_back({type, {}, {}});
+        node.components.push_back({type, {}, {}, {}});
 
         auto fieldsIt = j.find("fields");
         if (fieldsIt == j.end()) {
@@ -325,6 +330,27 @@ private:
                 continue;
             }
             const std::string p = fieldsPath + "/" + JsonPointerStep(f.name);
+            if (f.kind == FieldKind::ObjectRefList) {
+                if (!it->is_array()) {
+                    return Fail(p, "expected an array of reference paths, found " + Found(*it));
+                }
+                auto& lists = out_->nodes_[static_cast<size_t>(nodeIndex)].components[compIndex].refLists;
+                lists.emplace_back(&f, std::vector<int>(it->size(), -1));
+                for (size_t k = 0; k < it->size(); ++k) {
+                    const Json& entry = (*it)[k];
+                    const std::string ep = p + "/" + std::to_string(k);
+                    if (entry.is_null()) {
+                        continue;
+                    }
+                    if (!entry.is_string()) {
+                        return Fail(ep,
+                                    "expected a reference path (a string) or null, found " + Found(entry));
+                    }
+                    pending_.push_back(
+                        {nodeIndex, compIndex, &f, entry.get<std::string>(), false, ep, lists.size() - 1, k});
+                }
+                continue;
+            }
             if (f.kind == FieldKind::ObjectRef) {
                 if (it->is_null()) {
                     pending_.push_back({nodeIndex, compIndex, &f, {}, true, p});
@@ -456,6 +482,11 @@ private:
                 for (auto& ref : component.refs) {
                     ref.second = ref.second < 0 ? -1 : base + ref.second;
                 }
+                for (auto& list : component.refLists) {
+                    for (int& target : list.second) {
+                        target = target < 0 ? -1 : base + target;
+                    }
+                }
             }
             out_->nodes_.push_back(std::move(node));
         }
@@ -508,8 +539,12 @@ private:
                     }
                 }
             }
-            out_->nodes_[static_cast<size_t>(r.node)].components[r.component].refs.emplace_back(r.field,
-                                                                                                target);
+            auto& component = out_->nodes_[static_cast<size_t>(r.node)].components[r.component];
+            if (r.list != kNoList) {
+                component.refLists[r.list].second[r.entry] = target;
+            } else {
+                component.refs.emplace_back(r.field, target);
+            }
         }
         return true;
     }
@@ -649,6 +684,15 @@ std::vector<GameObject*> PrefabTemplate::Build(World& world, Transform* parent, 
             for (const auto& [field, target] : nodes_[i].components[k].refs) {
                 GameObject* go = target < 0 ? nullptr : objects[static_cast<size_t>(target)];
                 field->set(*components[i][k], FieldValue{std::in_place_type<GameObject*>, go});
+            }
+            for (const auto& [field, targets] : nodes_[i].components[k].refLists) {
+                std::vector<GameObject*> list;
+                list.reserve(targets.size());
+                for (int target : targets) {
+                    list.push_back(target < 0 ? nullptr : objects[static_cast<size_t>(target)]);
+                }
+                field->set(*components[i][k],
+                           FieldValue{std::in_place_type<std::vector<GameObject*>>, std::move(list)});
             }
         }
     }

@@ -21,9 +21,10 @@
 // Field values by kind: bool, integer (int and enum), number, string, [x,y], [x,y,z], colour as
 // [r,g,b] / [r,g,b,a] in 0..1 or "#RRGGBB" / "#RRGGBBAA", arrays of strings or numbers, and object
 // references as a path relative to the component's object ("Info/Level"; "" is the object itself;
-// ".." steps up to the parent, within the template; null is none); a JSON field takes any JSON value (an
-// animator's "controller" object). Fields are applied in the order their type registered them, references
-// last, and the objects switch on only after the whole tree is set up, so Awake and OnEnable see every field.
+// ".." steps up to the parent, within the template; null is none) or an array of such paths; a JSON field
+// takes any JSON value (an animator's "controller" object). Fields are applied in the order their type
+// registered them, references last, and the objects switch on only after the whole tree is set up, so Awake
+// and OnEnable see every field.
 //
 // A malformed template is reported on the engine's log as an error
 //   "Slot_Card.prefab: /children/1/components/0/fields/fillAmount: expected a number, found a string"
@@ -56,6 +57,8 @@ public:
         std::vector<std::pair<const FieldDesc*, FieldValue>> values;
         // Reference fields: the node index they point to, or -1 for none.
         std::vector<std::pair<const FieldDesc*, int>> refs;
+        // Reference-list fields: the node indexes, in order (-1 for a null entry).
+        std::vector<std::pair<const FieldDesc*, std::vector<int>>> refLists;
     };
     struct Node {
         std::string name;

@@ -39,6 +39,7 @@ public:
     std::vector<std::string> names;
     std::vector<float> weights;
     ObjectRef<GameObject> target;
+    std::vector<GameObject*> targets;
     Mood mood = Mood::Calm;
 
     bool awakeSawTarget = false;
@@ -88,6 +89,9 @@ void RegisterProbe() {
             .Enum(
                 "mood", [](PrefabProbe& p, int v) { p.mood = static_cast<Mood>(v); },
                 [](const PrefabProbe& p) { return static_cast<int>(p.mood); })
+            .RefList(
+                "targets", [](PrefabProbe& p, const std::vector<GameObject*>& v) { p.targets = v; },
+                [](const PrefabProbe& p) { return p.targets; })
             .Build());
 }
 
@@ -531,7 +535,7 @@ TEST_F(PrefabTest, RegistryKeepsFirstRegistrationAndEngineRegistrationIsIdempote
     const ComponentType* first = ComponentRegistry::Find("PrefabProbe");
     EXPECT_FALSE(ComponentRegistry::Register(ComponentTypeBuilder<PrefabProbe>("PrefabProbe").Build()));
     EXPECT_EQ(ComponentRegistry::Find("PrefabProbe"), first);
-    EXPECT_EQ(first->fields.size(), 12u) << "enabled and the eleven probe fields";
+    EXPECT_EQ(first->fields.size(), 13u) << "enabled and the twelve probe fields";
     EXPECT_EQ(ComponentRegistry::Find("Nope"), nullptr);
 }
 
@@ -695,4 +699,29 @@ TEST_F(PrefabTest, SceneMakesItsChildrenTopLevelObjectsSwitchedOnInOrder) {
     EXPECT_EQ(error, "Bad.scene: /components: the root stands for the scene and holds no components");
     EXPECT_EQ(PrefabTemplate::ParseScene("Bad.scene", R"({"children": 3})", &error), nullptr);
     EXPECT_EQ(error.rfind("Bad.scene: /children: ", 0), 0u) << error;
+}
+
+TEST_F(PrefabTest, ReferenceListsNameObjectsInOrder) {
+    Library lib;
+    lib.texts["Tab"] = R"({"rectTransform": {}, "children": [{"name": "Text", "rectTransform": {}}]})";
+    std::string error;
+    PrefabPtr p = PrefabTemplate::Parse("Tabs", R"({
+      "components": [{"type": "PrefabProbe", "fields": {"targets": ["Tab1", null, "Tab0/Text", ""]}}],
+      "children": [{"prefab": "Tab", "name": "Tab0"}, {"prefab": "Tab", "name": "Tab1"}]})",
+                                        &error, lib.Resolver());
+    ASSERT_NE(p, nullptr) << error;
+    GameObject* go = p->Instantiate(world);
+    const auto& t = go->GetComponent<PrefabProbe>()->targets;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0], go->transform().Find("Tab1")->gameObject());
+    EXPECT_EQ(t[1], nullptr);
+    EXPECT_EQ(t[2], go->transform().Find("Tab0/Text")->gameObject());
+    EXPECT_EQ(t[3], go);
+    for (const char* bad :
+         {R"({"components": [{"type": "PrefabProbe", "fields": {"targets": "A"}}]})",
+          R"({"components": [{"type": "PrefabProbe", "fields": {"targets": [3]}}]})",
+          R"({"components": [{"type": "PrefabProbe", "fields": {"targets": ["Nope"]}}]})"}) {
+        EXPECT_EQ(PrefabTemplate::Parse("Bad", bad, &error), nullptr) << bad;
+        EXPECT_NE(error.find("/fields/targets"), std::string::npos) << error;
+    }
 }
