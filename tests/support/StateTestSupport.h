@@ -180,9 +180,13 @@ inline std::string RewardRow(int id, int exp, std::vector<std::vector<int>> boxe
     return text + "}";
 }
 
-inline std::string LayRewardRow(int id, std::vector<std::pair<int, int>> boxes) {
+// rates: account experience, card experience and coins per minute.
+inline std::string LayRewardRow(int id, std::vector<std::pair<int, int>> boxes,
+                                std::vector<int> rates = {0, 0, 0}) {
     boxes.resize(3, {0, 0});
-    std::string text = R"({"id":)" + std::to_string(id) + R"(,"countexp":0,"exp":0,"gold":0)";
+    rates.resize(3, 0);
+    std::string text = R"({"id":)" + std::to_string(id) + R"(,"countexp":)" + std::to_string(rates[0]) +
+                       R"(,"exp":)" + std::to_string(rates[1]) + R"(,"gold":)" + std::to_string(rates[2]);
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         text += R"(,"box)" + n + R"(":)" + std::to_string(boxes[static_cast<size_t>(i)].first) + R"(,"rate)" +
