@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 
 #include <memory>
+#include <string>
 
 namespace cfg {
 class Tables;
@@ -50,6 +51,12 @@ public:
     // list handed out points into it, so it lives as long as this system.
     const cfg::Tables* Tables() const { return tables_.get(); }
 
+    // How the start-up went: running until StartGameEvt is sent (Started) or the tables cannot
+    // be built (Failed, with the reason: the table, row and key at fault).
+    enum class StartUpState { NotStarted, Running, Started, Failed };
+    StartUpState startUpState() const { return startUpState_; }
+    const std::string& startUpError() const { return startUpError_; }
+
 protected:
     void OnInit() override;
 
@@ -70,6 +77,8 @@ private:
     IResourceSys& GetResourceSys();
 
     int _idx = 1; // the next language index of ChangeLanguage
+    StartUpState startUpState_ = StartUpState::NotStarted;
+    std::string startUpError_;
     std::unique_ptr<cfg::Tables> tables_;
     Data::IGlobalCfg* _globalCfg = nullptr;
     Data::IAccountData* _accountData = nullptr;
