@@ -14,7 +14,10 @@
 #include "util/UtiGeneral.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace Zarn::Manager {
 
@@ -111,11 +114,50 @@ std::map<int, int> EquipmentSystem::GetAllAttr(const Data::CardData& card) {
     return attr;
 }
 
+float EquipmentSystem::AttrValue(int id, int stored) {
+    // As an attribute dictionary reads it: type 1 as stored, other types in ten-thousandths; an id
+    // the attribute table lacks is not in the dictionary and reads 0.
+    for (const auto& row : GetCharacterData().AttributeCfg()) {
+        if (row.Id() == id) {
+            const float value = static_cast<float>(stored);
+            return row.Type() == 1 ? value : value * 0.0001f;
+        }
+    }
+    Engine::Log::Warning("the attribute table has no attribute " + std::to_string(id) +
+                         "; worn equipment adds nothing of it");
+    return 0.f;
+}
+
 int EquipmentSystem::GetEquipShare(const Data::CardData& card, int flatId, int percentId) {
-    const std::map<int, int> attr = GetAllAttr(card);
-    const auto& character = GetCharacterData();
-    const float v = character.GetAttrVal(attr, flatId);
-    const float p = character.GetAttrVal(attr, percentId);
+    // The same totals as GetAllAttr, without building the dictionary: battles ask for these each
+    // time a combatant is made, and must not allocate.
+    int flat = 0;
+    int percent = 0;
+    const auto add = [](int& total, int value) {
+        const int64_t sum = int64_t{total} + value;
+        total = sum > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+                : sum < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                        : static_cast<int>(sum);
+    };
+    for (const auto& piece : GetInventoryData().EquipHasHolder()) {
+        const auto* row = piece && piece->Holder.get() == &card ? piece->GetEquip() : nullptr;
+        if (row == nullptr) {
+            continue;
+        }
+        const std::array<std::pair<int, int>, 4> pairs{{{row->Attr1(), row->Attrnum1()},
+                                                        {row->Attr2(), row->Attrnum2()},
+                                                        {row->Attr3(), row->Attrnum3()},
+                                                        {row->Attr4(), row->Attrnum4()}}};
+        for (const auto& [id, value] : pairs) {
+            if (id == flatId) {
+                add(flat, value);
+            } else if (id == percentId) {
+                add(percent, value);
+            }
+        }
+    }
+    const float v = AttrValue(flatId, flat);
+    const float p = AttrValue(percentId, percent);
     const float product = v * p; // each step rounded to single precision
     return Data::RoundToEven(v + product);
 }

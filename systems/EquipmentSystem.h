@@ -39,6 +39,8 @@ protected:
 private:
     // v + v x p of the worn totals of a flat attribute and its percentage.
     int GetEquipShare(const Data::CardData& card, int flatId, int percentId);
+    // A worn total as the attribute dictionary reads it.
+    float AttrValue(int id, int stored);
 
     Data::ICharacterData& GetCharacterData();
     Data::IInventoryData& GetInventoryData();

@@ -2,6 +2,8 @@
 // the equipment share of a hero's attributes and the attribute texts.
 #include "GrowthTestSupport.h"
 
+#include "../support/AllocationCounter.h"
+
 using namespace GrowthTest;
 
 namespace {
@@ -212,4 +214,33 @@ TEST_F(EquipmentTest, AttributeTextsAndTheNamesOfPositionsAndCareers) {
     unknown.EquipVal.EquipId = 999999;
     EXPECT_EQ(Equipment().GetAttrString(unknown), "");
     EXPECT_EQ(Equipment().GetPositionStr(unknown), "");
+}
+
+TEST_F(EquipmentTest, TheAttributesOfAHeroWearingEquipmentAllocateNothing) {
+    const auto hero = OwnCard(1001, 2, 1);
+    Worn(kWeaponMage, hero);
+    Worn(kHelmetMage, hero);
+    auto& game = ZarnBase::Interface().GetSystem<IGameSystem>();
+    const int warm = game.GetAtk(*hero) + game.GetDef(*hero) + game.GetHp(*hero);
+    int sum = 0;
+    {
+        TestSupport::AllocationScope scope;
+        for (int i = 0; i < 100; ++i) {
+            sum += game.GetAtk(*hero) + game.GetDef(*hero) + game.GetHp(*hero);
+        }
+        EXPECT_EQ(scope.Allocations(), 0);
+    }
+    EXPECT_EQ(sum, 100 * warm);
+    // The same totals as the dictionary of every worn attribute gives (which does allocate: the
+    // counter sees this executable's allocations).
+    std::map<int, int> attr;
+    {
+        TestSupport::AllocationScope scope;
+        attr = Equipment().GetAllAttr(*hero);
+        EXPECT_GT(scope.Allocations(), 0);
+    }
+    EXPECT_EQ(attr.at(101), 300);
+    EXPECT_EQ(attr.at(102), 15500);
+    EXPECT_EQ(attr.at(121), 5000);
+    EXPECT_EQ(Equipment().GetEquipDef(*hero), 23250);
 }
