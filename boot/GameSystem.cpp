@@ -257,6 +257,10 @@ void GameSystem::ContinueGame() {
     Engine::Time::SetTimeScale(1.f);
 }
 
+void GameSystem::ShowTip(std::string_view text, bool hasBg) {
+    UI::PopupTip::ShowTip(text, hasBg);
+}
+
 void GameSystem::TipDeveloping() {
     UI::PopupTip::ShowTip(GetGlobalCfg().GetLangVal(Data::Consts::KTipDevelop), true);
 }

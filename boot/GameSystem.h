@@ -38,6 +38,7 @@ public:
     void PauseGame() override;
     void ContinueGame() override;
     void TestGameTime() override {}
+    void ShowTip(std::string_view text, bool hasBg) override;
     void TipDeveloping() override;
     void TipCanNotUse() override;
     Engine::GameObject* SpawnCharUIWithInfo(const Data::CardData& card, Engine::Transform* parent,
