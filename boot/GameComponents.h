@@ -3,8 +3,9 @@
 
 namespace Zarn {
 
-// GameRoot (LangType), Boot (its settings), LocalText (setTextOnInit, isDynamic, key), the
-// utility components (util/UtilComponents.h) and the combatant's preset values (Character:
+// GameRoot (LangType), Boot (its settings), LocalText (setTextOnInit, isDynamic, key),
+// StartUpNotice, the interface's components (ui/UIComponents.h), the utility components
+// (util/UtilComponents.h) and the combatant's preset values (Character:
 // characterId, safeDistance, moveSpeed, roundIntervalTime, charAni, effRoot). Safe to call again.
 void RegisterGameComponents();
 

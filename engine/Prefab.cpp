@@ -623,6 +623,26 @@ PrefabPtr PrefabTemplate::Parse(std::string_view assetName, std::string_view jso
     return ParseTemplate(assetName, kExtension, json, error, resolver);
 }
 
+TemplateResolver PrefabTemplate::ResolverFrom(TemplateSource source) {
+    auto shared = std::make_shared<TemplateSource>(std::move(source));
+    // The resolver hands itself on to the parses it makes; it holds the source, not itself.
+    struct Resolve {
+        std::shared_ptr<TemplateSource> source;
+        PrefabPtr operator()(std::string_view name, std::string* error) const {
+            std::string why;
+            std::optional<std::string> text = (*source)(name, &why);
+            if (!text) {
+                if (error != nullptr) {
+                    *error = why.empty() ? "no template of that name" : why;
+                }
+                return nullptr;
+            }
+            return PrefabTemplate::Parse(name, *text, error, TemplateResolver(*this));
+        }
+    };
+    return Resolve{std::move(shared)};
+}
+
 PrefabPtr PrefabTemplate::ParseScene(std::string_view sceneName, std::string_view json, std::string* error,
                                      const TemplateResolver& resolver) {
     PrefabPtr scene = ParseTemplate(sceneName, ".scene", json, error, resolver);

@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ using PrefabPtr = std::shared_ptr<const PrefabTemplate>;
 // The template of a name that a node places ("prefab": name); nullptr with *error saying why when
 // there is none.
 using TemplateResolver = std::function<PrefabPtr(std::string_view name, std::string* error)>;
+// The text of the template file of a name; nothing with *error saying why when there is none.
+using TemplateSource = std::function<std::optional<std::string>(std::string_view name, std::string* error)>;
 
 class PrefabTemplate {
 public:
@@ -88,6 +91,9 @@ public:
     static PrefabPtr ParseScene(std::string_view sceneName, std::string_view json,
                                 std::string* error = nullptr, const TemplateResolver& resolver = {});
     static constexpr int kMaxNesting = 8;
+    // A resolver that reads each placed template from the source and parses it, the templates it
+    // places in turn coming from the same source.
+    static TemplateResolver ResolverFrom(TemplateSource source);
     // Reads and parses a file; the asset name is the file name without extension.
     static PrefabPtr Load(const std::filesystem::path& file, std::string* error = nullptr);
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the templates (.prefab) of the shipped package and the skeleton data of its figures.
+"""Writes the templates (.prefab) of the shipped package, the skeleton data of its figures, the panel
+templates and the game's scene (panels.py).
 
 The names come from core/AssetNames.h, so the templates cannot drift from the lists the start-up
 asks for; the heroes' data (careers, animation lengths, combatant values) from tools/herodata.py,
@@ -24,6 +25,7 @@ sys.path.insert(0, str(ROOT / "tools" / "prefabgen"))
 
 import figures  # noqa: E402
 import herodata  # noqa: E402
+import panels  # noqa: E402
 
 UI_LAYER = 5
 
@@ -41,7 +43,7 @@ def read_names():
     if not m:
         sys.exit(f"prefabgen: effect_prefabArr not found in {NAMES_HEADER}")
     effects = re.findall(r'"([^"]*)"', m.group(1))
-    return macro("ZARN_HERO_NAMES"), macro("ZARN_DYNAMIC_SPAWN_NAMES"), effects
+    return macro("ZARN_HERO_NAMES"), macro("ZARN_DYNAMIC_SPAWN_NAMES"), effects, macro("ZARN_PANEL_NAMES")
 
 
 # ---- building blocks ----
@@ -288,7 +290,7 @@ def widget(name):
 
 
 def templates():
-    heroes, dynamic, effects = read_names()
+    heroes, dynamic, effects, panel_names = read_names()
     if heroes != [h[0] for h in herodata.HEROES] or effects != herodata.EFFECTS:
         sys.exit("prefabgen: tools/herodata.py lists other heroes or effects than core/AssetNames.h")
     out = {}
@@ -303,6 +305,7 @@ def templates():
         out[f"Actor/Effect/{name}.prefab"] = effect(name)
     for name in dynamic:
         out[f"UI/Widget/{name}.prefab"] = widget(name)
+    out.update(panels.templates(panel_names))
     return out
 
 
