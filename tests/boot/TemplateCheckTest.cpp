@@ -5,6 +5,7 @@
 #include "config/ContentPackage.h"
 
 #include <string>
+#include <vector>
 
 using namespace BootTest;
 
@@ -14,7 +15,9 @@ TEST(TemplateCheck, EveryShippedTemplateParsesAndInstantiates) {
     cfg::ValidationReport report;
     cfg::CheckTemplates(package, report);
     EXPECT_TRUE(report.Passed()) << report.violations.front().ToString();
-    EXPECT_EQ(report.templatesChecked, static_cast<int>(package.TemplateNames().size()));
+    EXPECT_EQ(report.templatesChecked,
+              static_cast<int>(package.TemplateNames().size() + package.SceneNames().size()));
+    EXPECT_EQ(package.SceneNames(), std::vector<std::string>{"GameScene"});
     EXPECT_GE(report.templatesChecked, 100);
     ASSERT_EQ(report.rules.size(), 1u);
     EXPECT_EQ(report.rules[0].name, "templates parse and instantiate");
