@@ -95,8 +95,8 @@ TEST_F(ShippedFiguresTest, EveryShippedTemplateParsesAndInstantiates) {
         }
         ++count;
         std::string error;
-        Engine::PrefabPtr p =
-            Engine::PrefabTemplate::Parse(entry.path().stem().string(), ReadFile(entry.path()), &error, placed);
+        Engine::PrefabPtr p = Engine::PrefabTemplate::Parse(entry.path().stem().string(),
+                                                            ReadFile(entry.path()), &error, placed);
         ASSERT_NE(p, nullptr) << error;
         GameObject* go = p->Instantiate(*world);
         ASSERT_NE(go, nullptr) << entry.path();

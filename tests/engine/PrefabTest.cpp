@@ -564,14 +564,15 @@ namespace {
 struct Library {
     std::map<std::string, std::string, std::less<>> texts;
     TemplateResolver Resolver() {
-        return [this](std::string_view name, std::string* error) -> PrefabPtr {
-            auto it = texts.find(name);
-            if (it == texts.end()) {
-                *error = "no template of that name";
-                return nullptr;
-            }
-            return PrefabTemplate::Parse(name, it->second, error, Resolver());
-        };
+        return PrefabTemplate::ResolverFrom(
+            [this](std::string_view name, std::string* error) -> std::optional<std::string> {
+                auto it = texts.find(name);
+                if (it == texts.end()) {
+                    *error = "no template of that name";
+                    return std::nullopt;
+                }
+                return it->second;
+            });
     }
 };
 
