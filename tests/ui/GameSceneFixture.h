@@ -9,6 +9,7 @@
 #include "boot/GameScene.h"
 #include "boot/GameSystem.h"
 #include "boot/PlaceholderArt.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -66,6 +67,8 @@ inline std::string ParentName(const Engine::GameObject* go) {
 // One run of the game.
 struct GameRun {
     explicit GameRun(const fs::path& package) : world(std::make_unique<Engine::FixedStepClock>(1.f / 60.f)) {
+        // The boot object reads the package at the application's data path, as the game sets it.
+        Engine::Application::SetDataPath(package.string());
         std::string error;
         backend = Engine::SdlRenderBackend::CreateOffscreen(540, 960, &error);
         if (!backend) {
@@ -86,6 +89,7 @@ struct GameRun {
     ~GameRun() {
         world.SendApplicationQuit();
         events.reset();
+        Engine::Application::SetDataPath(ZARN_ASSET_DIR);
     }
     Engine::World world;
     std::unique_ptr<Engine::SdlRenderBackend> backend;

@@ -9,10 +9,12 @@
 #include "core/Consts.h"
 #include "engine/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/GuidanceForBeginners.h"
 #include "ui/MainCityPanel.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -169,4 +171,59 @@ TEST_F(GameSceneTest, TheGuideRunsItsThreeStepsOnceAndItsFlagSurvivesARestart) {
     PressStart();
     EXPECT_TRUE(Panel<Zarn::UI::PanelBase>("MainCityPanel")->GetWndState());
     EXPECT_FALSE(Panel<Zarn::UI::PanelBase>("GuidanceForBeginners")->GetWndState());
+}
+
+TEST_F(GameSceneTest, InterfacePositionsOverTheWorldAndSpritesByName) {
+    auto* guide = Panel<Zarn::UI::GuidanceForBeginners>("GuidanceForBeginners");
+    ASSERT_NE(guide, nullptr);
+    Steps(1); // the canvas is placed for the screen
+    const Engine::Vec3 cam = UIRoot::UICamera()->transform().position();
+    const Engine::Vec3 middle = guide->SetUIPosWithWorld({cam.x, cam.y, 0.f});
+    EXPECT_NEAR(middle.x, 0.f, 1e-3f);
+    EXPECT_NEAR(middle.y, 0.f, 1e-3f);
+    // A point 2 units right of and 1 below the camera's middle: the same offset in the canvas's
+    // units times its scale, depth 0.
+    const Engine::Vec3 p = guide->SetUIPosWithWorld({cam.x + 2.f, cam.y - 1.f, 5.f});
+    EXPECT_NEAR(p.x, 2.f, 1e-3f);
+    EXPECT_NEAR(p.y, -1.f, 1e-3f);
+    EXPECT_EQ(p.z, 0.f);
+    EXPECT_EQ(guide->GetCanvasRectTrans(), UIRoot::MainCanvas()->gameObject()->rectTransform());
+
+    auto* image = Find("UIRoot/Canvas/design/GuidanceForBeginners/Mask")->GetComponent<Engine::Image>();
+    guide->SetSprite(image, "public_item_bg_3");
+    Steps(1); // loaded in the next pump
+    EXPECT_EQ(image->sprite(), "public_item_bg_3");
+}
+
+// A package whose tables do not read: the scene still loads, and its start screen says why.
+TEST(StartUpNoticeTest, TheStartScreenShowsWhyTheStartUpStopped) {
+    Engine::Log::SetQuiet(true);
+    TempDir temp;
+    const fs::path package = temp.path() / "package";
+    fs::copy(ZARN_ASSET_DIR, package, fs::copy_options::recursive);
+    {
+        std::ofstream broken(package / "AssetRaw/Configs/item_tbitem.json", std::ios::trunc);
+        broken << "[{\"id\": \"not a number\"}]";
+    }
+    Zarn::SetSaveFile(temp.path() / "profile.sqlite");
+    Zarn::InstallGameRegistry();
+    {
+        GameRun run(package);
+        run.world.StepFrames(60);
+        Engine::GameObject* status = run.world.Find("UIRoot/Canvas/Common/StartPanel/txtStatus");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->activeInHierarchy());
+        const std::string& text = status->GetComponent<Engine::Text>()->text();
+        EXPECT_EQ(text.rfind("The start-up stopped: ", 0), 0u) << text;
+        EXPECT_NE(text.find("item_tbitem"), std::string::npos) << text;
+        EXPECT_FALSE(run.world.Find("UIRoot/Canvas/Common/StartPanel/btnStart")->activeSelf())
+            << "there is no game to start";
+    }
+    Engine::AssetSystem::DestroyAll();
+    Engine::SkeletonDataLibrary::Clear();
+    ThirdPart::Utility::ObjectPool::ResetStatics();
+    ThirdPart::Utility::TimerManager::ResetStatics();
+    Zarn::ZarnBase::ResetForTests();
+    Zarn::SetSaveFile({});
+    Engine::Log::SetQuiet(false);
 }
