@@ -4,6 +4,7 @@
 #include "GameSceneFixture.h"
 
 #include "api/DataStorage.h"
+#include "api/IGlobalCfg.h"
 #include "api/IUIEventSystem.h"
 #include "core/AssetNames.h"
 #include "core/Consts.h"
@@ -226,4 +227,40 @@ TEST(StartUpNoticeTest, TheStartScreenShowsWhyTheStartUpStopped) {
     Zarn::ZarnBase::ResetForTests();
     Zarn::SetSaveFile({});
     Engine::Log::SetQuiet(false);
+}
+
+TEST_F(GameSceneTest, TheInterfaceEventSystemOpensPopupsBeforeItTellsThemAndSwitchesPages) {
+    auto& reg = Zarn::ZarnBase::Interface();
+    auto& uiEvents = reg.GetSystem<Zarn::Manager::IUIEventSystem>();
+    bool openWhenTold = false;
+    bool interactive = false;
+    auto equip =
+        reg.RegisterEvent<Zarn::Event::ShowEquipInfoEvt>([&](const Zarn::Event::ShowEquipInfoEvt& e) {
+            openWhenTold = Panel<Zarn::UI::PanelBase>("PopupEquipInfo")->GetWndState();
+            interactive = e.Interactive;
+        });
+    uiEvents.ShowEquipInfo(nullptr, true);
+    EXPECT_TRUE(openWhenTold) << "the popup is open when its event arrives";
+    EXPECT_TRUE(interactive);
+    EXPECT_EQ(ParentName(Panel<Zarn::UI::PanelBase>("PopupEquipInfo")->gameObject()), "PopUI");
+    equip.UnRegister();
+
+    int shown = 0, hidden = 0;
+    auto show = reg.RegisterEvent<Zarn::Event::ShowLevelSelectEvt>([&](const auto&) { ++shown; });
+    auto hide = reg.RegisterEvent<Zarn::Event::HideLevelSelectEvt>([&](const auto&) { ++hidden; });
+    uiEvents.NeedGuide().SetValue(false);
+    PressStart(); // the city page: the stage layer hides
+    EXPECT_EQ(hidden, 1);
+    uiEvents.SetMainPanelByUIType(Zarn::Data::UIType::LevelSelectUI);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Find("UIRoot/Canvas/Common/MainCityPanel/Center/LevelSelectUI")->activeSelf());
+    EXPECT_FALSE(Find("UIRoot/Canvas/Common/MainCityPanel/Center/CityUI")->activeSelf());
+    EXPECT_FALSE(Find("UIRoot/Canvas/Common/MainCityPanel/buttonGroup1")->activeSelf());
+    auto* bottom =
+        Find("UIRoot/Canvas/Common/MainCityPanel/bottomObj/btnStage")->GetComponent<Engine::Button>();
+    EXPECT_FALSE(bottom->interactable()) << "the page shown has its button pressed";
+    EXPECT_TRUE(Find("UIRoot/Canvas/Common/MainCityPanel/bottomObj/btnStage/Selected")->activeSelf());
+    EXPECT_EQ(reg.GetModel<Zarn::Data::IGlobalCfg>().CurUIType(), Zarn::Data::UIType::LevelSelectUI);
+    show.UnRegister();
+    hide.UnRegister();
 }
