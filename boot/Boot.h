@@ -57,7 +57,7 @@ public:
     Engine::Routine WeakNetworking();
     // Replaces the scene with the scene sceneName of the package (ResourcesSys::Load) and waits
     // for its load. The routine ends with this object, which the new scene replaces.
-    static Engine::Routine Load(std::string sceneName);
+    Engine::Routine Load(std::string sceneName);
     void InitGameAndUI() {}
 
 private:
