@@ -4,8 +4,8 @@
 namespace Zarn {
 
 // GameRoot (LangType), Boot (its settings), LocalText (setTextOnInit, isDynamic, key), the
-// utility components (util/UtilComponents.h) and the combatant's preset values (Character:
-// characterId, safeDistance, moveSpeed, roundIntervalTime, charAni, effRoot). Safe to call again.
+// utility components (util/UtilComponents.h) and the battle's (battle/BattleComponents.h: the
+// combatant's preset values, the battle room, the claw machine). Safe to call again.
 void RegisterGameComponents();
 
 } // namespace Zarn

@@ -9,6 +9,7 @@ namespace Zarn::Manager {
 class UIEventSystem final : public IUIEventSystem {
 public:
     bool NeedGuide() const override { return needGuide_; }
+    void ShowPanel(Data::PanelEnum panel, Data::PanelType layer) override;
 
 protected:
     void OnInit() override;
