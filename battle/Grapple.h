@@ -114,6 +114,8 @@ public:
     float EnergyRegenerationSpeed() const { return _energyRegenerationSpeed; }
     // The claw is idle ("CatchIdleAni").
     bool IsClawIdle() const;
+    // Pressed, and the claw has not left its idle state yet (the drop is on its way).
+    bool DropPending() const { return dropRequested_; }
     Engine::Transform* CatchTrans() const { return _catchTrans; }
     size_t PendingTimerCount() const { return _grappleTimer.size(); }
 
