@@ -60,6 +60,18 @@ void BattleRoom::InitCharaPoints() {
     auto& character = GetModel<Data::ICharacterData>();
     character.SetCompanionPoints(PointsOf(companionTrans));
     character.SetEnemyPoints(PointsOf(enemyTrans));
+    // Room for what a battle puts on its points and in its rosters: fighters come and go from the
+    // pool, and given-back ones wait under their last point, so a busy battle allocates nothing.
+    constexpr size_t kRoom = 16;
+    for (Engine::Transform* point : character.CompanionPoints()) {
+        point->ReserveChildren(kRoom);
+    }
+    for (Engine::Transform* point : character.EnemyPoints()) {
+        point->ReserveChildren(kRoom);
+    }
+    character.CompanionTrans().reserve(2 * kRoom);
+    character.EnemyTrans().reserve(2 * kRoom);
+    character.DollTrans().reserve(kRoom);
 }
 
 void BattleRoom::InitCompanion() {

@@ -38,6 +38,7 @@ using ThirdPart::Utility::UniTimer;
 
 void BattleSystem::OnInit() {
     InitTrace::Note("BattleSystem");
+    _spawnTimerLst.reserve(16); // dolls live 30 s and come every 5 s
 }
 
 // ---- cached lookups -------------------------------------------------------------------------

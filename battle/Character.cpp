@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace Zarn::Game {
@@ -61,7 +62,7 @@ Character::Character() {
     _skill1Lst.reserve(3);
     _skill2Lst.reserve(3);
     _skill3Lst.reserve(3);
-    hunterLst.reserve(8);
+    hunterLst.reserve(16);
     _actionTimerLst.reserve(8);
     _skillTimerLst.reserve(16);
     _effObjects.reserve(16);
@@ -591,16 +592,23 @@ void Character::SpawnAllEffect(const std::vector<Data::AniEvt>& events) {
     }
 }
 
+// Effect templates this game has loaded, with their root rotation: shared by every fighter, so that
+// a fighter's first use of an effect does not load (or allocate) again what the pool already holds.
+static std::map<std::string, Vec3, std::less<>>& LoadedEffects() {
+    static std::map<std::string, Vec3, std::less<>> loaded;
+    return loaded;
+}
+
 void Character::SpawnEffect(std::string_view effName, Engine::Vec2 pos, Engine::Vec2 scale) {
-    auto known = _prefabNameLst.find(effName);
-    if (known == _prefabNameLst.end()) {
-        // Loaded once per fighter; a template that cannot be had is remembered too, so that its
+    auto& loaded = LoadedEffects();
+    auto known = loaded.find(effName);
+    if (known == loaded.end() || !ObjectPool::ContainObj(effName)) {
+        // Loaded synchronously once; a template that cannot be had is remembered too, so that its
         // events do not load again (the pool below reports the missing name each time).
         const Engine::PrefabPtr prefab = GetResourceSys().LoadPrefabSync(effName, true);
         const Vec3 euler = prefab && !prefab->Nodes().empty() ? prefab->Nodes().front().euler : Vec3{};
-        known =
-            _prefabNameLst.emplace(std::string(prefab ? std::string_view(prefab->name()) : effName), euler)
-                .first;
+        known = loaded.insert_or_assign(std::string(effName), euler).first;
+        _prefabNameLst.insert(std::string(effName));
     }
     if (!effRoot) {
         return;

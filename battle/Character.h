@@ -30,7 +30,7 @@
 #include "util/SkeletalAnimationHandler.h"
 
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +114,7 @@ public:
     // While dead only hiding is passed on.
     void HideStatusBar(bool hide = true);
     bool HasStateBar() const { return _hasStateBar; }
+    UI::IStatusBar* StatusBar() const { return _hasStateBar ? statusBar : nullptr; }
 
     // ---- searching and moving ----
     // The current target, or nullptr (none, or it left the battle since it was chosen).
@@ -246,8 +247,8 @@ private:
     const std::vector<Data::AniEvt>* _aniEvtLst = nullptr;
     // Effects spawned and still out (pruned as they go back to the pool).
     std::vector<Engine::ObjectRef<Engine::GameObject>> _effObjects;
-    // Effect templates loaded for this fighter, with their root rotation.
-    std::map<std::string, Engine::Vec3, std::less<>> _prefabNameLst;
+    // Effect templates this fighter loaded (the game remembers them for every fighter).
+    std::set<std::string, std::less<>> _prefabNameLst;
     std::vector<Character*> sameNameScratch_;
     std::string actionTimerName_; // "<object>_Action"
     std::string nameScratch_;

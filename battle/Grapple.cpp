@@ -55,7 +55,7 @@ bool CatchAniEvent::OnAnimationEvent(std::string_view function) {
 Grapple::Grapple() {
     currentDollNam.reserve(kDollNameRoom);
     catchCommand_.dollNam.reserve(kDollNameRoom);
-    _grappleTimer.reserve(4);
+    _grappleTimer.reserve(8);
 }
 
 Data::IStageData& Grapple::GetStageData() {

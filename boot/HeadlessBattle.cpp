@@ -175,9 +175,12 @@ void HeadlessBattleScreen::OnSpawnStatusBar(Game::ICombatant* target) {
 
 // ---- HeadlessBattle -------------------------------------------------------------------------
 
-HeadlessBattle::HeadlessBattle(Engine::World& world) : world_(world) {
+HeadlessBattle::HeadlessBattle(Engine::World& world, bool keepReport) : world_(world), report_(keepReport) {
     Engine::GameObject* obj = world.CreateObject("HeadlessBattleScreen");
     screen_ = obj->AddComponent<HeadlessBattleScreen>();
+    if (!keepReport) {
+        return;
+    }
     tracked_.reserve(64);
     combatants_.reserve(64);
     events_.reserve(64);
@@ -336,6 +339,9 @@ std::vector<std::string> HeadlessBattle::Roster() const {
 }
 
 void HeadlessBattle::Note(std::string what) {
+    if (!report_) {
+        return;
+    }
     events_.push_back(
         {Millis(world_.time() - startGame_), Millis(world_.realtime() - startReal_), std::move(what)});
 }

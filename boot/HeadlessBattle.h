@@ -130,7 +130,9 @@ struct BattleSummary {
 // Drives one battle on a started scene. Construct after StartScene::StepUntilStarted succeeded.
 class HeadlessBattle {
 public:
-    explicit HeadlessBattle(Engine::World& world);
+    // report false: no summary is kept (no events, no combatant figures), so that the run itself
+    // allocates nothing once the battle's pools are warm (the steady-frame tests).
+    explicit HeadlessBattle(Engine::World& world, bool report = true);
     ~HeadlessBattle();
     HeadlessBattle(const HeadlessBattle&) = delete;
     HeadlessBattle& operator=(const HeadlessBattle&) = delete;
@@ -191,6 +193,7 @@ private:
     std::vector<Framework::UnRegisterHandle> handles_;
     int stage_ = 0;
     uint64_t seed_ = 0;
+    bool report_ = true;
 };
 
 } // namespace Zarn
