@@ -2,10 +2,12 @@
 // and the battle attributes of a card.
 #pragma once
 
-#include "core/Enums.h"
 #include "api/Forward.h"
+#include "core/Enums.h"
 #include "engine/Math.h"
 #include "framework/Roles.h"
+
+#include <string_view>
 
 namespace Engine {
 class Component;
@@ -27,6 +29,8 @@ public:
     virtual void ContinueGame() = 0;
     // Called every frame by the scene root; does nothing.
     virtual void TestGameTime() = 0;
+    // The transient tip with text (over a background when hasBg); how the game systems raise tips.
+    virtual void ShowTip(std::string_view text, bool hasBg) = 0;
     virtual void TipDeveloping() = 0;
     virtual void TipCanNotUse() = 0;
     // The card's doll from the pool under parent, with its race icon and level plate; nullptr

@@ -43,6 +43,14 @@ public:
     // A preview of the card after its next growth step, in no list; nullptr when the level-up
     // table has no row for the card's level.
     virtual Data::CardDataPtr GetUpgradedCard(const Data::CardData& cardData) = 0;
+    // One card drawn from the selected summon pool's rate row: r uniform from 1 to the weight sum
+    // S, the first entry whose weight is at least r (r loses each weight passed); a new card of that
+    // entry's card id (row quality, level 1, star 0). nullptr, with a warning, when the pool cannot
+    // be drawn from. The caller adds the card to the package.
+    virtual Data::CardDataPtr SummonHero() = 0;
+    // Ten cards: ten values uniform from 0 to S (0 takes the first entry), each walked as above.
+    // Empty when the pool cannot be drawn from.
+    virtual Data::CardList SummonTenHero() = 0;
     // Removes each card object from the card package (group and holders are left as they are).
     virtual void UseCard(const Data::CardList& cardLst) = 0;
     // The worn pieces whose holder is that very card object, in list order.

@@ -2,7 +2,11 @@
 // is here; the road itself (its waves, rebuilding, the reward clock) comes with the idle issue.
 #pragma once
 
+#include "api/LayReward.h"
+#include "api/RewardRecords.h"
 #include "core/Enums.h"
+#include "engine/Clock.h"
+#include "framework/BindableProperty.h"
 #include "framework/Roles.h"
 
 #include <vector>
@@ -27,6 +31,35 @@ public:
     virtual void QuitBattleRoad() = 0;
     // Rebuilds the idle road with the current card group.
     virtual void RefreshBattleRoad() = 0;
+
+    // ---- idle rewards ----
+    // When idle rewards were last claimed (local time; saved under "LastReceiveTime" as
+    // "yyyy-MM-dd HH:mm:ss" on every change) and the rolls banked since (saved under
+    // "LayRewardNum" on every change). Loaded or created by OnInit.
+    virtual Framework::BindableProperty<Engine::DateTime>& LastReceiveTime() = 0;
+    virtual Framework::BindableProperty<int>& RewardNum() = 0;
+
+    // The box rewards banked since the last claim (saved under "LayRewardData"). Loaded on first
+    // use; the popup calls CheckLoadData when it is registered.
+    virtual const Data::LayRewardData& BankedRewards() = 0;
+    // Loads "LayRewardData", or stores the empty record when the store has none.
+    virtual void CheckLoadData() = 0;
+    virtual void SaveLayRewardData() = 0;
+    // The time rewards of a span at the current stage's rates: card experience and coins as item
+    // stacks into timeRewards (cleared first); returns the account experience (not paid here).
+    // hasReward tells whether card experience or coins came of it.
+    virtual int64_t CalculateExpAndGold(Engine::TimeSpan elapsed, Data::ItemList& timeRewards,
+                                        bool& hasReward) = 0;
+    // What the popup does when it is shown: reads the clock, banks the rolls not banked yet (one
+    // roll of the current stage's boxes each), computes the time rewards, and saves the counter and
+    // the banked boxes together. A clock that went back changes nothing.
+    virtual Data::LayRewardGather GatherLayReward() = 0;
+    // The claim button: banks what is still due, pays the account experience, the equipment and
+    // then the item stacks (banked boxes plus card experience and coins) into the inventory, records
+    // them as the global settings' ItemUseRes, restarts the clock and empties the bank; the profile
+    // (inventory, account, clock, counter, bank) is saved in one transaction. A clock that went back
+    // pays nothing and changes nothing.
+    virtual Data::LayRewardClaim ReceiveLayReward() = 0;
 };
 
 } // namespace Zarn::Manager

@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
+#include "tests/support/TempDir.h"
 #include "util/ObjectPool.h"
 #include "util/TimerManager.h"
 
@@ -28,17 +29,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A started game on a new profile in a temporary folder; everything goes with it.
 class Game {
 public:
     Game() {
         Engine::Log::SetQuiet(true);
-        std::string dir = (fs::temp_directory_path() / "zarn-bench-XXXXXX").string();
-        if (mkdtemp(dir.data()) != nullptr) {
-            dir_ = dir;
-        }
         Zarn::SetSaveFile(dir_ / "profile.sqlite");
         world = std::make_unique<Engine::World>(std::make_unique<Engine::FixedStepClock>(1.f / 60.f));
         scene = std::make_unique<Zarn::StartScene>(*world, ZARN_ASSET_DIR);
@@ -57,14 +52,12 @@ public:
         ThirdPart::Utility::TimerManager::ResetStatics();
         Zarn::ZarnBase::ResetForTests();
         Zarn::SetSaveFile({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         Engine::Log::SetQuiet(false);
     }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    fs::path dir_;
+    const TestSupport::TempDir dir_{"zarn-bench"};
     std::unique_ptr<Engine::World> world;
     std::unique_ptr<Zarn::StartScene> scene;
     std::unique_ptr<Zarn::HeadlessBattle> battle;

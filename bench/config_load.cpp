@@ -4,6 +4,7 @@
 // iterations, so a busy machine slows both alike, and reports the ratio as a counter (the goal: at
 // most 2). BM_TablesFromFiles and BM_TablesFromMemory time a whole build as start-up does it once,
 // including freeing the tables again.
+#include "config/RowReader.h"
 #include "config/Tables.h"
 
 #include <benchmark/benchmark.h>

@@ -23,6 +23,7 @@
 #include "data/SaveStore.h"
 #include "data/StageData.h"
 #include "engine/Log.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,20 +119,6 @@ void FillLargeProfile(ZarnBase& reg) {
     reg.GetModel<IStageData>().CurStageId().SetValue(1015);
 }
 
-struct Folder {
-    explicit Folder(const fs::path& base) {
-        std::string pattern = (base / "zarn-bench-save-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 void Percentiles(benchmark::State& state, std::vector<double>& micros) {
     if (micros.empty()) {
         return;
@@ -147,8 +134,8 @@ void Percentiles(benchmark::State& state, std::vector<double>& micros) {
 
 void SaveLoop(benchmark::State& state, const fs::path& base, bool quitPath) {
     Engine::Log::SetQuiet(true);
-    Folder folder(base);
-    ProfileFile() = folder.path / "profile.sqlite";
+    TestSupport::TempDir folder("zarn-bench-save", base);
+    ProfileFile() = folder.path() / "profile.sqlite";
     ZarnBase& reg = OpenGame();
     FillLargeProfile(reg);
     auto& inventory = reg.GetModel<IInventoryData>();
@@ -194,8 +181,8 @@ void BM_SaveDataNoFlush(benchmark::State& state) {
 
 void BM_LoadProfile(benchmark::State& state) {
     Engine::Log::SetQuiet(true);
-    Folder folder(fs::temp_directory_path());
-    ProfileFile() = folder.path / "profile.sqlite";
+    TestSupport::TempDir folder("zarn-bench-save");
+    ProfileFile() = folder.path() / "profile.sqlite";
     {
         ZarnBase& reg = OpenGame();
         FillLargeProfile(reg);

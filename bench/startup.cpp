@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/assets/AssetPackage.h"
+#include "tests/support/TempDir.h"
 #include "util/ObjectPool.h"
 
 #include <benchmark/benchmark.h>
@@ -23,12 +24,8 @@ namespace {
 void BM_StartUpToStartGameEvt(benchmark::State& state) {
     Engine::Log::SetQuiet(true);
     // The profile goes to a temporary folder, never the real home folder.
-    std::string home = (std::filesystem::temp_directory_path() / "zarn-bench-XXXXXX").string();
-    if (mkdtemp(home.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const TestSupport::TempDir home("zarn-bench");
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
     Zarn::RegisterGameComponents();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -60,8 +57,6 @@ void BM_StartUpToStartGameEvt(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames);
     Engine::Log::SetQuiet(false);
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
 }
 
 } // namespace

@@ -131,6 +131,8 @@ IResourceSys& GameSystem::GetResourceSys() {
 // ---- Start-up ----
 
 void GameSystem::StartGame(Engine::Component& host) {
+    startUpState_ = StartUpState::Running;
+    startUpError_.clear();
     GetResourceSys().InitResPkg();
     host.StartCoroutine(LoadTables(&host));
 }
@@ -148,8 +150,10 @@ Engine::Routine GameSystem::LoadTables(Engine::Component* host) {
     }
     Engine::Log::Info(">> End loadAsset >>> " + Now());
     if (!FillData()) {
+        startUpState_ = StartUpState::Failed;
         co_return;
     }
+    startUpState_ = StartUpState::Started;
     SendEvent<Event::StartGameEvt>();
     host->StartCoroutine(AfterStart());
 }
@@ -160,6 +164,7 @@ bool GameSystem::FillData() {
         tables_ = std::make_unique<cfg::Tables>(&LoadByteBuf);
     } catch (const cfg::ConfigError& e) {
         Engine::Log::Error(e.what());
+        startUpError_ = e.what();
         return false;
     }
     const cfg::Tables& t = *tables_;
@@ -250,6 +255,10 @@ void GameSystem::PauseGame() {
 
 void GameSystem::ContinueGame() {
     Engine::Time::SetTimeScale(1.f);
+}
+
+void GameSystem::ShowTip(std::string_view text, bool hasBg) {
+    UI::PopupTip::ShowTip(text, hasBg);
 }
 
 void GameSystem::TipDeveloping() {

@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 
 #include <memory>
+#include <string>
 
 namespace cfg {
 class Tables;
@@ -37,6 +38,7 @@ public:
     void PauseGame() override;
     void ContinueGame() override;
     void TestGameTime() override {}
+    void ShowTip(std::string_view text, bool hasBg) override;
     void TipDeveloping() override;
     void TipCanNotUse() override;
     Engine::GameObject* SpawnCharUIWithInfo(const Data::CardData& card, Engine::Transform* parent,
@@ -48,6 +50,12 @@ public:
     // The configuration built by the fill step; nullptr before it or when it failed. Every row
     // list handed out points into it, so it lives as long as this system.
     const cfg::Tables* Tables() const { return tables_.get(); }
+
+    // How the start-up went: running until StartGameEvt is sent (Started) or the tables cannot
+    // be built (Failed, with the reason: the table, row and key at fault).
+    enum class StartUpState { NotStarted, Running, Started, Failed };
+    StartUpState startUpState() const { return startUpState_; }
+    const std::string& startUpError() const { return startUpError_; }
 
 protected:
     void OnInit() override;
@@ -69,6 +77,8 @@ private:
     IResourceSys& GetResourceSys();
 
     int _idx = 1; // the next language index of ChangeLanguage
+    StartUpState startUpState_ = StartUpState::NotStarted;
+    std::string startUpError_;
     std::unique_ptr<cfg::Tables> tables_;
     Data::IGlobalCfg* _globalCfg = nullptr;
     Data::IAccountData* _accountData = nullptr;

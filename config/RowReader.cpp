@@ -1,5 +1,7 @@
 #include "config/RowReader.h"
 
+#include "config/Tables.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -2,6 +2,8 @@
 // file, and run the generator again.
 #include "config/Rows.h"
 
+#include "config/RowReader.h"
+#include "config/TableBuild.h"
 #include "config/Tables.h"
 
 #include <utility>
@@ -1039,5 +1041,9 @@ std::string SummonRate::ToString() const {
 }
 
 } // namespace summonRate
+
+#define ZARN_CFG_TABLE_INSTANCE(ns, Row, Tb) template class Table<ns::Row>;
+ZARN_CFG_TABLES(ZARN_CFG_TABLE_INSTANCE)
+#undef ZARN_CFG_TABLE_INSTANCE
 
 } // namespace cfg

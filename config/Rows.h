@@ -11,7 +11,7 @@
 // Index: the table list; nested rows (V2Pos, CostInfo); then the tables in build order.
 #pragma once
 
-#include "config/RowReader.h"
+#include "config/RowBase.h"
 #include "config/Table.h"
 
 #include <array>
@@ -69,6 +69,9 @@ inline constexpr std::array<std::string_view, 21> kTableAssetNames = {"accountle
                                                                       "skilleffect_tbskilleffect",
                                                                       "summon_tbsummon",
                                                                       "summonrate_tbsummonrate"};
+
+// Rows are read through a RowReader (RowReader.h), which only the sources that build rows see.
+class RowReader;
 
 class V2Pos;
 namespace accountlevelup {
@@ -1558,5 +1561,10 @@ private:
 using TbSummonRate = Table<SummonRate>;
 
 } // namespace summonRate
+
+// Built in Rows.cpp, the one source that reads the tables' JSON.
+#define ZARN_CFG_EXTERN_TABLE(ns, Row, Tb) extern template class Table<ns::Row>;
+ZARN_CFG_TABLES(ZARN_CFG_EXTERN_TABLE)
+#undef ZARN_CFG_EXTERN_TABLE
 
 } // namespace cfg

@@ -5,9 +5,7 @@
 #pragma once
 
 #include "config/ConfigError.h"
-#include "config/RowReader.h"
-
-#include <simdjson.h>
+#include "config/RowBase.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,9 +14,14 @@
 #include <type_traits>
 #include <vector>
 
+namespace simdjson::dom {
+class element;
+} // namespace simdjson::dom
+
 namespace cfg {
 
 class Tables;
+class JsonParser;
 
 namespace detail {
 inline std::string KeyText(int key) {
@@ -100,7 +103,9 @@ private:
 };
 
 // Row must provide: KeyType, kAssetName, a constructor from const RowReader&, TableKey(),
-// Resolve(tables) and TranslateText(translator).
+// Resolve(tables) and TranslateText(translator). The constructors that read JSON are defined in
+// TableBuild.h, so that only the sources that build tables see the parser; config/Rows.cpp
+// instantiates every table of the game.
 template <class Row> class Table {
 public:
     using RowType = Row;
@@ -108,24 +113,9 @@ public:
     using KeyView = typename RowIndex<Row>::KeyView;
 
     // Builds from the parsed root of the asset: a JSON array of row objects. Throws ConfigError.
-    explicit Table(simdjson::dom::element root) {
-        const JsonPath asset = JsonPath::Document(Row::kAssetName);
-        simdjson::dom::array array;
-        if (root.get_array().get(array) != simdjson::SUCCESS) {
-            ThrowExpected(asset, "an array of rows", root);
-        }
-        rows_.reserve(array.size());
-        std::size_t index = 0;
-        for (simdjson::dom::element element : array) {
-            const JsonPath at = asset.Row(index++);
-            rows_.emplace_back(RowReader(ReadObject(element, at), at));
-        }
-        // Indexed once the list is complete, so its pointers never see a reallocation.
-        index_.Build(rows_);
-    }
-
+    explicit Table(simdjson::dom::element root);
     // Parses the JSON text itself (tests, tools). Throws ConfigError.
-    explicit Table(std::string_view jsonText) : Table(jsonText, JsonParser{}) {}
+    explicit Table(std::string_view jsonText);
 
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -154,8 +144,7 @@ public:
     }
 
 private:
-    // The parser outlives the delegated construction: it is a temporary of the caller's full-expression.
-    Table(std::string_view jsonText, JsonParser&& parser) : Table(parser.Parse(jsonText, Row::kAssetName)) {}
+    Table(std::string_view jsonText, JsonParser&& parser);
 
     std::vector<Row> rows_;
     RowIndex<Row> index_;

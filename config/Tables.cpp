@@ -1,5 +1,9 @@
 #include "config/Tables.h"
 
+#include "config/RowReader.h"
+
+#include <simdjson.h>
+
 #include <fstream>
 #include <optional>
 

@@ -20,6 +20,10 @@
 
 namespace cfg {
 
+// A copy of `text` with the spare capacity (SIMDJSON_PADDING) that lets the parser read it in place:
+// what a loader should hand to Tables.
+std::string PaddedCopy(std::string_view text);
+
 // Returns the JSON text of the asset with that name (e.g. "item_tbitem"); throws ConfigError when it
 // cannot be had. Text with SIMDJSON_PADDING spare capacity (PaddedCopy) is parsed without a copy.
 using Loader = std::function<std::string(std::string_view assetName)>;

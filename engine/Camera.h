@@ -1,10 +1,15 @@
 // A camera: what it sees (orthographic size, position from its object), in which order it draws
 // (depth), and which layers (a 32-bit culling mask). It draws while its object is active and it is
 // enabled.
+//
+// Cameras are orthographic and look down the z axis; their rotation is not used. Screen points are
+// pixels of the game's screen (Screen::Width() x Screen::Height()), origin at the lower left, y up;
+// the camera sees the whole screen.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Geometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,8 +38,19 @@ public:
     // Enabled and its object active in the hierarchy.
     bool IsDrawing() const { return isActiveAndEnabled(); }
 
+    // Width over height of the screen.
+    float aspect() const;
+    // World units to screen pixels; z of the result is the point's distance in front of the camera.
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    // Screen pixels to world units; z of the input is the distance in front of the camera.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    // The x/y part of WorldToScreenPoint as one transform.
+    Affine2 WorldToScreen() const;
+
     // The drawing cameras of a world, by depth (ties in hierarchy order).
     static std::vector<Camera*> DrawingCameras(const World& world);
+    // The same into a list the caller keeps (cleared first), so a frame need not allocate.
+    static void DrawingCameras(const World& world, std::vector<Camera*>& out);
 
 private:
     float orthographicSize_ = 5.f;

@@ -36,6 +36,10 @@ std::optional<nlohmann::json> ReadJson(std::string_view text, JsonReadError* err
 // One step of a JSON pointer: "~" and "/" escaped as "~0" and "~1".
 std::string JsonPointerStep(std::string_view key);
 
+// What a value is, for messages: "null", "a boolean", "an integer", "a number", "a string",
+// "an array", "an object".
+std::string DescribeJsonValue(const nlohmann::json& value);
+
 // Text without a leading UTF-8 byte-order mark.
 std::string_view StripUtf8Bom(std::string_view text);
 

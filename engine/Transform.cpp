@@ -16,12 +16,14 @@ Mat4 Transform::LocalToWorldMatrix() const {
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->LocalToWorldMatrix().MultiplyPoint(localPosition_) : localPosition_;
+    const Vec3 local = localPosition_ + AnchorOffset();
+    return parent_ ? parent_->LocalToWorldMatrix().MultiplyPoint(local) : local;
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
-    localPosition_ =
+    const Vec3 local =
         parent_ ? parent_->LocalToWorldMatrix().InverseAffine().MultiplyPoint(worldPosition) : worldPosition;
+    localPosition_ = local - AnchorOffset();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -131,6 +133,63 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return const_cast<Transform*>(cur);
+}
+
+// ---- RectTransform ----
+
+namespace {
+const RectTransform* ParentRect(const Transform& t) {
+    return t.parent() != nullptr ? dynamic_cast<const RectTransform*>(t.parent()) : nullptr;
+}
+} // namespace
+
+Vec2 RectTransform::RectSize() const {
+    Vec2 parentSize;
+    if (const RectTransform* p = ParentRect(*this)) {
+        parentSize = p->RectSize();
+    }
+    const float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + size_.x;
+    const float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + size_.y;
+    // A NaN size counts as zero, like a negative one.
+    return {w > 0.f ? w : 0.f, h > 0.f ? h : 0.f};
+}
+
+RectF RectTransform::rect() const {
+    const Vec2 s = RectSize();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Vec2 parentSize;
+    if (const RectTransform* p = ParentRect(*this)) {
+        parentSize = p->RectSize();
+    }
+    if (axis == 0) {
+        size_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+    } else {
+        size_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+    }
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+    const RectF r = rect();
+    const Mat4 m = LocalToWorldMatrix();
+    out[0] = m.MultiplyPoint({r.x, r.y, 0.f});
+    out[1] = m.MultiplyPoint({r.x, r.yMax(), 0.f});
+    out[2] = m.MultiplyPoint({r.xMax(), r.yMax(), 0.f});
+    out[3] = m.MultiplyPoint({r.xMax(), r.y, 0.f});
+}
+
+Vec3 RectTransform::AnchorOffset() const {
+    const RectTransform* p = ParentRect(*this);
+    if (p == nullptr) {
+        return {};
+    }
+    const Vec2 ps = p->RectSize();
+    const Vec2 pp = p->pivot();
+    const float ax = Lerp(anchorMin_.x, anchorMax_.x, pivot_.x);
+    const float ay = Lerp(anchorMin_.y, anchorMax_.y, pivot_.y);
+    return {ps.x * (ax - pp.x), ps.y * (ay - pp.y), 0.f};
 }
 
 } // namespace Engine

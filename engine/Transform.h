@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/render/Geometry.h"
 
 #include <string_view>
 #include <vector>
@@ -30,7 +31,11 @@ public:
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) { localScale_ = s; }
 
-    Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localEuler_, localScale_); }
+    // Places the object in its parent: local position (plus, for interface elements, the offset of
+    // their anchors in the parent's rectangle), rotation and scale.
+    Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_ + AnchorOffset(), localEuler_, localScale_); }
+    // Where the local position's origin sits in the parent's space; zero for plain transforms.
+    virtual Vec3 AnchorOffset() const { return {}; }
     Mat4 LocalToWorldMatrix() const;
     Vec3 position() const;
     void SetPosition(Vec3 worldPosition);
@@ -75,12 +80,28 @@ private:
 };
 
 // The transform of interface elements: adds a size, a pivot and anchors (canvas units).
+//
+// The rectangle's size is the parent rectangle's size times (anchorMax - anchorMin) plus
+// sizeDelta, so equal anchors give a fixed size and stretched anchors follow the parent. The local
+// position is the anchored position: the pivot's offset from the anchors' reference point (the
+// point between the anchors chosen by the pivot), so an element keeps its place when the parent
+// rectangle changes size. With the default centred anchors and pivots it is the offset from the
+// parent's pivot. A parent that is no interface element counts as a rectangle of size zero.
 class RectTransform final : public Transform {
 public:
     using Transform::Transform;
 
     Vec2 sizeDelta() const { return size_; }
     void SetSizeDelta(Vec2 s) { size_ = s; }
+    // The rectangle's size (see above); never negative.
+    Vec2 RectSize() const;
+    // The rectangle in local units, relative to the pivot (x, y is its lower-left corner).
+    RectF rect() const;
+    // Sets sizeDelta so that the rectangle gets this size along x (axis 0) or y (axis 1).
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // The corners of the rectangle in the world: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vec3 out[4]) const;
+    Vec3 AnchorOffset() const override;
     Vec2 pivot() const { return pivot_; }
     void SetPivot(Vec2 p) { pivot_ = p; }
     Vec2 anchorMin() const { return anchorMin_; }

@@ -1,14 +1,43 @@
 #include "idle/LaySystem.h"
 
+#include "api/DataStorage.h"
+#include "api/EquipData.h"
+#include "api/IAccountData.h"
+#include "api/IAccountSystem.h"
 #include "api/ICombatant.h"
 #include "api/IGameSystem.h"
+#include "api/IGlobalCfg.h"
+#include "api/IInventoryData.h"
+#include "api/IInventorySys.h"
+#include "api/IStageSystem.h"
 #include "api/InitTrace.h"
+#include "api/InventoryRecords.h"
+#include "api/ItemData.h"
+#include "core/Consts.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
+#include "util/CommonUti.h"
+#include "util/MyLog.h"
+#include "util/UtiGeneral.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
 
 namespace Zarn::Manager {
 
+using Data::Consts;
+using Data::LayRewardRules;
+using Uti::UtiGeneral;
+
 namespace {
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+int FitInt(int64_t value) {
+    return value > kIntMax ? kIntMax : static_cast<int>(value);
+}
 
 void RestoreAll(std::vector<Engine::Transform*>& roster) {
     // By copy: a combatant's removal may touch the roster.
@@ -25,6 +54,245 @@ void RestoreAll(std::vector<Engine::Transform*>& roster) {
 
 void LaySystem::OnInit() {
     InitTrace::Note("LaySystem");
+    LoadClockAndCounter();
+}
+
+// ---- registry look-ups, once each ----
+
+Data::DataStorage& LaySystem::Storage() {
+    if (_storage == nullptr) {
+        _storage = &GetUtility<Data::DataStorage>();
+    }
+    return *_storage;
+}
+
+Data::IInventoryData& LaySystem::GetInventoryData() {
+    if (_inventoryData == nullptr) {
+        _inventoryData = &GetModel<Data::IInventoryData>();
+    }
+    return *_inventoryData;
+}
+
+Data::IAccountData& LaySystem::GetAccountData() {
+    if (_accountData == nullptr) {
+        _accountData = &GetModel<Data::IAccountData>();
+    }
+    return *_accountData;
+}
+
+Data::IGlobalCfg& LaySystem::GetGlobalCfg() {
+    if (_globalCfg == nullptr) {
+        _globalCfg = &GetModel<Data::IGlobalCfg>();
+    }
+    return *_globalCfg;
+}
+
+IStageSystem& LaySystem::GetStageSys() {
+    if (_stageSystem == nullptr) {
+        _stageSystem = &GetSystem<IStageSystem>();
+    }
+    return *_stageSystem;
+}
+
+IAccountSystem& LaySystem::GetAccountSys() {
+    if (_accountSystem == nullptr) {
+        _accountSystem = &GetSystem<IAccountSystem>();
+    }
+    return *_accountSystem;
+}
+
+IInventorySys& LaySystem::GetInventorySys() {
+    if (_inventorySys == nullptr) {
+        _inventorySys = &GetSystem<IInventorySys>();
+    }
+    return *_inventorySys;
+}
+
+// ---- the clock and the counter ----
+
+void LaySystem::LoadClockAndCounter() {
+    Data::DataStorage& storage = Storage();
+    auto batch = storage.BeginSave("idle reward clock"); // keys written because they are missing
+    const Engine::DateTime now = Engine::Clock::Now();
+    _lastReceiveTime.SetValueWithoutEvent(now);
+    if (storage.HasKey(Consts::KLastReceiveTime)) {
+        if (auto text = storage.Load<std::string>(Consts::KLastReceiveTime)) {
+            if (auto stored = UtiGeneral::StringToDataTime(*text)) {
+                _lastReceiveTime.SetValueWithoutEvent(*stored);
+            } else {
+                // Left in the store as it is until the next claim writes the clock.
+                Engine::Log::Warning("saved \"LastReceiveTime\" is not a date and time (\"" + *text +
+                                     "\"); idle rewards count from now");
+            }
+        }
+    } else {
+        storage.Save(Consts::KLastReceiveTime, UtiGeneral::GetTimeString(now));
+    }
+    if (storage.HasKey(Consts::KLayRewardNum)) {
+        if (auto num = storage.Load<int>(Consts::KLayRewardNum)) {
+            _rewardNum.SetValueWithoutEvent(*num);
+        }
+    } else {
+        storage.Save(Consts::KLayRewardNum, 0);
+    }
+    batch.Commit();
+    _lastReceiveTime.Register([this](const Engine::DateTime& time) {
+        Storage().Save(Consts::KLastReceiveTime, UtiGeneral::GetTimeString(time));
+    });
+    _rewardNum.Register([this](const int& num) { Storage().Save(Consts::KLayRewardNum, num); });
+}
+
+// ---- the bank ----
+
+const Data::LayRewardData& LaySystem::BankedRewards() {
+    if (!_bankLoaded) {
+        CheckLoadData();
+    }
+    return _bankedRewards;
+}
+
+void LaySystem::CheckLoadData() {
+    Data::DataStorage& storage = Storage();
+    _bankLoaded = true;
+    if (!storage.HasKey(Consts::KLayRewardData)) {
+        SaveLayRewardData();
+        return;
+    }
+    // A stored value that cannot be read is reported (and kept aside) by the store; the bank
+    // starts empty.
+    _bankedRewards =
+        storage.Load<Data::LayRewardData>(Consts::KLayRewardData).value_or(Data::LayRewardData());
+}
+
+void LaySystem::SaveLayRewardData() {
+    Storage().Save(Consts::KLayRewardData, _bankedRewards);
+}
+
+void LaySystem::BankRolls(int count, int banked) {
+    for (int i = banked; i < count; ++i) {
+        Data::LayRewardDataExpand::AddRewardData(_bankedRewards, GetStageSys().GetLayReward());
+    }
+}
+
+// ---- time rewards ----
+
+int64_t LaySystem::CalculateExpAndGold(Engine::TimeSpan elapsed, Data::ItemList& timeRewards,
+                                       bool& hasReward) {
+    timeRewards.clear();
+    hasReward = false;
+    const std::array<int, 3> rates = GetStageSys().GetRewardsPerMinute();
+    const int64_t accountExp = LayRewardRules::GetTimeRewardAmount(elapsed, rates[0]);
+    const struct {
+        int itemId;
+        int64_t amount;
+    } stacks[] = {{Consts::ITEM_KJY_ID, LayRewardRules::GetTimeRewardAmount(elapsed, rates[1])},
+                  {Consts::ITEM_COIN_ID, LayRewardRules::GetTimeRewardAmount(elapsed, rates[2])}};
+    for (const auto& s : stacks) {
+        if (s.amount <= 0) {
+            continue;
+        }
+        if (s.amount > kIntMax) {
+            Engine::Log::Warning("idle reward of item " + std::to_string(s.itemId) + " (" +
+                                 std::to_string(s.amount) + ") is cut to the largest count a stack holds");
+        }
+        Uti::CommonUti::AddItemData(timeRewards, GetInventoryData().GetItemData(s.itemId, FitInt(s.amount)));
+        hasReward = true;
+    }
+    return accountExp;
+}
+
+// ---- the popup's show step and claim ----
+
+Data::LayRewardGather LaySystem::GatherLayReward() {
+    BankedRewards(); // loaded before anything is banked into it
+    Data::LayRewardGather g;
+    g.LastTime = _lastReceiveTime.Value();
+    const Engine::TimeSpan span = Engine::Clock::Now() - g.LastTime;
+    g.Banked = _rewardNum.Value();
+    g.Rates = GetStageSys().GetRewardsPerMinute();
+    if (span.ms < 0) {
+        // The clock was set back: nothing is banked and the counter keeps what it has, so the
+        // rolls already banked are not banked a second time when the clock catches up.
+        g.ClockWentBack = true;
+        Engine::Log::Warning("idle rewards: the clock reads " + UtiGeneral::GetTimeString(g.LastTime + span) +
+                             ", before the last claim at " + UtiGeneral::GetTimeString(g.LastTime) +
+                             "; nothing is banked");
+        return g;
+    }
+    g.Elapsed = span;
+    g.Count = LayRewardRules::GetRollCount(span);
+    Uti::MyLog::Log("--->>>" + UtiGeneral::GetTimeString(g.LastTime) +
+                    " lastNum:" + std::to_string(g.Banked) + " num:" + std::to_string(g.Count) +
+                    " sub:" + std::to_string(g.Count - g.Banked));
+    g.NewRolls = std::max(0, g.Count - g.Banked);
+    {
+        // The counter and the rolls it counts land together.
+        auto batch = Storage().BeginSave("idle rewards");
+        _rewardNum.SetValue(std::max(g.Count, g.Banked));
+        BankRolls(g.Count, g.Banked);
+        SaveLayRewardData();
+        batch.Commit();
+    }
+    g.AccountExp = CalculateExpAndGold(span, g.TimeRewards, g.HasReward);
+    return g;
+}
+
+Data::LayRewardClaim LaySystem::ReceiveLayReward() {
+    BankedRewards();
+    Data::LayRewardClaim claim;
+    const Engine::DateTime last = _lastReceiveTime.Value();
+    const Engine::DateTime now = Engine::Clock::Now();
+    const Engine::TimeSpan span = now - last;
+    if (span.ms < 0) {
+        Engine::Log::Warning("idle rewards: the clock reads " + UtiGeneral::GetTimeString(now) +
+                             ", before the last claim at " + UtiGeneral::GetTimeString(last) +
+                             "; nothing is paid and the claim waits");
+        return claim;
+    }
+    const int count = LayRewardRules::GetRollCount(span);
+    const int banked = _rewardNum.Value();
+    Uti::MyLog::Log("--->>>lastNum:" + std::to_string(banked) + " num:" + std::to_string(count) +
+                    " sub:" + std::to_string(count - banked));
+    BankRolls(count, banked);
+    claim.Claimed = true;
+    claim.Rolls = std::max(count, banked);
+
+    Data::ItemList timeRewards;
+    claim.AccountExp = CalculateExpAndGold(span, timeRewards, claim.HasReward);
+    claim.AccountExp = std::min<int64_t>(claim.AccountExp, kIntMax);
+
+    // Everything of the claim is saved in one transaction: a crash leaves the rewards either
+    // unclaimed or claimed and paid, never claimed and lost.
+    auto batch = Storage().BeginSave("idle reward claim");
+    GetAccountSys().AddExp(static_cast<int>(claim.AccountExp));
+    Uti::CommonUti::AddItemDataLst(_bankedRewards.RewardItemLst, timeRewards);
+    // The inventory gets copies: stacking changes the stacks it is given, and the reward popup
+    // shows what was claimed.
+    for (const auto& piece : _bankedRewards.RewardEquipLst) {
+        if (piece) {
+            GetInventorySys().AddEquipToPkg(std::make_shared<Data::EquipData>(*piece));
+        }
+    }
+    Data::ItemList copies;
+    copies.reserve(_bankedRewards.RewardItemLst.size());
+    for (const auto& stack : _bankedRewards.RewardItemLst) {
+        if (stack) {
+            copies.push_back(std::make_shared<Data::ItemData>(*stack));
+        }
+    }
+    GetInventorySys().AddItemToPkg(copies);
+    claim.Items = std::move(_bankedRewards.RewardItemLst);
+    claim.Equips = std::move(_bankedRewards.RewardEquipLst);
+    GetGlobalCfg().SetItemUseRes(
+        std::make_shared<Data::ItemUseResult>(claim.Items, Data::CardList{}, claim.Equips));
+    _lastReceiveTime.SetValue(now);
+    _rewardNum.SetValue(0);
+    _bankedRewards.Clear();
+    SaveLayRewardData();
+    GetInventoryData().SaveData();
+    GetAccountData().SaveData();
+    batch.Commit();
+    return claim;
 }
 
 void LaySystem::CreatBattleRoad(Engine::Transform* /*parent*/) {

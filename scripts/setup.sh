@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential g++ clang libclang-rt-14-dev clang-format cmake ninja-build pkg-config git python3
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
     libsqlite3-dev sqlite3 libcurl4-openssl-dev
     nlohmann-json3-dev libsimdjson-dev
     libspdlog-dev libfmt-dev libcli11-dev

@@ -8,12 +8,14 @@
 #include "api/IInventoryData.h"
 #include "api/ILaySystem.h"
 #include "api/IRewardSystem.h"
+#include "api/ISummonSystem.h"
 #include "api/InitTrace.h"
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
 #include "engine/Log.h"
 #include "util/CommonUti.h"
 #include "util/MyLog.h"
+#include "util/UtiGeneral.h"
 
 #include <algorithm>
 #include <limits>
@@ -62,6 +64,13 @@ IDevelopSystem& InventorySys::GetDevelopSys() {
         _developSystem = &GetSystem<IDevelopSystem>();
     }
     return *_developSystem;
+}
+
+ISummonSystem& InventorySys::GetSummonSys() {
+    if (_summonSystem == nullptr) {
+        _summonSystem = &GetSystem<ISummonSystem>();
+    }
+    return *_summonSystem;
 }
 
 ILaySystem& InventorySys::GetLaySys() {
@@ -211,6 +220,61 @@ CardDataPtr InventorySys::GetUpgradedCard(const CardData& cardData) {
     const int star = cardData.Star + (step.Card1() > 0 ? 1 : 0);
     return std::make_shared<CardData>(*cardData.GetCard(), cardData.CharAttr, quality, cardData.Level + 1,
                                       star);
+}
+
+// ---- summon draws ----
+
+CardDataPtr InventorySys::CardOfDraw(const cfg::summonRate::SummonRate& rate, int64_t r) {
+    const auto& weights = rate.Weighted();
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (r <= weights[i]) {
+            return GetCardDataById(rate.Cardid()[i]); // the rate row has a card id per weight
+        }
+        r -= weights[i];
+    }
+    Engine::Log::Warning("summon rate row " + std::to_string(rate.Id()) + ": the draw took no entry");
+    return nullptr;
+}
+
+CardDataPtr InventorySys::SummonHero() {
+    const auto* rate = GetSummonSys().GetSelectedRate();
+    if (rate == nullptr) {
+        return nullptr;
+    }
+    int sum = 0;
+    for (int w : rate->Weighted()) {
+        sum += w; // fits: the summon system checked the sum
+    }
+    const int r = random_ ? random_(1, sum) : Uti::UtiGeneral::RandomIntuitiveInt(1, sum);
+    return CardOfDraw(*rate, r);
+}
+
+CardList InventorySys::SummonTenHero() {
+    constexpr int kDraws = 10;
+    CardList cards;
+    const auto* rate = GetSummonSys().GetSelectedRate();
+    if (rate == nullptr) {
+        return cards;
+    }
+    int sum = 0;
+    for (int w : rate->Weighted()) {
+        sum += w;
+    }
+    std::vector<int> values;
+    if (random_) {
+        for (int i = 0; i < kDraws; ++i) {
+            values.push_back(random_(0, sum));
+        }
+    } else {
+        values = Uti::UtiGeneral::GetRepeatableRandomNumList(0, sum + 1, kDraws);
+    }
+    cards.reserve(values.size());
+    for (int r : values) {
+        if (CardDataPtr card = CardOfDraw(*rate, r)) {
+            cards.push_back(std::move(card));
+        }
+    }
+    return cards;
 }
 
 void InventorySys::UseCard(const CardList& cardLst) {

@@ -5,6 +5,7 @@
 
 #include "api/IInventorySys.h"
 #include "config/Rows.h"
+#include "util/CommonUti.h"
 
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@ namespace Zarn::Manager {
 class IDevelopSystem;
 class ILaySystem;
 class IRewardSystem;
+class ISummonSystem;
 
 class InventorySys final : public IInventorySys {
 public:
@@ -39,12 +41,19 @@ public:
     void SetCardGroup(const std::vector<std::string>& nameLst, bool checkChange) override;
     Data::CardDataPtr GetCardDataById(int id) override;
     Data::CardDataPtr GetUpgradedCard(const Data::CardData& cardData) override;
+    Data::CardDataPtr SummonHero() override;
+    Data::CardList SummonTenHero() override;
     void UseCard(const Data::CardList& cardLst) override;
     Data::EquipList GetAllEquipment(const Data::CardData& cardData) const override;
     void AddEquipToPkg(Data::EquipDataPtr equipData) override;
     void RemoveEquipHolder(const Data::EquipDataPtr& equipData) override;
     void RemoveEquipHolder(const Data::EquipList& equipLst) override;
     std::shared_ptr<Data::ItemUseResult> UseSelectedItem(Data::SelectedItem& selected) override;
+
+    // Where the summon draws take their numbers (uniform from min to max, both included). Empty,
+    // the default: the single draw uses the engine's range and the ten-draw the game's shared
+    // generator. Tests install their own.
+    void SetRandomSource(Uti::CommonUti::RandomRange random) { random_ = std::move(random); }
 
     // Same length and equal names at every position.
     static bool CheckLstEqual(const std::vector<std::string>& lst1, const std::vector<std::string>& lst2);
@@ -65,6 +74,12 @@ private:
     IDevelopSystem& GetDevelopSys();
     ILaySystem& GetLaySys();
 
+    // The card of the first entry whose weight is at least r (r losing each weight passed).
+    Data::CardDataPtr CardOfDraw(const cfg::summonRate::SummonRate& rate, int64_t r);
+    ISummonSystem& GetSummonSys();
+
+    Uti::CommonUti::RandomRange random_;
+    ISummonSystem* _summonSystem = nullptr;
     std::set<std::string> _cardNoRepeatLst;
     std::vector<std::string> _lastGroup;
     mutable Data::IInventoryData* _inventoryData = nullptr;

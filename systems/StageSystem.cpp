@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace Zarn::Manager {
@@ -135,6 +136,43 @@ void StageSystem::GetTrophy() {
     Data::EquipDataExpand::AddEquipData(inventory.EquipInPkg(), equips);
     lastReward_ =
         Data::StageReward(reward->Exp(), std::move(rolled.RewardItemLst), std::move(rolled.RewardEquipLst));
+}
+
+// ---- idle rewards ----
+
+namespace {
+constexpr int kLayRewardIdOffset = 10000; // the idle reward row of stage N is N + 10000
+} // namespace
+
+const cfg::layreward::LayReward* StageSystem::GetCurLayReward() {
+    const int stageId = GetModel<Data::IStageData>().CurStageId().Value();
+    const int64_t id = int64_t{stageId} + kLayRewardIdOffset;
+    const auto* row = id <= std::numeric_limits<int>::max()
+                          ? GetModel<Data::IRewardData>().GetLayReward(static_cast<int>(id))
+                          : nullptr;
+    if (row == nullptr) {
+        Engine::Log::Warning("stage " + std::to_string(stageId) + " has no idle reward row (id " +
+                             std::to_string(id) + "); idle time earns nothing there");
+    }
+    return row;
+}
+
+std::array<int, 3> StageSystem::GetRewardsPerMinute() {
+    const auto* row = GetCurLayReward();
+    if (row == nullptr) {
+        return {0, 0, 0};
+    }
+    return {row->Countexp(), row->Exp(), row->Gold()};
+}
+
+Data::LayRewardData StageSystem::GetAllPossibleReward() {
+    const auto* row = GetCurLayReward();
+    return row != nullptr ? GetSystem<IRewardSystem>().GetAllPossibleLayReward(*row) : Data::LayRewardData();
+}
+
+Data::LayRewardData StageSystem::GetLayReward() {
+    const auto* row = GetCurLayReward();
+    return row != nullptr ? GetSystem<IRewardSystem>().GetLayRewardData(*row) : Data::LayRewardData();
 }
 
 } // namespace Zarn::Manager

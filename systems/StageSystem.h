@@ -1,8 +1,10 @@
 // Stage rules: the current chapter's stages and their map points, the card group's size, the enemy
-// cards of a wave, and paying a won stage. No state of its own beyond the last won stage's record.
+// cards of a wave, paying a won stage, and the current stage's idle rewards. No state of its own
+// beyond the last won stage's record.
 #pragma once
 
 #include "api/IStageSystem.h"
+#include "config/Rows.h"
 
 namespace Zarn::Manager {
 
@@ -19,6 +21,9 @@ public:
     Data::CardList GetLayMonsterWave() override;
     void GetTrophy() override;
     const std::optional<Data::StageReward>& GetStageReward() const override { return lastReward_; }
+    std::array<int, 3> GetRewardsPerMinute() override;
+    Data::LayRewardData GetAllPossibleReward() override;
+    Data::LayRewardData GetLayReward() override;
 
     // Five entries, slot 1 to 5: a new card (the slot's card row, a fresh attribute dictionary, the
     // slot's quality and level, star 0) where the slot's id is 1000 or more, else nothing. A missing
@@ -29,6 +34,9 @@ protected:
     void OnInit() override;
 
 private:
+    // The current stage's idle reward row; nullptr after a warning naming the stage.
+    const cfg::layreward::LayReward* GetCurLayReward();
+
     std::optional<Data::StageReward> lastReward_;
 };
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -96,6 +97,14 @@ struct CommonUti {
     static Data::ItemVal GetRandomItemIdByBox(const Box& box, const RandomRange& random = {});
     // Every entry's (id, count), in order.
     template <class Box> static std::vector<Data::ItemVal> GetAllItemIdByBox(const Box& box);
+
+    // ---- lists ----
+
+    // Best last: for each position i from the first to the second-to-last, the element at i swaps
+    // with the last one when its Quality is higher. The last element ends with the highest quality;
+    // among several of it, the one that came first. A null entry is beaten by any card. Returns lst.
+    template <class T>
+    static std::vector<std::shared_ptr<T>>& MaxEleToLast(std::vector<std::shared_ptr<T>>& lst);
 
 private:
     // value clamped to the int range; a warning names the item when it had to be clamped.
@@ -207,6 +216,20 @@ Data::ItemVal CommonUti::GetRandomItemIdByBox(const Box& box, const RandomRange&
         r -= weights[i];
     }
     return {};
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>>& CommonUti::MaxEleToLast(std::vector<std::shared_ptr<T>>& lst) {
+    if (lst.size() < 2) {
+        return lst;
+    }
+    auto& last = lst.back();
+    for (size_t i = 0; i + 1 < lst.size(); ++i) {
+        if (lst[i] && (!last || lst[i]->Quality > last->Quality)) {
+            std::swap(lst[i], last);
+        }
+    }
+    return lst;
 }
 
 template <class Box> std::vector<Data::ItemVal> CommonUti::GetAllItemIdByBox(const Box& box) {

@@ -1,23 +1,43 @@
-// The game. Until the window arrives, this runs the engine's frame loop headless: it builds the
-// start scene (the scene root and the boot object in editor-simulation mode on the package
-// folder) and runs the start-up; the engine's log goes to standard error.
-#include "boot/Boot.h"
-#include "boot/GameComponents.h"
+// The game. Opens a window (or, with --headless, draws off-screen), builds the start scene and
+// runs the frame loop: the engine's phases, the start-up of the package and tables, the
+// interface. Scripts (--script) drive it for tests; --screenshot writes the last frame.
+//
+// Ctrl+C, SIGTERM and the window's close button end the loop through the game's quit path, which
+// saves the player's profile (--save FILE, or the default profile).
+//
+// Exit codes: 0 a normal end; 1 the start-up could not reach the start of the game (at once with
+// --frames, --headless or --script; a window shows the reason and ends with 1 when closed), a
+// script's check failed, or the screenshot could not be written; 2 bad options, a script that
+// does not parse, or no display without --headless.
+#include "api/ZarnBase.h"
+#include "app/zarn/StartScene.h"
 #include "boot/GameRegistry.h"
-#include "boot/GameRoot.h"
-#include "core/Global.h"
+#include "boot/GameSystem.h"
+#include "boot/PlaceholderArt.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/ui/EventSystem.h"
 
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -28,51 +48,111 @@ void OnSignal(int) {
     g_stop = true;
 }
 
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "zarn: %s\n", message.c_str());
+    return 2;
+}
+
+// A whole number 0 or more that fits 63 bits; anything else (signs, exponents, overflow) is
+// refused rather than converted.
+bool Count(const std::string& text, long long& out) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') {
+        return false;
+    }
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc{} && r.ptr == text.data() + text.size() && out >= 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     CLI::App app{"zarn: fairy-tale heroes collected as cards"};
-    long long frames = -1;
+    std::string framesText;
     std::string package = ZARN_ASSET_DIR;
     std::string save;
-    long long seed = -1;
-    float fixedDt = 0.f;
+    std::string seedText;
+    double fixedDt = 0.0;
     bool headless = false;
-    app.add_option("--frames", frames, "Stop after N frames");
+    std::string screenshot;
+    std::string scriptFile;
+    app.add_option("--frames", framesText, "Stop after N frames (0 or more)");
     app.add_option("--package", package, "Content package folder")->check(CLI::ExistingDirectory);
     app.add_option("--save", save,
                    "Save file of the player profile (default: $XDG_DATA_HOME/zarn/profile.sqlite, "
                    "~/.local/share/zarn/ without XDG_DATA_HOME)");
-    app.add_option("--seed", seed, "Seed of the random sources");
-    app.add_option("--fixed-dt", fixedDt, "Fixed frame step in seconds (runs as fast as it can)")
-        ->check(CLI::Range(0.0001f, 1.0f));
-    app.add_flag("--headless", headless, "Render off-screen");
+    app.add_option("--seed", seedText,
+                   "Seed of the random sources (0 or more; the clock's time when absent)");
+    app.add_option("--fixed-dt", fixedDt,
+                   "Fixed frame step in seconds, 0.0001 to 1 (runs as fast as it can)");
+    app.add_flag("--headless", headless, "Draw off-screen (540 x 960); needs no display");
+    app.add_option("--screenshot", screenshot, "Write the last frame as PNG to FILE");
+    app.add_option("--script", scriptFile, "Replay a script of input and checks from FILE (ends the run)")
+        ->check(CLI::ExistingFile);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (app.count("--frames") > 0 && frames < 0) {
-        std::fprintf(stderr, "--frames: expected a number of frames, 0 or more\n");
-        return 2;
+    const bool framesGiven = app.count("--frames") > 0;
+    long long frames = -1;
+    if (framesGiven && !Count(framesText, frames)) {
+        return Refuse("--frames: expected a whole number of frames, 0 or more (at most 2^63 - 1)");
     }
-    if (app.count("--seed") > 0 && seed < 0) {
-        std::fprintf(stderr, "--seed: expected a number, 0 or more\n");
-        return 2;
+    long long seed = -1;
+    if (app.count("--seed") > 0 && !Count(seedText, seed)) {
+        return Refuse("--seed: expected a whole number, 0 or more (at most 2^63 - 1)");
+    }
+    // NaN passes every range check: test that the step is a number inside the range.
+    if (app.count("--fixed-dt") > 0 && !(std::isfinite(fixedDt) && fixedDt >= 0.0001 && fixedDt <= 1.0)) {
+        return Refuse("--fixed-dt: expected seconds from 0.0001 to 1");
+    }
+    if (app.count("--screenshot") > 0 && screenshot.empty()) {
+        return Refuse("--screenshot: expected a file name");
+    }
+    if (app.count("--save") > 0) {
+        std::error_code ec;
+        if (save.empty() || std::filesystem::is_directory(save, ec)) {
+            return Refuse("--save: expected a file, not a folder: " + save);
+        }
+    }
+
+    // A script is read and checked before anything runs.
+    std::optional<std::vector<Engine::ScriptCommand>> commands;
+    if (!scriptFile.empty()) {
+        std::ifstream in(scriptFile, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            return Refuse("--script: cannot read " + scriptFile);
+        }
+        std::string error;
+        commands = Engine::ParseScript(text, &error);
+        if (!commands) {
+            return Refuse(scriptFile + ":" + error);
+        }
+    }
+
+    std::string why;
+    std::unique_ptr<Engine::SdlRenderBackend> backend =
+        headless ? Engine::SdlRenderBackend::CreateOffscreen(kWidth, kHeight, &why)
+                 : Engine::SdlRenderBackend::CreateWindow("Zarn", kWidth, kHeight, &why);
+    if (!backend) {
+        if (headless) {
+            std::fprintf(stderr, "zarn: cannot draw off-screen: %s\n", why.c_str());
+            return 1;
+        }
+        return Refuse("cannot open the game window (" + why + "). Run with --headless to draw off-screen.");
     }
 
     // Ctrl+C and a termination request end the loop, so the game quits through its quit path
     // (which saves).
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-
     if (app.count("--save") > 0) {
-        std::error_code ec;
-        if (save.empty() || std::filesystem::is_directory(save, ec)) {
-            std::fprintf(stderr, "--save: expected a file, not a folder: %s\n", save.c_str());
-            return 2;
-        }
         Zarn::SetSaveFile(save);
     }
 
@@ -82,42 +162,111 @@ int main(int argc, char** argv) {
     } else {
         Engine::Random::InitFromTime();
     }
-
     std::unique_ptr<Engine::IFrameClock> clock;
-    if (fixedDt > 0.f) {
-        clock = std::make_unique<Engine::FixedStepClock>(fixedDt);
+    if (fixedDt > 0.0) {
+        clock = std::make_unique<Engine::FixedStepClock>(static_cast<float>(fixedDt));
     } else {
         clock = std::make_unique<Engine::RealFrameClock>();
     }
     Engine::World world(std::move(clock));
-
-    // The start scene. Settings go in before the objects first become active.
     Zarn::InstallGameRegistry();
-    Zarn::RegisterGameComponents();
-    Engine::GameObject* rootObj = world.CreateObject("GameRoot");
-    rootObj->SetActive(false);
-    rootObj->AddComponent<Zarn::Game::GameRoot>()->languageCfg = Zarn::Data::CreateLocalSetting{};
-    rootObj->SetActive(true);
-    Engine::GameObject* bootObj = world.CreateObject("Boot");
-    bootObj->SetActive(false);
-    auto* boot = bootObj->AddComponent<Zarn::Boot>();
-    boot->PlayMode = Engine::EPlayMode::EditorSimulateMode;
-    boot->packageRoot = package;
-    bootObj->SetActive(true);
 
-    Engine::Log::Info("zarn: no window yet; running the start-up in the headless frame loop" +
-                      std::string(frames < 0 ? " (Ctrl+C stops it)" : ""));
-    Engine::Log::Info("zarn: content package " + package);
+    // Drawing, then (in the input phase, in this order) the window's events, the script, the
+    // interface's event system.
+    Engine::Renderer renderer(world, *backend);
+    auto* game = dynamic_cast<Zarn::Manager::GameSystem*>(
+        &Zarn::ZarnBase::Interface().GetSystem<Zarn::Manager::IGameSystem>());
+    renderer.sprites().SetPlaceholderRule(
+        Zarn::GamePlaceholderArt([game]() { return game != nullptr ? game->Tables() : nullptr; }));
+    renderer.sprites().SetDefaultInlineSheet(std::string(Zarn::kDamageDigitSheet));
+    renderer.sprites().SetLoader([](std::string_view name) -> Engine::AssetPtr {
+        Engine::AssetPackage* pkg = Engine::AssetSystem::DefaultPackage();
+        if (pkg == nullptr || !pkg->IsReady() || !pkg->Contains(name)) {
+            return nullptr;
+        }
+        return pkg->LoadAssetSync(name);
+    });
+    std::unique_ptr<Engine::SdlPlatform> platform;
+    if (backend->IsWindow()) {
+        platform = std::make_unique<Engine::SdlPlatform>(world, renderer);
+    }
+    std::unique_ptr<Engine::ScriptRunner> runner;
+    if (commands) {
+        runner = std::make_unique<Engine::ScriptRunner>(world, &renderer, std::move(*commands), scriptFile);
+    }
+    Engine::EventSystem events(world, renderer);
+    ZarnApp::BuildStartScene(world, {package});
 
+    Engine::Log::Info(
+        "zarn: content package " + package + "; drawing " +
+        (backend->IsWindow() ? "in a window (" + backend->RendererName() + ")" : std::string("off-screen")));
+
+    // The start-up's failure ends a run that nobody watches; a window keeps showing it.
+    const bool unattended = headless || framesGiven || runner != nullptr;
+    int exitCode = 0;
+    bool failureSeen = false;
+    bool sheetsLoaded = false;
     const auto frameBudget = std::chrono::microseconds(16667);
     while (!g_stop && (frames < 0 || world.frameCount() < frames)) {
         const auto start = std::chrono::steady_clock::now();
         world.Step();
-        if (fixedDt <= 0.f) {
+        if (world.frameCount() == 1) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+                    .count();
+            char text[96];
+            std::snprintf(text, sizeof text, "zarn: first frame drawn %.1f ms after start", ms);
+            Engine::Log::Info(text);
+        }
+        if (platform && platform->quitRequested()) {
+            break;
+        }
+        if (game != nullptr && game->startUpState() == Zarn::Manager::GameSystem::StartUpState::Failed &&
+            !failureSeen) {
+            failureSeen = true;
+            std::fprintf(stderr, "zarn: the start-up stopped: %s\n", game->startUpError().c_str());
+            if (unattended) {
+                exitCode = 1;
+                break;
+            }
+        }
+        if (!sheetsLoaded && game != nullptr &&
+            game->startUpState() == Zarn::Manager::GameSystem::StartUpState::Started) {
+            sheetsLoaded = true;
+            // Sprite sheets of the package: "<name>.sheet" beside the image "<name>".
+            if (Engine::AssetPackage* pkg = Engine::AssetSystem::DefaultPackage()) {
+                for (const Engine::ManifestEntry& e : pkg->ActiveManifest().Entries()) {
+                    if (e.name.size() > 6 && e.name.ends_with(".sheet")) {
+                        renderer.sprites().LoadSheet(e.name.substr(0, e.name.size() - 6));
+                    }
+                }
+            }
+        }
+        if (runner && runner->finished()) {
+            if (runner->failed()) {
+                std::fprintf(stderr, "zarn: %s\n", runner->failure().c_str());
+                exitCode = 1;
+            }
+            break;
+        }
+        if (fixedDt <= 0.0) {
             std::this_thread::sleep_until(start + frameBudget);
         }
     }
+    if (!screenshot.empty()) {
+        renderer.RequestCapture();
+        renderer.DrawFrame();
+        std::string error;
+        if (renderer.Captured() == nullptr || !renderer.Captured()->SavePng(screenshot, &error)) {
+            std::fprintf(stderr, "zarn: cannot write the screenshot %s: %s\n", screenshot.c_str(),
+                         error.c_str());
+            exitCode = exitCode == 0 ? 1 : exitCode;
+        }
+    }
+    if (failureSeen && exitCode == 0) {
+        exitCode = 1; // the window showed why; the exit code says so too
+    }
     world.SendApplicationQuit();
     Engine::Log::Info("zarn: stopped after " + std::to_string(world.frameCount()) + " frames");
-    return 0;
+    return exitCode;
 }

@@ -10,4 +10,8 @@ bool Button::Click() {
     return true;
 }
 
+void Button::OnPointerClick(PointerEventData&) {
+    Click();
+}
+
 } // namespace Engine

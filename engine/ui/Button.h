@@ -1,4 +1,4 @@
-// A button: listeners that run when it is clicked.
+// A button: listeners that run when it is clicked (a tap released over it, or Click()).
 #pragma once
 
 #include "engine/ui/Selectable.h"
@@ -6,11 +6,12 @@
 
 namespace Engine {
 
-class Button final : public Selectable {
+class Button final : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<>& onClick() { return onClick_; }
     // A click from the player (or a test): runs onClick when IsInteractable(); returns whether it did.
     bool Click();
+    void OnPointerClick(PointerEventData& e) override;
 
 private:
     UiEvent<> onClick_;

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 
 #include <algorithm>
@@ -13,8 +14,29 @@ float Unit(float v) {
 }
 } // namespace
 
+void Canvas::SetRenderMode(CanvasRenderMode mode) {
+    const int v = static_cast<int>(mode);
+    renderMode_ = v >= 0 && v <= static_cast<int>(CanvasRenderMode::Camera) ? mode : CanvasRenderMode::Screen;
+}
+
+void Canvas::SetWorldCamera(Camera* c) {
+    worldCamera_ = c;
+}
+
+void CanvasScaler::SetReferenceResolution(Vec2 r) {
+    if (r.x >= 1.f && r.y >= 1.f && std::isfinite(r.x) && std::isfinite(r.y)) {
+        referenceResolution_ = r;
+    }
+}
+
 void CanvasScaler::SetMatchWidthOrHeight(float m) {
     match_ = Unit(m);
+}
+
+float CanvasScaler::ScaleFactorFor(float screenWidth, float screenHeight) const {
+    const float w = std::max(1.f, screenWidth), h = std::max(1.f, screenHeight);
+    const float lw = std::log2(w / referenceResolution_.x), lh = std::log2(h / referenceResolution_.y);
+    return std::exp2(lw + (lh - lw) * match_);
 }
 
 void CanvasGroup::SetAlpha(float a) {

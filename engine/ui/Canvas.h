@@ -1,40 +1,70 @@
-// Canvases and canvas groups: the state the game logic reads and sets.
+// Canvases, their scaling, canvas groups and rectangular clipping masks.
+//
+// A root canvas (one with no canvas above it) is drawn in one of three ways:
+//   Screen  over everything, after the cameras; its world units are screen pixels.
+//   Camera  also after the cameras, but placed in front of its camera (worldCamera) and sized to
+//           its view, so its world units are the camera's: world positions of the scene and of
+//           the interface can be compared and converted. Drawn only while that camera draws and
+//           its culling mask has the canvas's layer; without a camera it is drawn like Screen.
+//   World   placed in the world like any object, drawn by the cameras that see its layer, in
+//           sorting order among the world's figures.
+// Screen and Camera canvases are drawn in sorting order, then hierarchy order, and are sized each
+// frame from the screen and their CanvasScaler: their rectangle is the screen divided by the
+// scale factor, so an element keeps its size in reference units on every screen.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace Engine {
 
-enum class CanvasRenderMode { Screen = 0, World = 1 };
+class Camera;
 
-// The root of a tree of interface elements, drawn on the screen or placed in the world.
+enum class CanvasRenderMode { Screen = 0, World = 1, Camera = 2 };
+
 class Canvas final : public Component {
 public:
     CanvasRenderMode renderMode() const { return renderMode_; }
-    void SetRenderMode(CanvasRenderMode mode) { renderMode_ = mode; }
+    void SetRenderMode(CanvasRenderMode mode);
     // Canvases with a higher order draw over lower ones.
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
+    // The camera of a Camera canvas (nullptr: none, or freed).
+    Camera* worldCamera() const { return worldCamera_.Get(); }
+    void SetWorldCamera(Camera* c);
+    // Screen pixels per canvas unit, as the last layout set it (1 for world canvases).
+    float scaleFactor() const { return scaleFactor_; }
 
 private:
+    friend class CanvasLayout;
     CanvasRenderMode renderMode_ = CanvasRenderMode::Screen;
     int sortingOrder_ = 0;
+    ObjectRef<Camera> worldCamera_;
+    float scaleFactor_ = 1.f;
 };
 
 // Scales a screen canvas from its reference resolution (1080 x 1920 portrait).
 class CanvasScaler final : public Component {
 public:
     Vec2 referenceResolution() const { return referenceResolution_; }
-    void SetReferenceResolution(Vec2 r) { referenceResolution_ = r; }
+    // Sizes below 1 (or not numbers) are refused.
+    void SetReferenceResolution(Vec2 r);
     // 0 matches the width, 1 the height; clamped to 0..1.
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float m);
+    // Screen pixels per canvas unit on a screen of that size: the width's and the height's ratio
+    // to the reference, mixed by the match (logarithmically, as screens scale).
+    float ScaleFactorFor(float screenWidth, float screenHeight) const;
 
 private:
     Vec2 referenceResolution_{1080.f, 1920.f};
     float match_ = 0.f;
 };
+
+// Clips the drawing of everything under its object to its rectangle (scroll view viewports).
+// Pointer ray casts outside it miss its children too.
+class RectMask2D final : public Component {};
 
 // Alpha and interactivity of an element and everything under it.
 class CanvasGroup final : public Component {

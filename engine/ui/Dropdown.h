@@ -1,4 +1,6 @@
-// A drop-down list: its option texts, the chosen index and the caption that shows it.
+// A drop-down list: its option texts, the chosen index and the caption that shows it. A click
+// opens the list of options over the canvas (with a blocker behind it that closes it); picking an
+// option sets the value and closes the list.
 #pragma once
 
 #include "engine/Object.h"
@@ -12,7 +14,7 @@ namespace Engine {
 
 class Text;
 
-class Dropdown final : public Selectable {
+class Dropdown final : public Selectable, public IPointerClickHandler {
 public:
     const std::vector<std::string>& options() const { return options_; }
     // Replaces the options; the value is kept inside them (notifying if that moves it).
@@ -33,6 +35,17 @@ public:
     // Writes the chosen option's text into the caption ("" when there are no options).
     void RefreshShownValue();
 
+    // The open list: "Dropdown List" under the root canvas, one child "Item <i>" (a button with a
+    // "Text") per option; nullptr while closed.
+    bool IsExpanded() const { return list_.Get() != nullptr; }
+    GameObject* list() const { return list_.Get(); }
+    void Show();
+    void Hide();
+
+    void OnPointerClick(PointerEventData& e) override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
     void Set(int index, bool notify);
     int Clamp(int index) const;
@@ -41,6 +54,8 @@ private:
     int value_ = 0;
     ObjectRef<Text> caption_;
     UiEvent<int> onValueChanged_;
+    ObjectRef<GameObject> list_;
+    ObjectRef<GameObject> blocker_;
 };
 
 } // namespace Engine

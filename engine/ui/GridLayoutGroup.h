@@ -1,9 +1,14 @@
-// Grid layout settings of a container: cell size, spacing, padding and the fixed row or column
-// count. Placing the children comes with the layout rebuild.
+// A container that places its active children in a grid: cell size, spacing, padding, the corner
+// and axis it fills from, the alignment of the whole grid, and a fixed row or column count.
+//
+// The draw walk (and the event system's ray casts) arrange every enabled grid before its children
+// are placed, so the grid holds on every frame; LayoutRebuilder does it at once. Each child gets
+// top-left anchors and the cell's size.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 
 namespace Engine {
 
@@ -39,6 +44,9 @@ public:
     int constraintCount() const { return constraintCount_; }
     void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
 
+    // Places the active children for a container of that size (its rectangle's).
+    void Arrange(Vec2 rectSize);
+
 private:
     Vec2 cellSize_{100.f, 100.f};
     Vec2 spacing_;
@@ -48,6 +56,12 @@ private:
     int childAlignment_ = 0;
     GridConstraint constraint_ = GridConstraint::Flexible;
     int constraintCount_ = 2;
+};
+
+// Applies the grids of an element and everything under it now (a child's grid after its parent's).
+class LayoutRebuilder {
+public:
+    static void ForceRebuildLayoutImmediate(RectTransform& rect);
 };
 
 } // namespace Engine

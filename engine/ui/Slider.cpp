@@ -1,5 +1,9 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/GameObject.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Image.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,6 +58,7 @@ void Slider::Set(float v, bool notify) {
         return;
     }
     value_ = next;
+    UpdateVisuals();
     if (notify) {
         onValueChanged_.Invoke(value_);
     }
@@ -68,6 +73,100 @@ void Slider::SetNormalizedValue(float t) {
         return;
     }
     SetValue(min_ + (max_ - min_) * std::clamp(t, 0.f, 1.f));
+}
+
+void Slider::SetFillRect(GameObject* go) {
+    fill_ = go;
+    UpdateVisuals();
+}
+
+void Slider::SetHandleRect(GameObject* go) {
+    handle_ = go;
+    UpdateVisuals();
+}
+
+void Slider::UpdateVisuals() {
+    const float t = std::clamp(normalizedValue(), 0.f, 1.f);
+    const bool horizontal =
+        direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
+    const bool reversed =
+        direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
+    if (GameObject* f = fill_.Get()) {
+        Image* img = f->GetComponent<Image>();
+        if (img != nullptr && img->type() == ImageType::Filled) {
+            img->SetFillAmount(t);
+        } else if (RectTransform* rt = f->rectTransform()) {
+            Vec2 mn{0.f, 0.f}, mx{1.f, 1.f};
+            float& lo = horizontal ? mn.x : mn.y;
+            float& hi = horizontal ? mx.x : mx.y;
+            if (reversed) {
+                lo = 1.f - t;
+            } else {
+                hi = t;
+            }
+            rt->SetAnchors(mn, mx);
+        }
+    }
+    if (GameObject* h = handle_.Get()) {
+        if (RectTransform* rt = h->rectTransform()) {
+            Vec2 mn{0.f, 0.f}, mx{1.f, 1.f};
+            const float at = reversed ? 1.f - t : t;
+            (horizontal ? mn.x : mn.y) = at;
+            (horizontal ? mx.x : mx.y) = at;
+            rt->SetAnchors(mn, mx);
+        }
+    }
+}
+
+void Slider::SetFromPointer(const PointerEventData& e) {
+    GameObject* area = nullptr;
+    if (GameObject* h = handle_.Get(); h != nullptr && h->transform().parent() != nullptr) {
+        area = h->transform().parent()->gameObject();
+    } else if (GameObject* f = fill_.Get(); f != nullptr && f->transform().parent() != nullptr) {
+        area = f->transform().parent()->gameObject();
+    } else {
+        area = gameObject();
+    }
+    const RectTransform* rt = area->rectTransform();
+    Vec2 local;
+    if (rt == nullptr || !RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                             *rt, e.position, e.pressEventCamera, local)) {
+        return;
+    }
+    const RectF r = rt->rect();
+    const bool horizontal =
+        direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
+    const bool reversed =
+        direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
+    const float len = horizontal ? r.w : r.h;
+    if (!(len > 0.f)) {
+        return;
+    }
+    float t = horizontal ? (local.x - r.x) / len : (local.y - r.y) / len;
+    t = std::clamp(t, 0.f, 1.f);
+    SetNormalizedValue(reversed ? 1.f - t : t);
+}
+
+void Slider::OnPointerDown(PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    if (IsInteractable()) {
+        SetFromPointer(e);
+    }
+}
+
+void Slider::OnDrag(PointerEventData& e) {
+    if (IsInteractable()) {
+        SetFromPointer(e);
+    }
+}
+
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false; // the handle follows from the first movement
+}
+
+void Slider::LateUpdate() {
+    Selectable::LateUpdate();
+    UpdateVisuals();
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 // A slider: a value between a minimum and a maximum, optionally whole numbers only.
 #pragma once
 
+#include "engine/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -8,7 +9,9 @@ namespace Engine {
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-class Slider final : public Selectable {
+// The player drags the handle or presses anywhere on the track (the handle's parent, else the
+// fill's parent); the fill and the handle follow the value.
+class Slider final : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
@@ -31,9 +34,26 @@ public:
     void SetNormalizedValue(float t);
     UiEvent<float>& onValueChanged() { return onValueChanged_; }
 
+    // The element stretched to the value (an Image filled by it when its type is Filled), and
+    // the handle placed at it; nullptr: none.
+    GameObject* fillRect() const { return fill_.Get(); }
+    void SetFillRect(GameObject* go);
+    GameObject* handleRect() const { return handle_.Get(); }
+    void SetHandleRect(GameObject* go);
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnInitializePotentialDrag(PointerEventData& e) override;
+    void LateUpdate() override;
+
 private:
     void Set(float v, bool notify);
     float Clamp(float v) const;
+    void UpdateVisuals();
+    void SetFromPointer(const PointerEventData& e);
+
+    ObjectRef<GameObject> fill_;
+    ObjectRef<GameObject> handle_;
 
     float min_ = 0.f;
     float max_ = 1.f;

@@ -61,12 +61,30 @@ void Toggle::Set(bool on, bool notify) {
         return;
     }
     isOn_ = on;
+    ShowMark();
     if (on && g != nullptr) {
         g->NotifyOn(this);
     }
     if (notify) {
         onValueChanged_.Invoke(isOn_);
     }
+}
+
+void Toggle::ShowMark() {
+    if (Graphic* mark = graphic_.Get()) {
+        Color t = mark->tint();
+        t.a = isOn_ ? 1.f : 0.f;
+        mark->SetTint(t);
+    }
+}
+
+void Toggle::SetGraphic(Graphic* g) {
+    graphic_ = g;
+    ShowMark();
+}
+
+void Toggle::OnPointerClick(PointerEventData&) {
+    Click();
 }
 
 bool Toggle::Click() {

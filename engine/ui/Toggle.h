@@ -33,7 +33,7 @@ private:
     bool allowSwitchOff_ = false;
 };
 
-class Toggle final : public Selectable {
+class Toggle final : public Selectable, public IPointerClickHandler {
 public:
     bool isOn() const { return isOn_; }
     // onValueChanged runs only when the value changes; in a group, the others go off.
@@ -47,13 +47,19 @@ public:
     ToggleGroup* group() const { return group_.Get(); }
     // nullptr leaves the group.
     void SetGroup(ToggleGroup* g);
+    // The mark shown while the toggle is on (its alpha follows isOn); nullptr: none.
+    Graphic* graphic() const { return graphic_.Get(); }
+    void SetGraphic(Graphic* g);
 
+    void OnPointerClick(PointerEventData& e) override;
     void OnDestroy() override;
 
 private:
     void Set(bool on, bool notify);
+    void ShowMark();
 
     bool isOn_ = false;
+    ObjectRef<Graphic> graphic_;
     UiEvent<bool> onValueChanged_;
     ObjectRef<ToggleGroup> group_;
 };

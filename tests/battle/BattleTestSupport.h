@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
+#include "tests/support/TempDir.h"
 #include "ui/PopupTip.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,26 +39,7 @@ namespace BattleTest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zarn-battle-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TestSupport::TempDir;
 
 inline Zarn::ZarnBase& Reg() {
     return Zarn::ZarnBase::Interface();
@@ -179,7 +162,7 @@ protected:
         return out;
     }
 
-    TempDir temp;
+    TempDir temp{"zarn-battle"};
     std::unique_ptr<Engine::World> world;
     std::unique_ptr<Zarn::StartScene> scene;
     std::unique_ptr<Zarn::HeadlessBattle> battle;

@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
+#include "tests/support/TempDir.h"
 #include "ui/PopupTip.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
@@ -33,33 +34,8 @@
 namespace BootTest {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zarn-boot-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-inline void WriteText(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+using TestSupport::TempDir;
+using TestSupport::WriteText;
 
 // A copy of the shipped package in dir.
 inline void CopyShippedPackage(const fs::path& dir) {

@@ -209,9 +209,9 @@ TEST_F(SaveWiringTest, ZarnSavesWhenInterruptedOrTerminated) {
             DataStorage storage(std::make_unique<SaveStore>(file)); // a level the game cannot read
             ASSERT_TRUE(storage.Save("Level", std::string("high")));
         }
-        ZarnProcess zarn({"--fixed-dt", "0.016", "--save", file.string()});
-        // The scene is made (and the profile opened) before the frame loop says it runs.
-        ASSERT_TRUE(zarn.WaitFor("running the start-up in the headless frame loop")) << zarn.errText;
+        ZarnProcess zarn({"--headless", "--fixed-dt", "0.016", "--save", file.string()});
+        // The scene is made (and the profile opened) before zarn names its package and drawing.
+        ASSERT_TRUE(zarn.WaitFor("zarn: content package")) << zarn.errText;
         ASSERT_EQ(kill(zarn.pid, signal), 0);
         const int status = zarn.Wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)

@@ -1,4 +1,5 @@
 #include "BootTestSupport.h"
+#include "boot/GameSystem.h"
 
 #include "api/Events.h"
 #include "api/IAccountData.h"
@@ -60,6 +61,12 @@ std::vector<std::string> PooledNamesInOrder() {
     return names;
 }
 
+// The start-up's outcome, as the game executable reads it.
+const Zarn::Manager::GameSystem& Game() {
+    return dynamic_cast<const Zarn::Manager::GameSystem&>(
+        ZarnBase::Interface().GetSystem<Zarn::Manager::IGameSystem>());
+}
+
 int IndexOf(const LogCapture& log, std::string_view text) {
     const auto& lines = log.Lines();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -84,8 +91,11 @@ TEST_F(StartUpTest, ShippedPackageStartsOnceAfterAllTablesAndHandsOutRows) {
     // each table then completes one frame later, so the 21st arrives in frame 23.
     s.world.StepFrames(22);
     EXPECT_TRUE(probe.frames.empty());
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Running);
     s.world.Step();
     ASSERT_EQ(probe.frames.size(), 1u);
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Started);
+    EXPECT_TRUE(Game().startUpError().empty());
     EXPECT_EQ(probe.frames[0], 23);
     EXPECT_EQ(probe.tableLinesBefore, 21);
     EXPECT_GT(probe.itemRows, 0u);
@@ -238,6 +248,8 @@ TEST_P(MissingTableTest, StopsBeforeTheStartWithTheLoadWarning) {
     EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 0);
     EXPECT_EQ(log.Count(">> End loadAsset >>> "), 1); // only the end of the loads
     EXPECT_TRUE(ThirdPart::Utility::ObjectPool::Prefabs().empty());
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Failed);
+    EXPECT_NE(Game().startUpError().find(table), std::string::npos) << Game().startUpError();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, MissingTableTest,
@@ -265,6 +277,8 @@ TEST_F(StartUpTest, MalformedTableStopsWithTheLoadersMessage) {
     EXPECT_EQ(starts, 0);
     EXPECT_EQ(log.Count(LogLevel::Error, expected), 1);
     EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 0);
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Failed);
+    EXPECT_EQ(Game().startUpError(), expected) << "the reason the game executable shows";
 }
 
 TEST_F(StartUpTest, UnknownPlayModeNeverStarts) {

@@ -3,6 +3,8 @@
 // SQLite file, and raw access to that file.
 #pragma once
 
+#include "tests/support/TempDir.h"
+
 #include "api/ZarnBase.h"
 #include "config/Rows.h"
 #include "config/Tables.h"
@@ -28,32 +30,8 @@
 namespace StateTest {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zarn-state-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-inline std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using TestSupport::ReadBytes;
+using TestSupport::TempDir;
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -82,20 +60,21 @@ private:
     Table table_;
 };
 
-inline std::string ItemRow(int id, int type, int overlay, int optionid = 0, int quality = 1) {
+inline std::string ItemRow(int id, int type, int overlay, int optionid = 0, int quality = 1,
+                           const std::string& icon = "") {
     std::ostringstream s;
     s << R"({"id":)" << id << R"(,"name":"item)" << id
       << R"(","nameen":"item","desc":"","descen":"","quality":)" << quality << R"(,"type":)" << type
-      << R"(,"icon":"","optionid":)" << optionid << R"(,"overlay":)" << overlay << "}";
+      << R"(,"icon":")" << icon << R"(","optionid":)" << optionid << R"(,"overlay":)" << overlay << "}";
     return s.str();
 }
 
 inline std::string CardRow(int id, const std::string& res, int quality, int atk = 10000, int def = 10000,
-                           int hp = 10000) {
+                           int hp = 10000, int factions = 1, int occup = 1) {
     std::ostringstream s;
     s << R"({"id":)" << id << R"(,"name":")" << res << R"(","nameen":")" << res << R"(","quality":)"
-      << quality << R"(,"factions":1,"occup":1,"res":")" << res << R"(","atk":)" << atk << R"(,"def":)" << def
-      << R"(,"hp":)" << hp
+      << quality << R"(,"factions":)" << factions << R"(,"occup":)" << occup << R"(,"res":")" << res
+      << R"(","atk":)" << atk << R"(,"def":)" << def << R"(,"hp":)" << hp
       << R"(,"atkspd":10000,"crit":0,"critdam":0,"hit":0,"evasion":0,"skill1":0,"skill2":0,"skill3":0,)"
       << R"("skill4":0})";
     return s.str();
@@ -115,11 +94,12 @@ inline std::string AttributeRow(int id, int type) {
 }
 
 // Up to four (attribute, value) slots.
-inline std::string EquipRow(int id, std::vector<std::pair<int, int>> attrs = {}, int quality = 1) {
+inline std::string EquipRow(int id, std::vector<std::pair<int, int>> attrs = {}, int quality = 1,
+                            int position = 1, int career = 1) {
     attrs.resize(4, {0, 0});
     std::ostringstream s;
     s << R"({"id":)" << id << R"(,"name":"equip)" << id << R"(","nameen":"e","desc":"","quality":)" << quality
-      << R"(,"star":0,"position":1,"career":1,"icon":"")";
+      << R"(,"star":0,"position":)" << position << R"(,"career":)" << career << R"(,"icon":"")";
     for (int i = 0; i < 4; ++i) {
         s << R"(,"attr)" << i + 1 << R"(":)" << attrs[static_cast<size_t>(i)].first << R"(,"attrnum)" << i + 1
           << R"(":)" << attrs[static_cast<size_t>(i)].second;
@@ -180,9 +160,13 @@ inline std::string RewardRow(int id, int exp, std::vector<std::vector<int>> boxe
     return text + "}";
 }
 
-inline std::string LayRewardRow(int id, std::vector<std::pair<int, int>> boxes) {
+// rates: account experience, card experience and coins per minute.
+inline std::string LayRewardRow(int id, std::vector<std::pair<int, int>> boxes,
+                                std::vector<int> rates = {0, 0, 0}) {
     boxes.resize(3, {0, 0});
-    std::string text = R"({"id":)" + std::to_string(id) + R"(,"countexp":0,"exp":0,"gold":0)";
+    rates.resize(3, 0);
+    std::string text = R"({"id":)" + std::to_string(id) + R"(,"countexp":)" + std::to_string(rates[0]) +
+                       R"(,"exp":)" + std::to_string(rates[1]) + R"(,"gold":)" + std::to_string(rates[2]);
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         text += R"(,"box)" + n + R"(":)" + std::to_string(boxes[static_cast<size_t>(i)].first) + R"(,"rate)" +
@@ -195,9 +179,10 @@ inline std::string LevelRow(int id, int exp) {
     return R"({"id":)" + std::to_string(id) + R"(,"exp":)" + std::to_string(exp) + "}";
 }
 
-inline std::string CardLevelUpRow(int id, int card1, int card2) {
-    return R"({"id":)" + std::to_string(id) + R"(,"exp":10,"gold":10,"card1":)" + std::to_string(card1) +
-           R"(,"card2":)" + std::to_string(card2) + "}";
+inline std::string CardLevelUpRow(int id, int card1, int card2, int exp = 10, int gold = 10) {
+    return R"({"id":)" + std::to_string(id) + R"(,"exp":)" + std::to_string(exp) + R"(,"gold":)" +
+           std::to_string(gold) + R"(,"card1":)" + std::to_string(card1) + R"(,"card2":)" +
+           std::to_string(card2) + "}";
 }
 
 // The shipped package's tables.

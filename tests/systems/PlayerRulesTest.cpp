@@ -45,6 +45,23 @@ public:
     void QuitBattleRoad() override {}
     int refreshes = 0;
     std::vector<Engine::Transform*> none;
+
+    // Idle rewards take no part here.
+    Framework::BindableProperty<Engine::DateTime>& LastReceiveTime() override { return lastReceiveTime; }
+    Framework::BindableProperty<int>& RewardNum() override { return rewardNum; }
+    const LayRewardData& BankedRewards() override { return banked; }
+    void CheckLoadData() override {}
+    void SaveLayRewardData() override {}
+    int64_t CalculateExpAndGold(Engine::TimeSpan, ItemList& timeRewards, bool& hasReward) override {
+        timeRewards.clear();
+        hasReward = false;
+        return 0;
+    }
+    LayRewardGather GatherLayReward() override { return {}; }
+    LayRewardClaim ReceiveLayReward() override { return {}; }
+    Framework::BindableProperty<Engine::DateTime> lastReceiveTime;
+    Framework::BindableProperty<int> rewardNum{0};
+    LayRewardData banked;
 };
 
 // A random source that answers from a list and fails the test when it runs dry.

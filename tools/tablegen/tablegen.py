@@ -140,7 +140,7 @@ class Gen:
           ", ".join(n["class"] for n in self.schema["nested"]))
         w("#pragma once")
         w("")
-        w('#include "config/RowReader.h"')
+        w('#include "config/RowBase.h"')
         w('#include "config/Table.h"')
         w("")
         w("#include <array>")
@@ -162,6 +162,9 @@ class Gen:
         w("inline constexpr std::array<std::string_view, %d> kTableAssetNames = {%s};" %
           (len(self.tables), ", ".join('"%s"' % t["asset"] for t in self.tables)))
         w("")
+        w("// Rows are read through a RowReader (RowReader.h), which only the sources that build rows see.")
+        w("class RowReader;")
+        w("")
         # Forward declarations for the _Ref pointers.
         spaces = {}
         for row in self.schema["nested"] + self.tables:
@@ -178,6 +181,11 @@ class Gen:
             self.class_decl(out, row, table=False)
         for t in self.tables:
             self.class_decl(out, t, table=True)
+        w("// Built in Rows.cpp, the one source that reads the tables' JSON.")
+        w("#define ZARN_CFG_EXTERN_TABLE(ns, Row, Tb) extern template class Table<ns::Row>;")
+        w("ZARN_CFG_TABLES(ZARN_CFG_EXTERN_TABLE)")
+        w("#undef ZARN_CFG_EXTERN_TABLE")
+        w("")
         w("} // namespace cfg")
         return "\n".join(out) + "\n"
 
@@ -280,6 +288,8 @@ class Gen:
         w("// file, and run the generator again.")
         w('#include "config/Rows.h"')
         w("")
+        w('#include "config/RowReader.h"')
+        w('#include "config/TableBuild.h"')
         w('#include "config/Tables.h"')
         w("")
         w("#include <utility>")
@@ -288,6 +298,10 @@ class Gen:
         w("")
         for row in self.schema["nested"] + self.tables:
             self.class_def(out, row)
+        w("#define ZARN_CFG_TABLE_INSTANCE(ns, Row, Tb) template class Table<ns::Row>;")
+        w("ZARN_CFG_TABLES(ZARN_CFG_TABLE_INSTANCE)")
+        w("#undef ZARN_CFG_TABLE_INSTANCE")
+        w("")
         w("} // namespace cfg")
         return "\n".join(out) + "\n"
 

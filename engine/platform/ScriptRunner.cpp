@@ -1,0 +1,409 @@
+#include "engine/platform/ScriptRunner.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace Engine {
+
+namespace {
+
+constexpr int kDragFrames = 10;
+
+// Splits a line into words; a word in double quotes may hold blanks and \" or \\.
+bool Tokens(std::string_view line, std::vector<std::string>& out, std::string& why) {
+    out.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        if (i >= line.size()) {
+            break;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    word.push_back(line[i++]);
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word.push_back(c);
+                }
+            }
+            if (!closed) {
+                why = "a quote is not closed";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                word.push_back(line[i++]);
+            }
+        }
+        out.push_back(std::move(word));
+    }
+    return true;
+}
+
+bool Number(const std::string& s, double& out) {
+    if (s.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool Whole(const std::string& s, int64_t& out) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+std::string Trim(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) {
+        ++a;
+    }
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) {
+        --b;
+    }
+    return std::string(s.substr(a, b - a));
+}
+
+} // namespace
+
+std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error) {
+    std::vector<ScriptCommand> out;
+    std::vector<std::string> words;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t nl = text.find('\n', pos);
+        const std::string_view raw =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        auto fail = [&](const std::string& why) {
+            if (error != nullptr) {
+                *error = std::to_string(lineNo) + ": " + why;
+            }
+            return std::nullopt;
+        };
+        std::string why;
+        if (!Tokens(line, words, why)) {
+            return fail(why);
+        }
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string& cmd = words[0];
+        const size_t n = words.size();
+        auto arity = [&](size_t want, const char* usage) -> bool {
+            if (n != want) {
+                why = std::string("expected \"") + usage + "\"";
+                return false;
+            }
+            return true;
+        };
+        if (cmd == "tap") {
+            if (!arity(2, "tap PATH")) {
+                return fail(why);
+            }
+            c.kind = ScriptCommand::Kind::Tap;
+            c.path = words[1];
+        } else if (cmd == "drag") {
+            double dx = 0, dy = 0;
+            if (!arity(4, "drag PATH DX DY")) {
+                return fail(why);
+            }
+            if (!Number(words[2], dx) || !Number(words[3], dy) || std::fabs(dx) > 1e6 ||
+                std::fabs(dy) > 1e6) {
+                return fail("drag: DX and DY must be numbers (canvas units)");
+            }
+            c.kind = ScriptCommand::Kind::Drag;
+            c.path = words[1];
+            c.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+        } else if (cmd == "key") {
+            if (!arity(2, "key NAME")) {
+                return fail(why);
+            }
+            const auto key = KeyFromName(words[1]);
+            if (!key) {
+                return fail("unknown key \"" + words[1] + "\"");
+            }
+            c.kind = ScriptCommand::Kind::Key;
+            c.key = *key;
+        } else if (cmd == "text") {
+            if (n < 2) {
+                return fail("expected \"text STRING\"");
+            }
+            c.kind = ScriptCommand::Kind::Text;
+            // The rest of the line as written, or the one quoted word.
+            const std::string rest = Trim(std::string_view(line).substr(4));
+            c.text = (n == 2 && !rest.empty() && rest.front() == '"') ? words[1] : rest;
+        } else if (cmd == "wait") {
+            double s = 0;
+            if (!arity(2, "wait SECONDS")) {
+                return fail(why);
+            }
+            if (!Number(words[1], s) || s < 0.0 || s > 86400.0) {
+                return fail("wait: SECONDS must be a number from 0 to 86400");
+            }
+            c.kind = ScriptCommand::Kind::Wait;
+            c.seconds = s;
+        } else if (cmd == "frames") {
+            int64_t f = 0;
+            if (!arity(2, "frames N")) {
+                return fail(why);
+            }
+            if (!Whole(words[1], f) || f < 0) {
+                return fail("frames: N must be a whole number, 0 or more");
+            }
+            c.kind = ScriptCommand::Kind::Frames;
+            c.frames = f;
+        } else if (cmd == "screenshot") {
+            if (!arity(2, "screenshot FILE")) {
+                return fail(why);
+            }
+            c.kind = ScriptCommand::Kind::Screenshot;
+            c.text = words[1];
+        } else if (cmd == "expect") {
+            if (n < 3) {
+                return fail("expected \"expect PATH active|inactive|text \\\"...\\\"\"");
+            }
+            c.kind = ScriptCommand::Kind::Expect;
+            c.path = words[1];
+            if (words[2] == "active" && n == 3) {
+                c.check = ScriptCommand::Check::Active;
+            } else if (words[2] == "inactive" && n == 3) {
+                c.check = ScriptCommand::Check::Inactive;
+            } else if (words[2] == "text" && n == 4) {
+                c.check = ScriptCommand::Check::Text;
+                c.text = words[3];
+            } else {
+                return fail("expected \"expect PATH active|inactive|text \\\"...\\\"\"");
+            }
+        } else if (cmd == "quit") {
+            if (!arity(1, "quit")) {
+                return fail(why);
+            }
+            c.kind = ScriptCommand::Kind::Quit;
+        } else {
+            return fail("unknown command \"" + cmd + "\"");
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+ScriptRunner::ScriptRunner(World& world, Renderer* renderer, std::vector<ScriptCommand> commands,
+                           std::string name)
+    : world_(world), renderer_(renderer), commands_(std::move(commands)), name_(std::move(name)) {
+    hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { Step(); });
+}
+
+ScriptRunner::~ScriptRunner() {
+    world_.RemovePhaseHook(hookId_);
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) {
+    failed_ = true;
+    finished_ = true;
+    failure_ = name_ + ":" + std::to_string(c.line) + ": " + what;
+}
+
+void ScriptRunner::Next() {
+    ++index_;
+    phase_ = 0;
+    if (index_ >= commands_.size()) {
+        finished_ = true;
+    }
+}
+
+bool ScriptRunner::ScreenPointOf(GameObject& obj, Vec2& out, float& unitsToPixels, std::string& why) {
+    if (!obj.activeInHierarchy()) {
+        why = "is not active";
+        return false;
+    }
+    if (renderer_ != nullptr) {
+        renderer_->Prepare(); // canvases placed for the current screen
+    }
+    Vec3 world = obj.transform().position();
+    if (const RectTransform* rt = obj.rectTransform()) {
+        const RectF r = rt->rect();
+        world = rt->TransformPoint({r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0.f});
+    }
+    if (const Canvas* root = CanvasLayout::RootCanvasOf(obj)) {
+        const Camera* cam = CanvasLayout::EventCamera(*root);
+        if (root->renderMode() == CanvasRenderMode::World && cam == nullptr) {
+            std::vector<Camera*> cams;
+            Camera::DrawingCameras(world_, cams);
+            for (auto it = cams.rbegin(); it != cams.rend() && cam == nullptr; ++it) {
+                if ((*it)->DrawsLayer(root->gameObject()->layer())) {
+                    cam = *it;
+                }
+            }
+        }
+        out = RectTransformUtility::WorldToScreenPoint(cam, world);
+        unitsToPixels = root->renderMode() == CanvasRenderMode::World ? 1.f : root->scaleFactor();
+        return true;
+    }
+    std::vector<Camera*> cams;
+    Camera::DrawingCameras(world_, cams);
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+        if ((*it)->DrawsLayer(obj.layer())) {
+            out = (*it)->WorldToScreenPoint(world).XY();
+            unitsToPixels = 1.f;
+            return true;
+        }
+    }
+    why = "is seen by no camera";
+    return false;
+}
+
+void ScriptRunner::Step() {
+    while (!finished_) {
+        const ScriptCommand& c = commands_[index_];
+        GameObject* obj = nullptr;
+        if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Drag ||
+            c.kind == ScriptCommand::Kind::Expect) {
+            obj = world_.Find(c.path);
+            if (obj == nullptr) {
+                Fail(c, "no object at path \"" + c.path + "\"");
+                return;
+            }
+        }
+        switch (c.kind) {
+        case ScriptCommand::Kind::Tap:
+        case ScriptCommand::Kind::Drag: {
+            const int moves = c.kind == ScriptCommand::Kind::Drag ? kDragFrames : 0;
+            if (phase_ == 0) {
+                float units = 1.f;
+                std::string why;
+                if (!ScreenPointOf(*obj, at_, units, why)) {
+                    Fail(c, (c.kind == ScriptCommand::Kind::Tap ? "tap " : "drag ") + c.path +
+                                ": the object " + why);
+                    return;
+                }
+                step_ = c.delta * (units / static_cast<float>(kDragFrames));
+                Input::PointerMove(at_);
+                Input::PointerDown(at_);
+                ++phase_;
+                return;
+            }
+            if (phase_ <= moves) {
+                at_ += step_;
+                Input::PointerMove(at_);
+                ++phase_;
+                return;
+            }
+            Input::PointerUp(at_);
+            Next();
+            return;
+        }
+        case ScriptCommand::Kind::Key:
+            if (phase_ == 0) {
+                Input::KeyDown(c.key);
+                ++phase_;
+                return;
+            }
+            Input::KeyUp(c.key);
+            Next();
+            return;
+        case ScriptCommand::Kind::Text:
+            Input::TextTyped(c.text);
+            Next();
+            return;
+        case ScriptCommand::Kind::Wait:
+            if (phase_ == 0) {
+                until_ = world_.realtime() + c.seconds;
+                ++phase_;
+            }
+            if (world_.realtime() + 1e-9 < until_) {
+                return;
+            }
+            Next();
+            continue;
+        case ScriptCommand::Kind::Frames:
+            if (phase_ == 0) {
+                framesLeft_ = c.frames;
+                ++phase_;
+            }
+            if (framesLeft_-- > 0) {
+                return;
+            }
+            Next();
+            continue;
+        case ScriptCommand::Kind::Screenshot: {
+            if (renderer_ == nullptr) {
+                Fail(c, "screenshot: nothing is drawn");
+                return;
+            }
+            if (phase_ == 0) {
+                renderer_->RequestCapture(); // this frame's drawing
+                ++phase_;
+                return;
+            }
+            std::string why;
+            if (renderer_->Captured() == nullptr || !renderer_->Captured()->SavePng(c.text, &why)) {
+                Fail(c, "screenshot " + c.text + ": " + (why.empty() ? "no frame was drawn" : why));
+                return;
+            }
+            Next();
+            continue;
+        }
+        case ScriptCommand::Kind::Expect: {
+            const bool active = obj->activeInHierarchy();
+            if (c.check == ScriptCommand::Check::Active && !active) {
+                Fail(c, "expect " + c.path + " active: it is inactive");
+                return;
+            }
+            if (c.check == ScriptCommand::Check::Inactive && active) {
+                Fail(c, "expect " + c.path + " inactive: it is active");
+                return;
+            }
+            if (c.check == ScriptCommand::Check::Text) {
+                const std::string* found = nullptr;
+                if (const auto* field = obj->GetComponent<InputField>()) {
+                    found = &field->text();
+                } else if (const auto* t = obj->GetComponent<Text>()) {
+                    found = &t->text();
+                }
+                if (found == nullptr) {
+                    Fail(c, "expect " + c.path + " text: the object has no text");
+                    return;
+                }
+                if (*found != c.text) {
+                    Fail(c,
+                         "expect " + c.path + " text: expected \"" + c.text + "\", found \"" + *found + "\"");
+                    return;
+                }
+            }
+            Next();
+            continue;
+        }
+        case ScriptCommand::Kind::Quit:
+            finished_ = true;
+            return;
+        }
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,36 @@
+// SDL's events for a game in a window: the mouse and the first finger as the one pointer, keys,
+// text input with the input method's composition, the window's close button, and focus: losing
+// it (the window goes to the background) and getting it back reach the game as the application
+// pause notice (World::SendApplicationPause).
+//
+// Polls in the world's input phase; register it before the event system so the events of a
+// frame reach the interface in that frame.
+#pragma once
+
+namespace Engine {
+
+class Renderer;
+class World;
+
+class SdlPlatform {
+public:
+    SdlPlatform(World& world, Renderer& renderer);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // The player closed the window (or the system asked the game to quit).
+    bool quitRequested() const { return quit_; }
+    void Poll();
+
+private:
+    World& world_;
+    Renderer& renderer_;
+    int hookId_ = 0;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool textActive_ = false;
+    long long finger_ = -1; // the finger that is the pointer; -1: none
+};
+
+} // namespace Engine

@@ -1,0 +1,228 @@
+#include "engine/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+bool Finite(RectF r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+Vertex MakeVertex(Vec2 p, Color32 c, float u, float v) {
+    Vertex out;
+    out.x = p.x;
+    out.y = p.y;
+    out.color = c;
+    out.u = u;
+    out.v = v;
+    return out;
+}
+
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+} // namespace
+
+void Painter::Quad(const Affine2& m, RectF local, const AtlasRegion& region, UvRect uv, Color32 c) {
+    if (!region.Valid() || c.a == 0 || !m.IsFinite() || !Finite(local) || local.w == 0.f || local.h == 0.f) {
+        return;
+    }
+    const float du = region.u1 - region.u0, dv = region.v1 - region.v0;
+    const float ua = region.u0 + uv.x0 * du, ub = region.u0 + uv.x1 * du;
+    const float va = region.v1 - uv.y0 * dv, vb = region.v1 - uv.y1 * dv; // bottom, top
+    const Vertex corners[4] = {
+        MakeVertex(m.Apply({local.x, local.y}), c, ua, va),
+        MakeVertex(m.Apply({local.x, local.yMax()}), c, ua, vb),
+        MakeVertex(m.Apply({local.xMax(), local.yMax()}), c, ub, vb),
+        MakeVertex(m.Apply({local.xMax(), local.y}), c, ub, va),
+    };
+    list_.AddQuad(region.page, corners);
+}
+
+void Painter::Solid(const Affine2& m, RectF local, Color32 c) {
+    Quad(m, local, atlas_.White(), {}, c);
+}
+
+void Painter::TexturedFan(const Affine2& m, Vec2 centre, std::span<const Vec2> points, RectF local,
+                          const AtlasRegion& region, Color32 c) {
+    if (points.size() < 2 || !region.Valid() || c.a == 0 || !m.IsFinite() || !Finite(local) ||
+        local.w == 0.f || local.h == 0.f) {
+        return;
+    }
+    auto uvOf = [&](Vec2 p, float& u, float& v) {
+        const float fx = (p.x - local.x) / local.w, fy = (p.y - local.y) / local.h;
+        u = region.u0 + fx * (region.u1 - region.u0);
+        v = region.v1 - fy * (region.v1 - region.v0);
+    };
+    Vertex* v = nullptr;
+    int* idx = nullptr;
+    const int n = static_cast<int>(points.size());
+    const int base = list_.Reserve(region.page, n + 1, (n - 1) * 3, v, idx);
+    float u = 0.f, vv = 0.f;
+    uvOf(centre, u, vv);
+    v[0] = MakeVertex(m.Apply(centre), c, u, vv);
+    for (int i = 0; i < n; ++i) {
+        uvOf(points[static_cast<size_t>(i)], u, vv);
+        v[i + 1] = MakeVertex(m.Apply(points[static_cast<size_t>(i)]), c, u, vv);
+    }
+    for (int i = 0; i < n - 1; ++i) {
+        idx[i * 3] = base;
+        idx[i * 3 + 1] = base + i + 1;
+        idx[i * 3 + 2] = base + i + 2;
+    }
+}
+
+int Painter::Segments(const Affine2& m, Vec2 radii) {
+    const float r = std::max(std::fabs(radii.x), std::fabs(radii.y)) * m.UniformScale();
+    return std::clamp(static_cast<int>(r * 0.5f), 12, 96);
+}
+
+void Painter::ConvexFan(const Affine2& m, std::span<const Vec2> loop, Color32 c) {
+    if (loop.size() < 3) {
+        return;
+    }
+    const AtlasRegion& white = atlas_.White();
+    Vertex* v = nullptr;
+    int* idx = nullptr;
+    const int n = static_cast<int>(loop.size());
+    const int base = list_.Reserve(white.page, n, (n - 2) * 3, v, idx);
+    for (int i = 0; i < n; ++i) {
+        v[i] = MakeVertex(m.Apply(loop[static_cast<size_t>(i)]), c, white.u0, white.v0);
+    }
+    for (int i = 0; i < n - 2; ++i) {
+        idx[i * 3] = base;
+        idx[i * 3 + 1] = base + i + 1;
+        idx[i * 3 + 2] = base + i + 2;
+    }
+}
+
+void Painter::FillEllipse(const Affine2& m, Vec2 centre, Vec2 radii, Color color) {
+    const Color32 c = Color32::From(color);
+    if (c.a == 0 || !m.IsFinite() || !Finite(centre) || !Finite(radii) || radii.x == 0.f || radii.y == 0.f) {
+        return;
+    }
+    const int n = Segments(m, radii);
+    scratch_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        scratch_[static_cast<size_t>(i)] = {centre.x + radii.x * std::cos(a),
+                                            centre.y + radii.y * std::sin(a)};
+    }
+    ConvexFan(m, scratch_, c);
+}
+
+void Painter::FillRoundedBox(const Affine2& m, Vec2 centre, Vec2 size, float radius, Color color) {
+    const Color32 c = Color32::From(color);
+    if (c.a == 0 || !m.IsFinite() || !Finite(centre) || !Finite(size) || !std::isfinite(radius)) {
+        return;
+    }
+    const float hw = std::fabs(size.x) * 0.5f, hh = std::fabs(size.y) * 0.5f;
+    if (hw == 0.f || hh == 0.f) {
+        return;
+    }
+    const float r = std::clamp(radius, 0.f, std::min(hw, hh));
+    scratch_.clear();
+    if (r <= 0.f) {
+        scratch_.push_back({centre.x - hw, centre.y - hh});
+        scratch_.push_back({centre.x + hw, centre.y - hh});
+        scratch_.push_back({centre.x + hw, centre.y + hh});
+        scratch_.push_back({centre.x - hw, centre.y + hh});
+        ConvexFan(m, scratch_, c);
+        return;
+    }
+    const int perCorner = std::max(3, Segments(m, {r, r}) / 4);
+    const Vec2 corners[4] = {{centre.x + hw - r, centre.y - hh + r},
+                             {centre.x + hw - r, centre.y + hh - r},
+                             {centre.x - hw + r, centre.y + hh - r},
+                             {centre.x - hw + r, centre.y - hh + r}};
+    for (int k = 0; k < 4; ++k) {
+        const float start = -1.5707963f + 1.5707963f * static_cast<float>(k);
+        for (int i = 0; i <= perCorner; ++i) {
+            const float a = start + 1.5707963f * static_cast<float>(i) / static_cast<float>(perCorner);
+            scratch_.push_back({corners[k].x + r * std::cos(a), corners[k].y + r * std::sin(a)});
+        }
+    }
+    ConvexFan(m, scratch_, c);
+}
+
+void Painter::FillPolygon(const Affine2& m, std::span<const Vec2> points, Color color) {
+    const Color32 c = Color32::From(color);
+    if (c.a == 0 || points.size() < 3 || !m.IsFinite()) {
+        return;
+    }
+    const size_t n = std::min<size_t>(points.size(), 256);
+    for (size_t i = 0; i < n; ++i) {
+        if (!Finite(points[i])) {
+            return;
+        }
+    }
+    // Ear clipping on a counter-clockwise ring.
+    float area = 0.f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area == 0.f) {
+        return;
+    }
+    ring_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        ring_[i] = area > 0.f ? static_cast<int>(i) : static_cast<int>(n - 1 - i);
+    }
+    const AtlasRegion& white = atlas_.White();
+    Vertex* v = nullptr;
+    int* idx = nullptr;
+    const int base = list_.Reserve(white.page, static_cast<int>(n), static_cast<int>((n - 2) * 3), v, idx);
+    for (size_t i = 0; i < n; ++i) {
+        v[i] = MakeVertex(m.Apply(points[i]), c, white.u0, white.v0);
+    }
+    size_t written = 0;
+    size_t guard = 0;
+    size_t i = 0;
+    while (ring_.size() > 3 && guard < n * n) {
+        ++guard;
+        const size_t count = ring_.size();
+        const int ia = ring_[(i + count - 1) % count], ib = ring_[i % count], ic = ring_[(i + 1) % count];
+        const Vec2 a = points[static_cast<size_t>(ia)], b = points[static_cast<size_t>(ib)],
+                   cc = points[static_cast<size_t>(ic)];
+        bool ear = Cross(a, b, cc) > 0.f;
+        for (size_t k = 0; ear && k < count; ++k) {
+            const int ip = ring_[k];
+            if (ip == ia || ip == ib || ip == ic) {
+                continue;
+            }
+            const Vec2 p = points[static_cast<size_t>(ip)];
+            if (Cross(a, b, p) >= 0.f && Cross(b, cc, p) >= 0.f && Cross(cc, a, p) >= 0.f) {
+                ear = false;
+            }
+        }
+        if (ear) {
+            idx[written++] = base + ia;
+            idx[written++] = base + ib;
+            idx[written++] = base + ic;
+            ring_.erase(ring_.begin() + static_cast<ptrdiff_t>(i % count));
+            i = i == 0 ? 0 : i - 1;
+        } else {
+            i = (i + 1) % count;
+        }
+    }
+    if (ring_.size() == 3) {
+        idx[written++] = base + ring_[0];
+        idx[written++] = base + ring_[1];
+        idx[written++] = base + ring_[2];
+    }
+    // A self-intersecting ring leaves ears unfound: the rest is degenerate (zero-area) triangles.
+    while (written < (n - 2) * 3) {
+        idx[written++] = base;
+    }
+}
+
+} // namespace Engine

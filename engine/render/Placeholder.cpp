@@ -1,0 +1,221 @@
+#include "engine/render/Placeholder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+
+namespace Engine {
+
+namespace {
+
+uint32_t Fnv(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) {
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
+Color Hsv(float h, float s, float v) {
+    const float c = v * s;
+    const float hp = std::fmod(h, 1.f) * 6.f;
+    const float x = c * (1.f - std::fabs(std::fmod(hp, 2.f) - 1.f));
+    float r = 0.f, g = 0.f, b = 0.f;
+    if (hp < 1.f) {
+        r = c, g = x;
+    } else if (hp < 2.f) {
+        r = x, g = c;
+    } else if (hp < 3.f) {
+        g = c, b = x;
+    } else if (hp < 4.f) {
+        g = x, b = c;
+    } else if (hp < 5.f) {
+        r = x, b = c;
+    } else {
+        r = c, b = x;
+    }
+    const float m = v - c;
+    return {r + m, g + m, b + m, 1.f};
+}
+
+Color Shade(Color c, float k) {
+    return {std::clamp(c.r * k, 0.f, 1.f), std::clamp(c.g * k, 0.f, 1.f), std::clamp(c.b * k, 0.f, 1.f), c.a};
+}
+
+Color Lighten(Color c, float k) {
+    return {c.r + (1.f - c.r) * k, c.g + (1.f - c.g) * k, c.b + (1.f - c.b) * k, c.a};
+}
+
+// Signed distance from (px, py) to a rounded rectangle (negative inside).
+float RoundedRectDistance(float px, float py, float x, float y, float w, float h, float r) {
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f;
+    const float qx = std::fabs(px - cx) - (w * 0.5f - r);
+    const float qy = std::fabs(py - cy) - (h * 0.5f - r);
+    const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+}
+
+void PaintLabel(Bitmap& b, const PlaceholderSpec& s, const LabelPainter& label, int x, int y, int w, int h) {
+    if (!label || s.label.empty()) {
+        return;
+    }
+    const int px = std::max(8, std::min(h * 2 / 5, w * 2 / 5));
+    label(b, s.label, px, s.textColor, x, y, w, h);
+}
+
+} // namespace
+
+void FillRoundedRect(Bitmap& b, float x, float y, float w, float h, float radius, Color c) {
+    if (!(w > 0.f) || !(h > 0.f)) {
+        return;
+    }
+    const float r = std::clamp(radius, 0.f, std::min(w, h) * 0.5f);
+    const Color32 c32 = Color32::From(c);
+    const int x0 = std::max(0, static_cast<int>(std::floor(x))),
+              y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int x1 = std::min(b.width(), static_cast<int>(std::ceil(x + w)));
+    const int y1 = std::min(b.height(), static_cast<int>(std::ceil(y + h)));
+    for (int yy = y0; yy < y1; ++yy) {
+        for (int xx = x0; xx < x1; ++xx) {
+            const float d = RoundedRectDistance(static_cast<float>(xx) + 0.5f, static_cast<float>(yy) + 0.5f,
+                                                x, y, w, h, r);
+            const float cover = std::clamp(0.5f - d, 0.f, 1.f);
+            if (cover > 0.f) {
+                b.Blend(xx, yy, c32, cover);
+            }
+        }
+    }
+}
+
+void FillCircle(Bitmap& b, float cx, float cy, float r, Color c) {
+    FillRoundedRect(b, cx - r, cy - r, 2.f * r, 2.f * r, r, c);
+}
+
+Color ColorOfName(std::string_view name) {
+    const uint32_t h = Fnv(name);
+    return Hsv(static_cast<float>(h % 360u) / 360.f, 0.55f,
+               0.62f + static_cast<float>((h >> 9) % 16u) / 100.f);
+}
+
+std::string InitialsOf(std::string_view name) {
+    std::string out;
+    // The letters after the last separator-free prefix: "hero_frame1_3" -> first letter and the
+    // last number; a single word gives its first two letters.
+    std::string_view digits;
+    size_t end = name.size();
+    size_t start = end;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) {
+        --start;
+    }
+    digits = name.substr(start, end - start);
+    for (char ch : name) {
+        if (std::isalpha(static_cast<unsigned char>(ch))) {
+            out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+            break;
+        }
+    }
+    if (!digits.empty()) {
+        out.append(digits.substr(digits.size() > 3 ? digits.size() - 3 : 0));
+    } else if (!out.empty()) {
+        for (size_t i = 1; i < name.size(); ++i) {
+            if (std::isalpha(static_cast<unsigned char>(name[i]))) {
+                out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(name[i]))));
+                break;
+            }
+        }
+    }
+    return out.empty() ? std::string("?") : out;
+}
+
+PlaceholderSpec DefaultPlaceholder(std::string_view name) {
+    PlaceholderSpec s;
+    s.style = PlaceholderStyle::Emblem;
+    s.fill = ColorOfName(name);
+    s.accent = Shade(s.fill, 0.6f);
+    s.label = InitialsOf(name);
+    return s;
+}
+
+Bitmap PaintPlaceholder(const PlaceholderSpec& spec, const LabelPainter& label) {
+    const int w = std::clamp(spec.width, 1, 2048), h = std::clamp(spec.height, 1, 2048);
+    if (spec.style == PlaceholderStyle::Sheet) {
+        const int columns = std::max(1, spec.columns);
+        const int count = std::max<int>(1, static_cast<int>(spec.cells.size()));
+        const int rows = (count + columns - 1) / columns;
+        Bitmap sheet(w * columns, h * rows);
+        for (int i = 0; i < static_cast<int>(spec.cells.size()); ++i) {
+            const PlaceholderCell& cell = spec.cells[static_cast<size_t>(i)];
+            const int cx = (i % columns) * w, cy = (i / columns) * h;
+            if (label && !cell.label.empty()) {
+                // Digits fill their cell; longer labels shrink to fit.
+                const int px = cell.label.size() <= 1 ? h * 4 / 5 : std::max(8, h / 2);
+                label(sheet, cell.label, px, cell.color, cx, cy, w, h);
+            }
+        }
+        return sheet;
+    }
+    Bitmap b(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float minSide = std::min(fw, fh);
+    switch (spec.style) {
+    case PlaceholderStyle::Panel: {
+        const float r = std::max(2.f, static_cast<float>(spec.border) * 0.6f);
+        FillRoundedRect(b, 0.f, 0.f, fw, fh, r, spec.accent);
+        FillRoundedRect(b, 2.f, 2.f, fw - 4.f, fh - 4.f, r - 1.f, spec.fill);
+        PaintLabel(b, spec, label, 0, 0, w, h);
+        break;
+    }
+    case PlaceholderStyle::Frame: {
+        const float t = std::max(3.f, static_cast<float>(spec.border) * 0.5f);
+        const float r = std::max(3.f, static_cast<float>(spec.border) * 0.7f);
+        FillRoundedRect(b, 0.f, 0.f, fw, fh, r, spec.accent);
+        FillRoundedRect(b, 1.5f, 1.5f, fw - 3.f, fh - 3.f, r - 1.f, spec.fill);
+        FillRoundedRect(b, 1.5f, 1.5f, fw - 3.f, (fh - 3.f) * 0.45f, r - 1.f, Lighten(spec.fill, 0.25f));
+        // Clear the middle: the item icon shows through.
+        Bitmap hole(w, h);
+        for (int yy = 0; yy < h; ++yy) {
+            for (int xx = 0; xx < w; ++xx) {
+                const float d =
+                    RoundedRectDistance(static_cast<float>(xx) + 0.5f, static_cast<float>(yy) + 0.5f, t, t,
+                                        fw - 2.f * t, fh - 2.f * t, std::max(0.f, r - t));
+                const float inside = std::clamp(0.5f - d, 0.f, 1.f);
+                if (inside > 0.f) {
+                    Color32 px = b.At(xx, yy);
+                    px.a = static_cast<uint8_t>(static_cast<float>(px.a) * (1.f - inside * 0.85f));
+                    b.Set(xx, yy, px);
+                }
+            }
+        }
+        break;
+    }
+    case PlaceholderStyle::Button: {
+        const float r = std::max(4.f, static_cast<float>(spec.border) * 0.8f);
+        FillRoundedRect(b, 0.f, 0.f, fw, fh, r, Shade(spec.fill, 0.55f));
+        FillRoundedRect(b, 1.f, 1.f, fw - 2.f, fh - 4.f, r - 1.f, spec.fill);
+        FillRoundedRect(b, 3.f, 3.f, fw - 6.f, (fh - 6.f) * 0.5f, r - 2.f, Lighten(spec.fill, 0.3f));
+        PaintLabel(b, spec, label, 0, 0, w, h);
+        break;
+    }
+    case PlaceholderStyle::Emblem: {
+        const float r = minSide * 0.18f;
+        FillRoundedRect(b, 0.f, 0.f, fw, fh, r, spec.accent);
+        FillRoundedRect(b, minSide * 0.04f, minSide * 0.04f, fw - minSide * 0.08f, fh - minSide * 0.08f,
+                        r * 0.8f, spec.fill);
+        FillCircle(b, fw * 0.5f, fh * 0.42f, minSide * 0.3f, Lighten(spec.fill, 0.22f));
+        PaintLabel(b, spec, label, 0, 0, w, h);
+        break;
+    }
+    case PlaceholderStyle::Glyph: {
+        FillCircle(b, fw * 0.5f, fh * 0.5f, minSide * 0.5f, spec.accent);
+        FillCircle(b, fw * 0.5f, fh * 0.5f, minSide * 0.44f, spec.fill);
+        PaintLabel(b, spec, label, 0, 0, w, h);
+        break;
+    }
+    case PlaceholderStyle::Sheet:
+        break;
+    }
+    return b;
+}
+
+} // namespace Engine

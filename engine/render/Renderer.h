@@ -1,0 +1,168 @@
+// The draw walk: draws a World through a RenderBackend once per frame (from the world's render
+// phase, or by DrawFrame).
+//
+// Order of one frame:
+//   1. the game's screen is the output, or a centred part of it when the output is wider than
+//      the portrait aspect (letterbox bars are black); Screen::Width/Height become its size;
+//      Screen and Camera canvases are sized and placed for it (CanvasLayout);
+//   2. cameras draw in depth order (ties in hierarchy order): each clears as its flags say, then
+//      draws the world figures (WorldDrawable, SkeletonAnimation) and world canvases whose layer
+//      bit is in its culling mask, by sorting order and then hierarchy order (figures inside a
+//      canvas are drawn with the canvas instead, in its hierarchy order);
+//   3. Screen and Camera canvases draw last, by sorting order and then hierarchy order (so the
+//      panel layers stack in the order of the scene).
+// Inside a canvas, elements draw in hierarchy order (a child over its parent, a later sibling
+// over an earlier one); canvas groups multiply their alpha into everything under them;
+// RectMask2D clips.
+//
+// The renderer owns the texture atlas, the sprite store and the text system of its world. A
+// steady frame allocates nothing. Main thread only.
+#pragma once
+
+#include "engine/render/Atlas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Painter.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SpriteStore.h"
+#include "engine/text/TextSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class Canvas;
+class GameObject;
+class Graphic;
+class SkeletonAnimation;
+class Transform;
+class World;
+class WorldDrawable;
+
+// An interface element that pointer ray casts can hit, in drawing order.
+struct UiHitTarget {
+    GameObject* object = nullptr;
+    Graphic* graphic = nullptr;
+    Affine2 deviceToLocal;               // output pixels to the element's local units
+    RectF rect;                          // in local units
+    IRect clip;                          // output pixels the element is visible in
+    const Camera* eventCamera = nullptr; // for converting screen points; nullptr for Screen canvases
+};
+
+struct RenderFrameStats {
+    int64_t frame = 0;
+    int cameras = 0;
+    int worldDrawables = 0;
+    int graphics = 0;
+    int batches = 0; // geometry calls of the frame
+    size_t vertices = 0;
+};
+
+class Renderer {
+public:
+    // Registers on the world's input phase (screen size and canvas placement, before the frame's
+    // updates) and render phase (unregistered on destruction), and sets the screen's size at
+    // once. `fonts` is the text fallback chain (the default one when empty).
+    Renderer(World& world, RenderBackend& backend, std::span<const FontFamily> fonts = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    World& world() { return world_; }
+    RenderBackend& backend() { return backend_; }
+    TextureAtlas& atlas() { return atlas_; }
+    SpriteStore& sprites() { return sprites_; }
+    TextSystem& text() { return text_; }
+
+    // Width over height of the game (9:16 by default); outputs wider than it get bars left and
+    // right. 0 switches letterboxing off.
+    void SetPortraitAspect(float widthOverHeight) { aspect_ = widthOverHeight; }
+    // The game's screen in output pixels (top-left origin).
+    IRect Viewport() const;
+    // A point of the window (points, top-left origin, as SDL reports the pointer) as a screen
+    // point (the game's pixels, lower-left origin), and back.
+    Vec2 WindowToScreen(Vec2 windowPoint) const;
+    Vec2 ScreenToWindow(Vec2 screenPoint) const;
+
+    // Steps 1 of the frame: screen size and canvas placement. DrawFrame and the event system
+    // call it.
+    void Prepare();
+    void DrawFrame();
+    // The elements that pointer ray casts can hit, in drawing order (the last drawn last).
+    // Graphics under a canvas group that blocks no ray casts or is not interactable are left out.
+    void CollectUiTargets(std::vector<UiHitTarget>& out);
+
+    // The frame as drawn so far (off-screen: the last frame). A window's frame can only be read
+    // before it is shown: use RequestCapture.
+    bool ReadFrame(Bitmap& out);
+    // The next DrawFrame keeps a copy of its frame before showing it.
+    void RequestCapture() { captureRequested_ = true; }
+    // The last captured frame (nullptr before any).
+    const Bitmap* Captured() const { return hasCapture_ ? &captured_ : nullptr; }
+
+    const RenderFrameStats& LastFrame() const { return stats_; }
+    const DrawList& drawList() const { return list_; }
+
+private:
+    struct CanvasEntry {
+        Canvas* canvas;
+        int order;
+    };
+    // A world figure: a WorldDrawable or a skeleton.
+    struct DrawableEntry {
+        WorldDrawable* drawable;
+        const SkeletonAnimation* skeleton;
+        int order;
+        int layer;
+    };
+    struct CameraItem {
+        int sorting;
+        int order;
+        WorldDrawable* drawable; // one of these three
+        const SkeletonAnimation* skeleton;
+        Canvas* canvas;
+    };
+    struct Walk {
+        bool draw;
+        std::vector<UiHitTarget>* hits;
+        const Camera* eventCamera;
+        Affine2 worldToDevice; // of the canvas being walked
+    };
+
+    void Gather(const Transform& t, bool inCanvas);
+    void CameraItems(const Camera& cam);
+    void WalkCanvas(Canvas& root, const Affine2& worldToDevice, Walk& walk);
+    void WalkNode(const Transform& t, const Affine2& toDevice, Vec2 size, float alpha, bool hittable,
+                  IRect clip, Walk& walk);
+    void Passes(Walk& walk);
+    Affine2 ScreenToDevice() const;
+
+    World& world_;
+    RenderBackend& backend_;
+    TextureAtlas atlas_;
+    TextSystem text_;
+    SpriteStore sprites_;
+    DrawList list_;
+    Painter painter_;
+    int hookId_ = 0;
+    int inputHookId_ = 0;
+    float aspect_ = 9.f / 16.f;
+    IRect viewport_;
+
+    // Scratch of one frame, kept between frames.
+    std::vector<Camera*> cameras_;
+    std::vector<CanvasEntry> canvases_;
+    std::vector<DrawableEntry> drawables_;
+    std::vector<CameraItem> items_;
+    int nextOrder_ = 0;
+
+    bool captureRequested_ = false;
+    bool hasCapture_ = false;
+    Bitmap captured_;
+    RenderFrameStats stats_;
+};
+
+} // namespace Engine

@@ -1,0 +1,497 @@
+// The draw walk on the real renderer, off-screen, checked by probing pixels.
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/render/Painter.h"
+#include "engine/render/WorldDrawable.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "tests/engine/support/AssetFixture.h"
+#include "tests/engine/support/RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+
+using namespace Engine;
+using TestSupport::kBlack;
+using TestSupport::kBlue;
+using TestSupport::kGreen;
+using TestSupport::kRed;
+using TestSupport::kWhite;
+using TestSupport::Near;
+using TestSupport::RenderScene;
+
+namespace {
+
+constexpr Color kRedF{1.f, 0.f, 0.f, 1.f};
+constexpr Color kGreenF{0.f, 1.f, 0.f, 1.f};
+constexpr Color kBlueF{0.f, 0.f, 1.f, 1.f};
+constexpr Color kWhiteF{1.f, 1.f, 1.f, 1.f};
+
+struct WindowShape {
+    const char* name;
+    int width, height;
+    IRect viewport; // expected game screen in output pixels
+};
+
+} // namespace
+
+TEST(Render, ImageSitsAtItsRectangleOnEveryWindowShape) {
+    const WindowShape shapes[] = {
+        {"9:16", 540, 960, {0, 0, 540, 960}},
+        {"9:19.5", 540, 1170, {0, 0, 540, 1170}},
+        {"landscape, letterboxed", 1280, 720, {437, 0, 405, 720}},
+    };
+    for (const WindowShape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        RenderScene scene(s.width, s.height);
+        scene.camera->SetBackgroundColor({0.f, 0.f, 0.5f, 1.f});
+        // 200 x 100 reference units, its middle 100 right of and 200 above the screen's middle.
+        scene.AddImage("Box", {100.f, 200.f}, {200.f, 100.f}, kRedF);
+        scene.Draw();
+        const IRect vp = scene.renderer->Viewport();
+        EXPECT_EQ(vp, s.viewport);
+        const float sf = static_cast<float>(vp.w) / 1080.f; // the width is matched
+        EXPECT_NEAR(scene.canvas->scaleFactor(), sf, 1e-4f);
+        const float cx = static_cast<float>(vp.w) * 0.5f + 100.f * sf,
+                    cy = static_cast<float>(vp.h) * 0.5f + 200.f * sf;
+        const float hw = 100.f * sf, hh = 50.f * sf;
+        // Inside, near each edge, and just outside each edge.
+        EXPECT_TRUE(Near(scene.AtScreen(cx, cy), kRed)) << scene.AtScreen(cx, cy);
+        EXPECT_TRUE(Near(scene.AtScreen(cx - hw + 2.f, cy), kRed));
+        EXPECT_TRUE(Near(scene.AtScreen(cx + hw - 3.f, cy), kRed));
+        EXPECT_TRUE(Near(scene.AtScreen(cx, cy + hh - 3.f), kRed));
+        EXPECT_TRUE(Near(scene.AtScreen(cx, cy - hh + 2.f), kRed));
+        const Color32 background{0, 0, 128, 255};
+        EXPECT_TRUE(Near(scene.AtScreen(cx - hw - 3.f, cy), background)) << scene.AtScreen(cx - hw - 3.f, cy);
+        EXPECT_TRUE(Near(scene.AtScreen(cx + hw + 2.f, cy), background));
+        EXPECT_TRUE(Near(scene.AtScreen(cx, cy + hh + 2.f), background));
+        EXPECT_TRUE(Near(scene.AtScreen(cx, cy - hh - 3.f), background));
+        if (vp.x > 0) {
+            EXPECT_TRUE(Near(scene.At(vp.x / 2, s.height / 2), kBlack)) << "the bars stay black";
+            EXPECT_TRUE(Near(scene.At(vp.x + 2, s.height / 2), background));
+        }
+    }
+}
+
+TEST(Render, StretchedAnchorsFollowTheCanvas) {
+    RenderScene scene(540, 1170);
+    Image* bar = scene.AddImage("TopBar", {0.f, 0.f}, {0.f, 100.f}, kGreenF);
+    RectTransform* rt = bar->gameObject()->rectTransform();
+    rt->SetAnchors({0.f, 1.f}, {1.f, 1.f}); // across the top
+    rt->SetPivot({0.5f, 1.f});
+    scene.Draw();
+    // Full width, 100 units (50 pixels) from the top edge down.
+    EXPECT_TRUE(Near(scene.At(1, 10), kGreen));
+    EXPECT_TRUE(Near(scene.At(538, 45), kGreen));
+    EXPECT_TRUE(Near(scene.At(270, 53), kBlack));
+    const Vec3 top = rt->position();
+    EXPECT_NEAR(top.y, 1170.f, 0.01f) << "the pivot sits on the screen's top edge";
+}
+
+TEST(Render, RadialFillOfAQuarterCoversOneQuadrant) {
+    RenderScene scene(540, 960);
+    Image* img = scene.AddImage("Dial", {0.f, 0.f}, {400.f, 400.f}, kRedF);
+    img->SetType(ImageType::Filled);
+    img->SetFillMethod(FillMethod::Radial360);
+    img->SetFillOrigin(2); // top
+    img->SetFillClockwise(true);
+    img->SetFillAmount(0.25f);
+    scene.Draw();
+    // Clockwise from the top: the upper right quadrant only.
+    EXPECT_TRUE(Near(scene.AtCanvas(100.f, 100.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(190.f, 10.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(10.f, 190.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(-100.f, 100.f), kBlack));
+    EXPECT_TRUE(Near(scene.AtCanvas(-100.f, -100.f), kBlack));
+    EXPECT_TRUE(Near(scene.AtCanvas(100.f, -100.f), kBlack));
+
+    img->SetFillClockwise(false);
+    img->SetFillAmount(0.5f);
+    scene.Draw();
+    // Counter-clockwise from the top, half way: the left half.
+    EXPECT_TRUE(Near(scene.AtCanvas(-100.f, 100.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(-100.f, -100.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(100.f, 100.f), kBlack));
+
+    img->SetFillMethod(FillMethod::Horizontal);
+    img->SetFillOrigin(0);
+    img->SetFillAmount(0.25f);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtCanvas(-150.f, 0.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(-50.f, 0.f), kBlack));
+
+    img->SetFillAmount(-3.f); // a negative fill draws nothing, and does not crash
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtCanvas(-150.f, 0.f), kBlack));
+}
+
+TEST(Render, NineSliceBordersKeepTheirSizeWhenStretched) {
+    RenderScene scene(1080, 1920); // one pixel per canvas unit
+    // 30 x 30: a 10-pixel red border around a blue middle.
+    Bitmap art(30, 30, kRed);
+    art.FillRect(10, 10, 10, 10, kBlue);
+    scene.renderer->sprites().Add("framed", art, {10.f, 10.f, 10.f, 10.f});
+    Image* img = scene.AddImage("Panel", {0.f, 0.f}, {600.f, 200.f}, Color::White());
+    img->SetSprite("framed");
+    img->SetType(ImageType::Sliced);
+    scene.Draw();
+    // Left edge at -300: border from -300 to -290, then the middle.
+    EXPECT_TRUE(Near(scene.AtCanvas(-296.f, 0.f), kRed)) << scene.AtCanvas(-296.f, 0.f);
+    EXPECT_TRUE(Near(scene.AtCanvas(-286.f, 0.f), kBlue)) << scene.AtCanvas(-286.f, 0.f);
+    EXPECT_TRUE(Near(scene.AtCanvas(0.f, 96.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(0.f, 86.f), kBlue));
+    EXPECT_TRUE(Near(scene.AtCanvas(294.f, -94.f), kRed));
+    // Stretched as a simple image the border would be 200 units wide.
+    img->SetType(ImageType::Simple);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtCanvas(-286.f, 0.f), kRed));
+}
+
+TEST(Render, CameraMaskDecidesWhetherLayerZeroIsDrawn) {
+    RenderScene scene(540, 960);
+    GameObject* fighter = scene.world.CreateObject("Fighter");
+    fighter->SetLayer(0);
+    auto* sprite = fighter->AddComponent<SpriteRenderer>();
+    sprite->SetColor(kGreenF);
+    sprite->SetSize({2.f, 2.f}); // camera of size 5: 2 units are 192 pixels
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kGreen));
+
+    scene.camera->SetCullingMask(scene.camera->cullingMask() & ~1u);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kBlack)) << "bit 0 off: the road's layer is not drawn";
+
+    scene.camera->SetCullingMask(scene.camera->cullingMask() | 1u);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kGreen));
+}
+
+TEST(Render, CamerasByDepthAndFiguresBySortingOrder) {
+    RenderScene scene(540, 960);
+    // A second camera drawn first (lower depth); the first camera must not clear over it.
+    auto* back = scene.world.CreateObject("SceneCamera")->AddComponent<Camera>();
+    back->SetDepth(-1.f);
+    back->SetCullingMask(1u << 8);
+    back->SetBackgroundColor({0.f, 0.f, 1.f, 1.f});
+    scene.camera->SetClearFlags(CameraClearFlags::Depth);
+    scene.camera->SetCullingMask(~(1u << 8));
+
+    auto figure = [&](const char* name, Color c, int order, Vec3 pos, int layer) {
+        GameObject* go = scene.world.CreateObject(name);
+        go->SetLayer(layer);
+        go->transform().SetPosition(pos);
+        auto* s = go->AddComponent<SpriteRenderer>();
+        s->SetColor(c);
+        s->SetSize({2.f, 2.f});
+        s->SetSortingOrder(order);
+        return s;
+    };
+    // Created front to back: the sorting order, not creation, must decide.
+    figure("Front", kRedF, 5, {0.f, 0.f, 0.f}, 0);
+    figure("Behind", kGreenF, 1, {0.5f, 0.f, 0.f}, 0);
+    figure("OnlyBack", kGreenF, 0, {-1.5f, 3.f, 0.f}, 8);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kRed)) << "higher sorting order on top";
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 0.5f * 96.f + 60.f, 480.f), kGreen));
+    // The low-depth camera's background and figure stay, under the UI camera's drawing.
+    EXPECT_TRUE(Near(scene.AtScreen(10.f, 10.f), kBlue));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f - 1.5f * 96.f, 480.f + 3.f * 96.f), kGreen));
+}
+
+TEST(Render, CanvasGroupAlphaMultipliesIntoItsChildren) {
+    RenderScene scene(540, 960);
+    scene.camera->SetBackgroundColor(Color::Black());
+    GameObject* panel = scene.world.CreateUIObject("Panel", &scene.canvasObject->transform());
+    auto* group = panel->AddComponent<CanvasGroup>();
+    GameObject* inner = scene.world.CreateUIObject("Inner", &panel->transform());
+    auto* innerGroup = inner->AddComponent<CanvasGroup>();
+    scene.AddImage("Box", {0.f, 0.f}, {400.f, 400.f}, Color::White(), inner);
+    group->SetAlpha(0.5f);
+    innerGroup->SetAlpha(0.5f);
+    scene.Draw();
+    const Color32 c = scene.AtCanvas(0.f, 0.f);
+    EXPECT_NEAR(c.r, 64, 6) << "white at a quarter over black";
+    innerGroup->SetIgnoreParentGroups(true);
+    scene.Draw();
+    EXPECT_NEAR(scene.AtCanvas(0.f, 0.f).r, 128, 6);
+    group->SetAlpha(0.f);
+    innerGroup->SetIgnoreParentGroups(false);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtCanvas(0.f, 0.f), kBlack));
+}
+
+TEST(Render, ScrollViewportClipsItsContent) {
+    RenderScene scene(540, 960);
+    GameObject* viewport = scene.world.CreateUIObject("Viewport", &scene.canvasObject->transform());
+    viewport->rectTransform()->SetSizeDelta({400.f, 400.f});
+    viewport->AddComponent<RectMask2D>();
+    // Content taller than the view, moved down so its lower part is outside.
+    scene.AddImage("Content", {0.f, -300.f}, {300.f, 800.f}, kGreenF, viewport);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtCanvas(0.f, 0.f), kGreen));
+    EXPECT_TRUE(Near(scene.AtCanvas(0.f, -190.f), kGreen));
+    EXPECT_TRUE(Near(scene.AtCanvas(0.f, -215.f), kBlack)) << "cut at the viewport's edge";
+    EXPECT_TRUE(Near(scene.AtCanvas(0.f, -500.f), kBlack));
+}
+
+TEST(Render, QuadsOfOnePageGoOutAsOneGeometryCall) {
+    RenderScene scene(540, 960);
+    for (int i = 0; i < 50; ++i) {
+        Image* img =
+            scene.AddImage("Icon" + std::to_string(i),
+                           {static_cast<float>(i % 10) * 100.f - 450.f, static_cast<float>(i / 10) * 100.f},
+                           {80.f, 80.f}, Color::White());
+        img->SetSprite("public_item_bg_" + std::to_string(i % 8)); // generated art, one atlas page
+    }
+    scene.Draw();
+    EXPECT_EQ(scene.renderer->LastFrame().graphics, 50);
+    // A clear of the output, a clear by the camera, then the images in one batch.
+    EXPECT_EQ(scene.renderer->LastFrame().batches, 1);
+    EXPECT_EQ(scene.renderer->drawList().BatchCount(), 1);
+}
+
+TEST(Render, ShapesUnderATransform) {
+    RenderScene scene(540, 960); // camera of size 5: 96 pixels per unit, origin at (270, 480)
+    GameObject* go = scene.world.CreateObject("Figure");
+    auto* fig = go->AddComponent<ShapeFigure>();
+    ShapeDesc body;
+    body.kind = ShapeKind::Ellipse;
+    body.size = {1.f, 0.5f}; // radii
+    body.color = kRedF;
+    ShapeDesc box;
+    box.kind = ShapeKind::RoundedBox;
+    box.transform = Affine2::Translate(0.f, 2.f) * Affine2::Rotate(45.f);
+    box.size = {1.f, 1.f};
+    box.cornerRadius = 0.1f;
+    box.color = kGreenF;
+    ShapeDesc arrow; // concave
+    arrow.kind = ShapeKind::Polygon;
+    arrow.transform = Affine2::Translate(0.f, -2.5f);
+    arrow.points = {{-1.f, 0.f}, {0.f, 1.f}, {1.f, 0.f}, {0.f, 0.4f}};
+    arrow.color = kBlueF;
+    fig->shapes() = {body, box, arrow};
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kRed));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 90.f, 480.f), kRed)) << "x radius 1 unit";
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f + 60.f), kBlack)) << "y radius half a unit";
+    // The box turned by 45 degrees: its corner points up, its side's middle is empty.
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f + 192.f + 60.f), kGreen));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 44.f, 480.f + 192.f + 44.f), kBlack));
+    // The arrow's notch stays empty; its wings are filled.
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f - 240.f + 20.f), kBlack));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f - 60.f, 480.f - 240.f + 25.f), kBlue));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f - 240.f + 80.f), kBlue));
+
+    fig->SetFlipX(true);
+    go->transform().SetPosition({1.f, 0.f, 0.f});
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 96.f, 480.f), kRed)) << "the figure moves with its object";
+}
+
+TEST(Render, PackageImagesLoadAndBrokenOnesWarnAndFallBack) {
+    TestSupport::TempDir dir;
+    Bitmap png(8, 8, kBlue);
+    std::string error;
+    ASSERT_TRUE(png.SavePng((dir / "good.png").string(), &error)) << error;
+    TestSupport::WriteText(dir / "broken.png", "not a png at all");
+    RenderScene scene(540, 960);
+    scene.renderer->sprites().SetLoader([&dir](std::string_view name) -> AssetPtr {
+        const auto file = dir / (std::string(name) + ".png");
+        if (!std::filesystem::exists(file)) {
+            return nullptr;
+        }
+        auto a = std::make_shared<Asset>();
+        a->name = std::string(name);
+        a->kind = AssetKind::Sprite;
+        a->path = file;
+        std::ifstream in(file, std::ios::binary);
+        a->bytes.assign(std::istreambuf_iterator<char>(in), {});
+        return a;
+    });
+    scene.AddImage("Good", {-200.f, 0.f}, {200.f, 200.f}, Color::White())->SetSprite("good");
+    scene.AddImage("Broken", {200.f, 0.f}, {200.f, 200.f}, Color::White())->SetSprite("broken");
+    LogCapture log;
+    Log::SetQuiet(true);
+    scene.Draw();
+    scene.Draw();
+    Log::SetQuiet(false);
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f, 0.f), kBlue));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "broken.png"), 1) << "one warning naming the file";
+    EXPECT_FALSE(Near(scene.AtCanvas(200.f, 0.f), kBlack)) << "a placeholder is drawn instead";
+    EXPECT_EQ(scene.renderer->sprites().LoadedCount(), 1);
+}
+
+TEST(Render, BrokenGeometryDrawsNothingAndDoesNotCrash) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    RenderScene scene(540, 960);
+    scene.AddImage("Zero", {0.f, 0.f}, {0.f, 0.f}, kRedF);
+    scene.AddImage("Negative", {0.f, 0.f}, {-50.f, -50.f}, kRedF);
+    scene.AddImage("NaN", {nan, 0.f}, {100.f, 100.f}, kRedF);
+    scene.AddImage("Infinite", {0.f, 0.f}, {inf, 100.f}, kRedF);
+    Image* scaled = scene.AddImage("ScaledToZero", {0.f, 0.f}, {100.f, 100.f}, kRedF);
+    scaled->transform().SetLocalScale({0.f, 0.f, 1.f});
+    GameObject* label = scene.world.CreateUIObject("Label", &scene.canvasObject->transform());
+    label->rectTransform()->SetSizeDelta({0.f, 0.f});
+    label->AddComponent<Text>()->SetText("");
+    GameObject* huge = scene.world.CreateUIObject("Huge", &scene.canvasObject->transform());
+    huge->rectTransform()->SetSizeDelta({1000.f, 300.f});
+    huge->rectTransform()->SetAnchoredPosition({0.f, 700.f});
+    auto* hugeText = huge->AddComponent<Text>();
+    hugeText->SetText(std::string(100000, 'W'));
+    GameObject* lost = scene.world.CreateObject("Lost");
+    lost->transform().SetPosition({nan, nan, 0.f});
+    lost->AddComponent<SpriteRenderer>()->SetSize({1.f, 1.f});
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtCanvas(0.f, 0.f), kBlack));
+    EXPECT_EQ(hugeText->layout().characters.size(), 100000u);
+    EXPECT_LT(hugeText->layout().quads.size(), 2000u) << "only the lines that fit are drawn";
+}
+
+TEST(Render, WorldScreenAndCanvasConversionsMeetOnScreen) {
+    // The interface canvas in front of its camera: a bar placed over a fighter through the
+    // conversions lands where the fighter is drawn.
+    RenderScene scene(540, 1170);
+    scene.canvas->SetRenderMode(CanvasRenderMode::Camera);
+    scene.canvas->SetWorldCamera(scene.camera);
+    scene.camera->SetOrthographicSize(9.6f);
+    scene.camera->transform().SetPosition({2.f, 1.f, -10.f});
+    GameObject* fighter = scene.world.CreateObject("Fighter");
+    fighter->transform().SetPosition({4.f, -3.f, 0.f});
+    auto* body = fighter->AddComponent<SpriteRenderer>();
+    body->SetColor(kGreenF);
+    body->SetSize({1.f, 1.f});
+    Image* bar = scene.AddImage("Bar", {0.f, 0.f}, {40.f, 40.f}, kRedF);
+    scene.renderer->Prepare();
+
+    // World -> screen through the camera, screen -> local point of the canvas, times the scale.
+    const Vec2 screen =
+        RectTransformUtility::WorldToScreenPoint(scene.camera, fighter->transform().position());
+    Vec2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*scene.canvasObject->rectTransform(),
+                                                                         screen, scene.camera, local));
+    bar->gameObject()->rectTransform()->SetAnchoredPosition(local);
+    scene.Draw();
+    const Vec2 drawn = screen;
+    EXPECT_TRUE(Near(scene.AtScreen(drawn.x, drawn.y), kRed)) << "the bar covers the fighter's middle";
+    EXPECT_TRUE(Near(scene.AtScreen(drawn.x + 25.f, drawn.y), kGreen)) << "with the fighter around it";
+    // The canvas and the world share units: the bar's world position is the fighter's.
+    const Vec3 barWorld = bar->transform().position();
+    EXPECT_NEAR(barWorld.x, 4.f, 0.01f);
+    EXPECT_NEAR(barWorld.y, -3.f, 0.01f);
+    // And back: the screen point of the bar's world position is the fighter's.
+    const Vec3 again = scene.camera->ScreenToWorldPoint({screen.x, screen.y, 10.f});
+    EXPECT_NEAR(again.x, 4.f, 0.01f);
+    EXPECT_NEAR(again.y, -3.f, 0.01f);
+
+    // Switching the camera off hides a Camera canvas.
+    scene.camera->SetEnabled(false);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(drawn.x, drawn.y), kBlack));
+}
+
+TEST(Render, GridLayoutPlacesItsChildrenInCells) {
+    RenderScene scene(1080, 1920);
+    GameObject* list = scene.world.CreateUIObject("List", &scene.canvasObject->transform());
+    list->rectTransform()->SetSizeDelta({400.f, 400.f});
+    auto* grid = list->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100.f, 80.f});
+    grid->SetSpacing({10.f, 20.f});
+    grid->SetPadding({5, 0, 7, 0});
+    grid->SetConstraint(GridConstraint::FixedColumnCount);
+    grid->SetConstraintCount(3);
+    std::vector<Image*> cells;
+    for (int i = 0; i < 5; ++i) {
+        cells.push_back(
+            scene.AddImage("Cell" + std::to_string(i), {999.f, 999.f}, {1.f, 1.f}, kGreenF, list));
+    }
+    cells[1]->gameObject()->SetActive(false); // left out: the others close up
+    scene.Draw();
+    // Cell 0 at the top left, 5 from the left and 7 from the top; then across, then down.
+    const Vec2 expected[] = {
+        {5.f + 50.f, -7.f - 40.f}, {}, {115.f + 50.f, -47.f}, {225.f + 50.f, -47.f}, {55.f, -47.f - 100.f}};
+    for (int i : {0, 2, 3, 4}) {
+        const RectTransform* rt = cells[static_cast<size_t>(i)]->gameObject()->rectTransform();
+        EXPECT_EQ(rt->sizeDelta(), (Vec2{100.f, 80.f}));
+        EXPECT_NEAR(rt->anchoredPosition().x, expected[i].x, 0.01f) << i;
+        EXPECT_NEAR(rt->anchoredPosition().y, expected[i].y, 0.01f) << i;
+    }
+    // Drawn there: the list's top-left corner is (-200, 200) on the canvas.
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 47.f), kGreen));
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 97.f), kBlack)) << "the spacing between rows";
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f + 55.f, 200.f - 147.f), kGreen));
+}
+
+namespace {
+
+// Two bones: a blue disc (behind) and a red box to its right (in front).
+SkeletonDataPtr TwoBones() {
+    std::string error;
+    auto data = SkeletonData::Parse("TwoBones.json", R"({
+      "bones": [
+        {"name": "root"},
+        {"name": "body", "parent": "root",
+         "shape": {"type": "ellipse", "width": 1.4, "height": 1.4, "color": "#0000FF", "order": 1}},
+        {"name": "arm", "parent": "root", "x": 0.5,
+         "shape": {"type": "roundedBox", "width": 0.6, "height": 0.6, "radius": 0.05, "color": "#FF0000", "order": 2}}
+      ],
+      "animations": [{"name": "idle", "duration": 1}]
+    })",
+                                    &error);
+    EXPECT_NE(data, nullptr) << error;
+    return data;
+}
+
+} // namespace
+
+TEST(Render, SkeletonFiguresDrawTheirBonesInOrderAndFlip) {
+    RenderScene scene(540, 960); // 96 pixels per unit, the origin in the middle
+    GameObject* go = scene.world.CreateObject("Hero");
+    auto* skeleton = go->AddComponent<SkeletonAnimation>();
+    skeleton->SetSkeletonData(TwoBones());
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f - 40.f, 480.f), kBlue)) << scene.AtScreen(230.f, 480.f);
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 0.45f * 96.f, 480.f), kRed)) << "the box is drawn over the disc";
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 0.75f * 96.f, 480.f), kRed));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f - 0.75f * 96.f, 480.f), kBlack));
+
+    skeleton->SetScaleX(-1.f); // facing left: the box is on the other side
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f - 0.75f * 96.f, 480.f), kRed));
+    EXPECT_TRUE(Near(scene.AtScreen(270.f + 0.75f * 96.f, 480.f), kBlack));
+
+    // Sorting order against another figure, and the camera's mask.
+    auto* cover = scene.world.CreateObject("Cover")->AddComponent<SpriteRenderer>();
+    cover->SetColor(kGreenF);
+    cover->SetSize({0.5f, 0.5f});
+    cover->SetSortingOrder(1);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kGreen)) << "sorting order 1 over 0";
+    skeleton->SetSortingOrder(2);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kBlue));
+    scene.camera->SetCullingMask(~1u);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtScreen(270.f, 480.f), kBlack));
+}
+
+TEST(Render, FiguresInsideACanvasDrawInItsHierarchyOrder) {
+    RenderScene scene(1080, 1920);
+    scene.AddImage("Panel", {0.f, 0.f}, {600.f, 600.f}, kGreenF);
+    GameObject* doll = scene.world.CreateUIObject("Doll", &scene.canvasObject->transform());
+    doll->transform().SetLocalScale({100.f, 100.f, 1.f}); // one bone unit, 100 canvas units
+    doll->AddComponent<SkeletonAnimation>()->SetSkeletonData(TwoBones());
+    scene.AddImage("Above", {-200.f, 0.f}, {100.f, 100.f}, kWhiteF);
+    scene.Draw();
+    EXPECT_TRUE(Near(scene.AtCanvas(-40.f, 0.f), kBlue)) << "over the panel before it";
+    EXPECT_TRUE(Near(scene.AtCanvas(75.f, 0.f), kRed));
+    EXPECT_TRUE(Near(scene.AtCanvas(-200.f, 0.f), kWhite)) << "under the image after it";
+    EXPECT_TRUE(Near(scene.AtCanvas(250.f, 250.f), kGreen));
+}
