@@ -378,7 +378,7 @@ void BattleSystem::SpawnDoll(Engine::Transform* parent) {
 
 void BattleSystem::OnDollTimer(UniTimer* timer) {
     const auto it = std::find_if(_spawnTimerLst.begin(), _spawnTimerLst.end(),
-                                 [timer](const DollTimer& d) { return d.timer == timer; });
+                                 [timer](const DollTimer& d) { return d.timer.Get() == timer; });
     if (it == _spawnTimerLst.end()) {
         return;
     }
@@ -402,7 +402,9 @@ void BattleSystem::RecycleAllDoll() {
 
 void BattleSystem::RestoreTimer() {
     for (const DollTimer& d : _spawnTimerLst) {
-        d.timer->TimeOut();
+        if (UniTimer* t = d.timer.Get(); t != nullptr && !t->HasEnd()) {
+            t->TimeOut();
+        }
     }
     _spawnTimerLst.clear();
 }
@@ -491,7 +493,7 @@ void BattleSystem::OnReduceHeroPoint() {
     SetHeroPoint(character.HeroPoint());
     // This timer ends after the callback; the holder lets go of it now.
     _hasReduceTask = false;
-    _reduceHeroPoint = nullptr;
+    _reduceHeroPoint.Reset();
     if (character.HeroPoint() > 0) {
         StartReduceTimer();
     } else {
@@ -501,32 +503,33 @@ void BattleSystem::OnReduceHeroPoint() {
 }
 
 void BattleSystem::ReduceHeroPointAsync() {
-    if (_hasReduceTask && _reduceHeroPoint != nullptr) {
-        _reduceHeroPoint->ContinueTimer();
+    if (UniTimer* t = _reduceHeroPoint.Get(); _hasReduceTask && t != nullptr) {
+        t->ContinueTimer();
         return;
     }
     StartReduceTimer();
 }
 
 void BattleSystem::PauseReduceHeroPoint() {
-    if (_hasReduceTask && _reduceHeroPoint != nullptr) {
-        _reduceHeroPoint->PauseTimer();
+    if (UniTimer* t = _reduceHeroPoint.Get(); _hasReduceTask && t != nullptr) {
+        t->PauseTimer();
     }
 }
 
 void BattleSystem::ResetReduceHeroPoint() {
-    if (_hasReduceTask && _reduceHeroPoint != nullptr) {
-        _reduceHeroPoint->TimeOut();
+    if (UniTimer* t = _reduceHeroPoint.Get(); _hasReduceTask && t != nullptr) {
+        t->TimeOut();
     }
     _hasReduceTask = false;
-    _reduceHeroPoint = nullptr;
+    _reduceHeroPoint.Reset();
 }
 
 float BattleSystem::HeroPointTimeLeft() const {
-    if (!_hasReduceTask || _reduceHeroPoint == nullptr) {
+    const UniTimer* timer = _reduceHeroPoint.Get();
+    if (!_hasReduceTask || timer == nullptr) {
         return 0.f;
     }
-    const UniTimer& t = *_reduceHeroPoint;
+    const UniTimer& t = *timer;
     const float clock = t.isTimer ? t.TimeNow() : t._pauseTime;
     return std::max(0.f, t.timeTarget - (clock - t.offsetTime - t.timeStart));
 }

@@ -102,7 +102,7 @@ protected:
 
 private:
     struct DollTimer {
-        ThirdPart::Utility::UniTimer* timer = nullptr;
+        Engine::ObjectRef<ThirdPart::Utility::UniTimer> timer;
         Engine::ObjectRef<Engine::GameObject> doll;
     };
 
@@ -127,7 +127,7 @@ private:
     Engine::ObjectRef<Engine::GameObject> _battleRoom;
     std::vector<DollTimer> _spawnTimerLst;
     bool _hasReduceTask = false;
-    ThirdPart::Utility::UniTimer* _reduceHeroPoint = nullptr;
+    Engine::ObjectRef<ThirdPart::Utility::UniTimer> _reduceHeroPoint;
     bool fighting_ = false;
     Engine::Tween slowDown_;
     Engine::Tween speedUp_;

@@ -123,6 +123,11 @@ void Character::OnSpawn() {
     ResetForSpawn();
 }
 
+void Character::OnDestroy() {
+    CancelTimers(_actionTimerLst);
+    CancelTimers(_skillTimerLst);
+}
+
 void Character::ResetForSpawn() {
     skillCounter = 0.f;
     campType = CampType::Companion;
@@ -540,7 +545,7 @@ void Character::DoCanInterruptAction(std::string_view actName, float delay, Acti
 
 void Character::OnActionTimer(UniTimer* timer) {
     const auto it = std::find_if(_actionTimerLst.begin(), _actionTimerLst.end(),
-                                 [timer](const TimedAction& a) { return a.timer == timer; });
+                                 [timer](const TimedAction& a) { return a.timer.Get() == timer; });
     if (it == _actionTimerLst.end()) {
         return;
     }
@@ -551,7 +556,7 @@ void Character::OnActionTimer(UniTimer* timer) {
 
 void Character::OnSkillTimer(UniTimer* timer) {
     const auto it = std::find_if(_skillTimerLst.begin(), _skillTimerLst.end(),
-                                 [timer](const TimedAction& a) { return a.timer == timer; });
+                                 [timer](const TimedAction& a) { return a.timer.Get() == timer; });
     if (it == _skillTimerLst.end()) {
         return;
     }
@@ -568,8 +573,9 @@ void Character::OnSkillTimer(UniTimer* timer) {
 void Character::CancelTimers(std::vector<TimedAction>& list) {
     // Each timer is still handed out to this fighter (it leaves the list when it fires).
     for (const TimedAction& a : list) {
-        if (!a.timer->HasEnd()) {
-            a.timer->TimeOut();
+        UniTimer* t = a.timer.Get();
+        if (t != nullptr && !t->HasEnd()) {
+            t->TimeOut();
         }
     }
     list.clear();

@@ -135,7 +135,7 @@ public:
     // A timed action: when its timer fires, run(character, action). Effect events carry their
     // event, group steps the group and the step.
     struct TimedAction {
-        ThirdPart::Utility::UniTimer* timer = nullptr;
+        Engine::ObjectRef<ThirdPart::Utility::UniTimer> timer;
         void (*run)(Character&, const TimedAction&) = nullptr;
         const Data::AniEvt* evt = nullptr;
         const std::vector<std::string_view>* group = nullptr;
@@ -204,6 +204,8 @@ public:
     void Update() override;
     void OnSpawn() override;
     void OnUnSpawn() override {}
+    // Pending timers hold this fighter: they go with it.
+    void OnDestroy() override;
 
     // Event handlers (heard while active).
     void OnQuitBattle();

@@ -139,8 +139,9 @@ void Grapple::OnEnable() {
 }
 
 void Grapple::OnDisable() {
-    for (UniTimer* t : _grappleTimer) {
-        if (!t->HasEnd()) {
+    for (const auto& ref : _grappleTimer) {
+        UniTimer* t = ref.Get();
+        if (t != nullptr && !t->HasEnd()) {
             t->TimeOut();
         }
     }
@@ -326,7 +327,8 @@ void Grapple::DoEffectiveCatch() {
 }
 
 void Grapple::OnDeliveryTimer(UniTimer* timer) {
-    const auto it = std::find(_grappleTimer.begin(), _grappleTimer.end(), timer);
+    const auto it = std::find_if(_grappleTimer.begin(), _grappleTimer.end(),
+                                 [timer](const auto& ref) { return ref.Get() == timer; });
     if (it == _grappleTimer.end()) {
         return;
     }

@@ -134,7 +134,7 @@ private:
     std::vector<Engine::Animator*> _energyAnimators;
     Engine::Transform* _catchTrans = nullptr;
     Engine::Vec3 _oriTrackPos;
-    std::vector<ThirdPart::Utility::UniTimer*> _grappleTimer;
+    std::vector<Engine::ObjectRef<ThirdPart::Utility::UniTimer>> _grappleTimer;
     // Filled and sent again for every delivery (its name has room for any doll's).
     Command::CatchDollCommand catchCommand_;
     bool initialised_ = false;

@@ -112,20 +112,22 @@ Game::Grapple* HeadlessBattleScreen::Machine() const {
 }
 
 float HeadlessBattleScreen::CountdownLeft() const {
-    return countDown_ != nullptr ? countDown_->GetTimeNow() : 0.f;
+    const ThirdPart::Utility::UniTimer* t = countDown_.Get();
+    return t != nullptr ? t->GetTimeNow() : 0.f;
 }
 
 void HeadlessBattleScreen::OnStartBattle() {
     verdict_.reset();
     countdownExpired_ = false;
-    if (countDown_ != nullptr) {
-        countDown_->TimeOut();
+    if (ThirdPart::Utility::UniTimer* old = countDown_.Get(); old != nullptr && !old->HasEnd()) {
+        old->TimeOut();
     }
-    countDown_ = TimerManager::CreateTimer("BattleCountDown_0");
-    if (countDown_ != nullptr) {
-        countDown_->StartTiming(static_cast<float>(Data::Consts::MAXBattleTime), true, [this] {
+    ThirdPart::Utility::UniTimer* timer = TimerManager::CreateTimer("BattleCountDown_0");
+    countDown_ = timer;
+    if (timer != nullptr) {
+        timer->StartTiming(static_cast<float>(Data::Consts::MAXBattleTime), true, [this] {
             countdownExpired_ = true;
-            countDown_ = nullptr;
+            countDown_.Reset();
             GetSystem<Manager::IBattleSystem>().BattleFail();
             Uti::MyLog::Log("关卡倒计时结束触发游戏失败！");
         });
@@ -136,10 +138,10 @@ void HeadlessBattleScreen::OnStartBattle() {
 }
 
 void HeadlessBattleScreen::OnQuitBattle() {
-    if (countDown_ != nullptr) {
-        countDown_->TimeOut();
-        countDown_ = nullptr;
+    if (ThirdPart::Utility::UniTimer* t = countDown_.Get(); t != nullptr && !t->HasEnd()) {
+        t->TimeOut();
     }
+    countDown_.Reset();
     if (Engine::GameObject* parent = sliderParent_.Get()) {
         for (Engine::Transform* bar : parent->transform().Children()) {
             if (bar->gameObject()->activeSelf()) {

@@ -78,7 +78,7 @@ private:
     Engine::ObjectRef<Engine::GameObject> machineHolder_;
     Engine::ObjectRef<Engine::GameObject> sliderParent_;
     Engine::ObjectRef<Game::Grapple> machine_;
-    ThirdPart::Utility::UniTimer* countDown_ = nullptr;
+    Engine::ObjectRef<ThirdPart::Utility::UniTimer> countDown_;
     std::optional<Data::PanelEnum> verdict_;
     bool countdownExpired_ = false;
 };

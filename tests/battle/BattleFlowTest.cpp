@@ -215,19 +215,28 @@ TEST_F(BattleFlowTest, ThreeCopiesOnOnePointSlideAsideAndMaxOffsetStopsAtThree) 
     EXPECT_EQ(original->maxOffset, 2);
 }
 
-TEST_F(BattleFlowTest, EnergyTwoHundredPaysTwoCatchesAndNoThird) {
+TEST_F(BattleFlowTest, EnergyTwoHundredPaysTwoPressesAndTheThirdDropsUnpaid) {
     StartWith();
-    auto& bs = Battle();
-    EXPECT_TRUE(bs.CheckEffectiveCatch());
-    EXPECT_FLOAT_EQ(Stage().CatchEnergy(), 100.f);
-    EXPECT_TRUE(bs.CheckEffectiveCatch());
-    EXPECT_FLOAT_EQ(Stage().CatchEnergy(), 0.f);
-    EXPECT_FALSE(bs.CheckEffectiveCatch());
-    EXPECT_FLOAT_EQ(Stage().CatchEnergy(), 0.f);
+    Zarn::Game::Grapple& claw = Machine();
+    const auto press = [&] {
+        EXPECT_TRUE(StepUntil([&] { return claw.IsClawIdle() && !claw.DropPending(); }, 600));
+        const float before = Stage().CatchEnergy();
+        claw.OnClickCatchBtn();
+        return before - Stage().CatchEnergy();
+    };
+    EXPECT_FLOAT_EQ(press(), 100.f); // 200 -> 100
+    EXPECT_TRUE(claw.effectiveCatch);
+    EXPECT_FLOAT_EQ(press(), 100.f); // about 115 after the first drop's refill -> about 15
+    EXPECT_TRUE(claw.effectiveCatch);
+    EXPECT_LT(Stage().CatchEnergy(), 100.f);
+    EXPECT_FLOAT_EQ(press(), 0.f); // not affordable: the claw still drops, for nothing
+    EXPECT_FALSE(claw.effectiveCatch);
+    EXPECT_TRUE(claw.DropPending());
+    // Paying directly: 150 pays once, leaving 50, which pays nothing.
     Stage().SetCatchEnergy(150.f);
-    EXPECT_TRUE(bs.CheckEffectiveCatch());
+    EXPECT_TRUE(Battle().CheckEffectiveCatch());
     EXPECT_FLOAT_EQ(Stage().CatchEnergy(), 50.f);
-    EXPECT_FALSE(bs.CheckEffectiveCatch());
+    EXPECT_FALSE(Battle().CheckEffectiveCatch());
     EXPECT_FLOAT_EQ(Stage().CatchEnergy(), 50.f);
 }
 
