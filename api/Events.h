@@ -4,8 +4,9 @@
 // delivery: a handler that needs one later keeps its own reference to the owner's object.
 #pragma once
 
-#include "core/Enums.h"
 #include "api/Forward.h"
+#include "core/AssetNames.h"
+#include "core/Enums.h"
 #include "engine/Math.h"
 
 #include <string>
@@ -84,7 +85,7 @@ struct SetEnemyPointEvt {
 };
 
 struct SpawnStatusBarEvt {
-    Game::Character* Target = nullptr;
+    Game::ICombatant* Target = nullptr;
 };
 
 struct SpawnDmgTextEvt {
@@ -94,7 +95,13 @@ struct SpawnDmgTextEvt {
 };
 
 struct ShowLiHuiEvt {
-    std::string CharaName; // combatant object name
+    std::string CharaName; // the combatant's hero name (its object name without "(Clone)")
+};
+
+// A screen is to open (UIEventSystem.ShowPanel): the interface root shows it on that layer.
+struct ShowPanelEvt {
+    Data::PanelEnum Panel = Data::PanelEnum::BattlePanel;
+    Data::PanelType Layer = Data::PanelType::Common;
 };
 
 struct HideSliderEvt {

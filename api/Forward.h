@@ -24,7 +24,8 @@ using EquipList = std::vector<EquipDataPtr>;
 } // namespace Zarn::Data
 
 namespace Zarn::Game {
-class Character; // a combatant on a battlefield
+class Character;  // a combatant on a battlefield (battle/)
+class ICombatant; // what other folders see of it (api/ICombatant.h)
 } // namespace Zarn::Game
 
 namespace Zarn::UI {

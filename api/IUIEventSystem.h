@@ -3,6 +3,7 @@
 #pragma once
 
 #include "api/Forward.h"
+#include "core/AssetNames.h"
 #include "core/Enums.h"
 #include "framework/BindableProperty.h"
 #include "framework/Roles.h"
@@ -31,6 +32,9 @@ public:
     virtual void ShowEquipSelect(int type, Data::CardData* selectCard, Data::EquipData* oldEquip) = 0;
     // ShowLevelSelectEvt when active, else HideLevelSelectEvt.
     virtual void SetLevelSelect(bool active) = 0;
+    // Asks the interface root to show a screen on a layer (game logic opens screens this way; the
+    // battle opens its win and lose screens). Sends ShowPanelEvt.
+    virtual void ShowPanel(Data::PanelEnum panel, Data::PanelType layer) = 0;
 };
 
 } // namespace Zarn::Manager

@@ -1,19 +1,144 @@
-// The stage battle. The battle flow (waves, companions, hero points, the claw machine's dolls)
-// arrives with the battle issue; until then the claw machine's requests change nothing.
+// The stage battle: from the fight button to the closing of the win or lose screen. Also answers
+// the combatants' questions for both kinds of battle (rosters by BattleType: the character model
+// in a stage battle, the idle system on the road).
+//
+// Clocks: the hero-point countdown (3 s) and the dolls' 30 s run on game time; the next wave (2 s
+// after a clear), the win (3.3 s after the last kill) and the slow motion run on real time.
+// A battle is decided once: after BattleWin or BattleFail the other, the next wave and a second
+// verdict do nothing, and the slow motion stops (it would otherwise bring the time scale back
+// under a paused result screen).
 #pragma once
 
 #include "api/IBattleSystem.h"
+#include "engine/Object.h"
+#include "engine/Tween.h"
+
+#include <string>
+#include <vector>
+
+namespace ThirdPart::Utility {
+class UniTimer;
+}
+
+namespace Zarn::Data {
+class ICharacterData;
+class IGlobalCfg;
+class IInventoryData;
+class IStageData;
+} // namespace Zarn::Data
+
+namespace Zarn::Game {
+class BattleRoom;
+}
 
 namespace Zarn::Manager {
 
+class IGameSystem;
+class ILaySystem;
+class IStageSystem;
+
 class BattleSystem final : public IBattleSystem {
 public:
-    void SpawnCompanion(std::string_view charName) override;
-    void PauseReduceHeroPoint() override;
+    Data::BattleType BattleType() const override { return battleType_; }
+    void SetBattleType(Data::BattleType type) override { battleType_ = type; }
+    bool IsTypeNormal() const override { return battleType_ == Data::BattleType::Normal; }
+    bool IsTypeLay() const override { return battleType_ == Data::BattleType::Lay; }
+    void StartBattle() override;
+    void QuickStartBattle() override;
+    void QuitBattle() override;
+    void WaveEnd() override;
+    void BattleWin() override;
+    void BattleFail() override;
+    void BulletTime() override;
+    void SetCharacter(Game::Character& character, const Data::CardDataPtr& card) override;
+    void SpawnCompanion(std::string_view charaName) override;
+    void SpawnEnemy(std::string_view enemyName, int wave = 1) override;
+    void SpawnEnemyWave() override;
     void SpawnDoll(Engine::Transform* parent) override;
+    void RecycleAllDoll() override;
+    void SpawnStatusBar(Game::Character& character) override;
+    void SpawnDmgText(int dmg, Data::DmgType type, Engine::Vec3 worldPos) override;
+    void ShowLiHui(std::string_view name) override;
+    void HideSlider(bool hide = true) override;
+    bool CheckEffectiveCatch() override;
+    int GetRemainCompanionNum() override;
+    int GetRemainEnemyNum() override;
+    void ReduceHeroPointAsync() override;
+    void PauseReduceHeroPoint() override;
+    void SetEnemyPoint(int point) override;
+    bool HasCompanion() override;
+    bool HasEnemy() override;
+    Engine::Transform* GetNearestCompanion(Engine::Vec3 position) override;
+    Engine::Transform* GetNearestEnemy(Engine::Vec3 position) override;
+    void GetSameNameCompanion(const Data::CardData& cardData, std::vector<Game::Character*>& out) override;
+    Game::Character* SpawnCharacter(const Data::CardDataPtr& card, Engine::Transform* point,
+                                    Data::CampType camp) override;
+
+    // ---- not in the interface ----
+    void InitBatData();
+    void CreatBattleRoom(Engine::Transform* parent);
+    // Cancels every doll timer.
+    void RestoreTimer();
+    // Cancels the hero-point countdown.
+    void ResetReduceHeroPoint();
+    void SetHeroPoint(int point);
+    // The first entry, then any later one strictly nearer; nullptr for an empty list.
+    static Engine::Transform* GetNearestTrans(Engine::Vec3 position,
+                                              const std::vector<Engine::Transform*>& transLst);
+    // Doll names (isUI) or hero names of the non-empty entries, in order.
+    static std::vector<std::string> CardDatLstToStrLst(const Data::CardList& cards, bool isUI);
+
+    // A battle has started and is not yet decided (won or lost).
+    bool IsFighting() const { return fighting_; }
+    // The battlefield of the running battle (nullptr when none is set up).
+    Game::BattleRoom* Room() const;
+    // Seconds left on the hero-point countdown's current tick; 0 when none runs.
+    float HeroPointTimeLeft() const;
+    bool HasReduceTask() const { return _hasReduceTask; }
+    size_t DollTimerCount() const { return _spawnTimerLst.size(); }
 
 protected:
     void OnInit() override;
+
+private:
+    struct DollTimer {
+        Engine::ObjectRef<ThirdPart::Utility::UniTimer> timer;
+        Engine::ObjectRef<Engine::GameObject> doll;
+    };
+
+    Game::Character* CreateCombatant(std::string_view templateName, const Data::CardDataPtr& card,
+                                     Engine::Transform* point, Data::CampType camp);
+    void StartReduceTimer();
+    void OnReduceHeroPoint();
+    void OnDollTimer(ThirdPart::Utility::UniTimer* timer);
+    void StopBulletTime();
+    std::vector<Engine::Transform*>& CompanionRoster();
+    std::vector<Engine::Transform*>& EnemyRoster();
+
+    Data::IGlobalCfg& GetGlobalCfg();
+    Data::IInventoryData& GetInventoryData();
+    Data::ICharacterData& GetCharacterData();
+    Data::IStageData& GetStageData();
+    IGameSystem& GetGameSys();
+    IStageSystem& GetStageSys();
+    ILaySystem& GetLaySys();
+
+    Data::BattleType battleType_ = Data::BattleType::Normal;
+    Engine::ObjectRef<Engine::GameObject> _battleRoom;
+    std::vector<DollTimer> _spawnTimerLst;
+    bool _hasReduceTask = false;
+    Engine::ObjectRef<ThirdPart::Utility::UniTimer> _reduceHeroPoint;
+    bool fighting_ = false;
+    Engine::Tween slowDown_;
+    Engine::Tween speedUp_;
+
+    Data::IGlobalCfg* _globalCfg = nullptr;
+    Data::IInventoryData* _inventoryData = nullptr;
+    Data::ICharacterData* _characterData = nullptr;
+    Data::IStageData* _stageData = nullptr;
+    IGameSystem* _gameSystem = nullptr;
+    IStageSystem* _stageSystem = nullptr;
+    ILaySystem* _laySystem = nullptr;
 };
 
 } // namespace Zarn::Manager

@@ -1,6 +1,6 @@
 #include "boot/GameComponents.h"
 
-#include "battle/Character.h"
+#include "battle/BattleComponents.h"
 #include "boot/Boot.h"
 #include "boot/GameRoot.h"
 #include "boot/LocalText.h"
@@ -61,32 +61,7 @@ void RegisterGameComponents() {
                                         "key", [](UI::LocalText& c, const std::string& v) { c.key = v; },
                                         [](const UI::LocalText& c) { return c.key; })
                                     .Build());
-    ComponentRegistry::Register(
-        ComponentTypeBuilder<Game::Character>("Character")
-            .Int(
-                "characterId", [](Game::Character& c, int v) { c.characterId = v; },
-                [](const Game::Character& c) { return c.characterId; })
-            .Float(
-                "safeDistance", [](Game::Character& c, float v) { c.safeDistance = v; },
-                [](const Game::Character& c) { return c.safeDistance; })
-            .Float(
-                "moveSpeed", [](Game::Character& c, float v) { c.moveSpeed = v; },
-                [](const Game::Character& c) { return c.moveSpeed; })
-            .Float(
-                "roundIntervalTime", [](Game::Character& c, float v) { c.roundIntervalTime = v; },
-                [](const Game::Character& c) { return c.roundIntervalTime; })
-            .Ref(
-                "charAni",
-                [](Game::Character& c, Engine::GameObject* go) {
-                    c.charAni =
-                        go ? go->GetComponent<ThirdPart::Utility::SkeletalAnimationHandler>() : nullptr;
-                },
-                [](const Game::Character& c) { return c.charAni ? c.charAni->gameObject() : nullptr; },
-                "SkeletalAnimationHandler")
-            .Ref(
-                "effRoot", [](Game::Character& c, Engine::GameObject* go) { c.effRoot = go; },
-                [](const Game::Character& c) { return c.effRoot.Get(); })
-            .Build());
+    Game::RegisterBattleComponents();
 }
 
 } // namespace Zarn

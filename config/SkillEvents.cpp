@@ -9,12 +9,16 @@
 namespace Zarn::Data {
 
 const std::vector<AniEvt>* SkillData::GetEvtLst(std::string_view skillName) const {
-    auto it = AniEvtArr.find(std::string(skillName));
-    if (it == AniEvtArr.end()) {
-        Uti::MyLog::Log("not exist skillData key:" + std::string(skillName));
-        return nullptr;
+    // A walk of the few animations instead of a keyed find: asking allocates no key.
+    for (const auto& [name, events] : AniEvtArr) {
+        if (name == skillName) {
+            return &events;
+        }
     }
-    return &it->second;
+    if (Uti::MyLog::IsEnabled()) {
+        Uti::MyLog::Log("not exist skillData key:" + std::string(skillName));
+    }
+    return nullptr;
 }
 
 } // namespace Zarn::Data

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -24,7 +25,9 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Copies into the name's own storage: renaming a reused object (a pooled timer) allocates
+    // nothing once the name has had room for the longer text.
+    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     // 0..31; the bit that cameras test against their culling mask.

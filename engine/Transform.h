@@ -52,6 +52,9 @@ public:
     // values are kept. Setting a descendant as parent is refused.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for that many children, so that parenting up to them allocates nothing (a spawn point
+    // that pooled objects come and go under).
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     // nullptr when out of range.
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return children_; }

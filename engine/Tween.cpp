@@ -143,9 +143,28 @@ Tween TweenManager::Create(std::unique_ptr<ITweenDriver> driver, float duration,
     return Tween(this, slot, d.serial);
 }
 
+std::unique_ptr<ITweenDriver> TweenManager::TakeSpare(const std::type_info& type) {
+    for (size_t i = spare_.size(); i-- > 0;) {
+        const ITweenDriver& driver = *spare_[i];
+        if (typeid(driver) == type) {
+            std::unique_ptr<ITweenDriver> taken = std::move(spare_[i]);
+            spare_[i] = std::move(spare_.back());
+            spare_.pop_back();
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
 void TweenManager::Free(uint32_t slot) {
+    // Enough spares for the tweens a busy scene runs at once; beyond that they are freed.
+    constexpr size_t kMaxSpare = 256;
     Data& d = slots_[slot];
     d.serial = 0;
+    if (d.driver && spare_.size() < kMaxSpare) {
+        d.driver->Recycle();
+        spare_.push_back(std::move(d.driver));
+    }
     d.driver.reset();
     d.onComplete = nullptr;
     free_.push_back(slot);
@@ -240,6 +259,16 @@ template <class V> class PropertyDriver final : public ITweenDriver {
 public:
     PropertyDriver(std::function<V()> get, std::function<void(V)> set, V to)
         : get_(std::move(get)), set_(std::move(set)), to_(to) {}
+    void Reset(std::function<V()> get, std::function<void(V)> set, V to) {
+        get_ = std::move(get);
+        set_ = std::move(set);
+        from_ = V{};
+        to_ = to;
+    }
+    void Recycle() override {
+        get_ = nullptr;
+        set_ = nullptr;
+    }
     void Begin() override { from_ = get_ ? get_() : from_; }
     void Apply(float t) override {
         if (set_) {
@@ -271,8 +300,13 @@ Tween Make(std::function<V()> get, std::function<void(V)> set, V to, float durat
     if (m == nullptr) {
         return {};
     }
-    return m->Create(std::make_unique<PropertyDriver<V>>(std::move(get), std::move(set), to), duration,
-                     target);
+    std::unique_ptr<ITweenDriver> driver = m->TakeSpare(typeid(PropertyDriver<V>));
+    if (driver) {
+        static_cast<PropertyDriver<V>&>(*driver).Reset(std::move(get), std::move(set), to);
+    } else {
+        driver = std::make_unique<PropertyDriver<V>>(std::move(get), std::move(set), to);
+    }
+    return m->Create(std::move(driver), duration, target);
 }
 
 } // namespace

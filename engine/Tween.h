@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -51,6 +52,8 @@ public:
     virtual ~ITweenDriver() = default;
     virtual void Begin() = 0;
     virtual void Apply(float easedT) = 0;
+    // The tween is over and the driver is kept for reuse: drop whatever it holds on to.
+    virtual void Recycle() {}
 };
 
 // A handle to a tween owned by the world's TweenManager. Copies refer to the same tween; a handle
@@ -92,6 +95,9 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     Tween Create(std::unique_ptr<ITweenDriver> driver, float duration, const GameObject* target);
+    // A driver of that type from a finished tween, to be set up again and handed to Create;
+    // nullptr when none is spare. Steady use of tweens allocates nothing this way.
+    std::unique_ptr<ITweenDriver> TakeSpare(const std::type_info& type);
     void Step(float scaledDelta, float unscaledDelta);
     // Kills every tween of that target; returns how many.
     int KillTarget(ObjectId target, bool complete = false);
@@ -133,6 +139,7 @@ private:
     };
     bool Current(const ActiveEntry& e) const { return slots_[e.slot].serial == e.serial; }
     std::vector<ActiveEntry> active_;
+    std::vector<std::unique_ptr<ITweenDriver>> spare_; // drivers of finished tweens
     uint64_t nextSerial_ = 1;
 };
 

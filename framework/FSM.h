@@ -10,7 +10,9 @@
 //   condition is false. Otherwise: exit action of the current state, switch (the old id becomes
 //   the previous one), enter action of the new state.
 // - Update() runs the current state's per-frame action. Clear() forgets every state, the current
-//   one and the previous id.
+//   one and the previous id. Stop() forgets only the current state and the previous id: the
+//   machine stands still as if cleared, and its states wait for the next StartState (a pooled
+//   owner starts again without making its states anew).
 // States may call ChangeState, Clear, AddState and StartState from inside their own actions:
 // - a change requested from an enter or per-frame action runs at once (nested); the action
 //   that asked goes on running afterwards and must not assume it is still current;
@@ -142,7 +144,14 @@ public:
         }
     }
 
-    // Empty before the first StartState and after Clear.
+    void Stop() {
+        current_ = nullptr;
+        currentId_.reset();
+        previousId_.reset();
+        ++generation_;
+    }
+
+    // Empty before the first StartState and after Clear or Stop.
     const std::optional<TStateId>& CurrentStateId() const { return currentId_; }
     // The state left by the latest ChangeState; empty if there was none.
     const std::optional<TStateId>& PreviousStateId() const { return previousId_; }

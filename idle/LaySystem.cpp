@@ -4,6 +4,8 @@
 #include "api/EquipData.h"
 #include "api/IAccountData.h"
 #include "api/IAccountSystem.h"
+#include "api/ICombatant.h"
+#include "api/IGameSystem.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
@@ -12,7 +14,9 @@
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
 #include "core/Consts.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "util/CommonUti.h"
 #include "util/MyLog.h"
 #include "util/UtiGeneral.h"
@@ -33,6 +37,17 @@ constexpr int kIntMax = std::numeric_limits<int>::max();
 
 int FitInt(int64_t value) {
     return value > kIntMax ? kIntMax : static_cast<int>(value);
+}
+
+void RestoreAll(std::vector<Engine::Transform*>& roster) {
+    // By copy: a combatant's removal may touch the roster.
+    const std::vector<Engine::Transform*> fighters = roster;
+    for (Engine::Transform* t : fighters) {
+        if (auto* fighter = t != nullptr ? t->gameObject()->GetComponent<Game::ICombatant>() : nullptr) {
+            fighter->Restore();
+        }
+    }
+    roster.clear();
 }
 
 } // namespace
@@ -278,6 +293,16 @@ Data::LayRewardClaim LaySystem::ReceiveLayReward() {
     GetAccountData().SaveData();
     batch.Commit();
     return claim;
+}
+
+void LaySystem::CreatBattleRoad(Engine::Transform* /*parent*/) {
+    GetSystem<IGameSystem>().ContinueGame();
+}
+
+void LaySystem::QuitBattleRoad() {
+    RestoreAll(companionTrans_);
+    RestoreAll(enemyTrans_);
+    GetSystem<IGameSystem>().PauseGame();
 }
 
 } // namespace Zarn::Manager

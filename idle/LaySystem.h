@@ -1,6 +1,7 @@
 // The idle system: the idle battle road, and the clock and roll counter of idle rewards with the
-// rewards banked between claims. The road itself comes with the road's own change; the rewards are
-// here in full.
+// rewards banked between claims. What the stage battle and the combatants ask of the road is
+// answered here; the road itself (BattleRoad, its waves and rebuilding) comes with the road's own
+// change; the rewards are here in full.
 #pragma once
 
 #include "api/ILaySystem.h"
@@ -20,6 +21,14 @@ class IStageSystem;
 
 class LaySystem final : public ILaySystem {
 public:
+    Data::WaveState WaveState() const override { return waveState_; }
+    void SetWaveState(Data::WaveState state) override { waveState_ = state; }
+    std::vector<Engine::Transform*>& CompanionTrans() override { return companionTrans_; }
+    std::vector<Engine::Transform*>& EnemyTrans() override { return enemyTrans_; }
+    // Until the road exists: continues the game, as creating the road does.
+    void CreatBattleRoad(Engine::Transform* parent) override;
+    // Until the road exists: removes its combatants (none yet) and pauses the game.
+    void QuitBattleRoad() override;
     // The road itself comes with the idle road's change; until then there is no road to rebuild.
     void RefreshBattleRoad() override {}
 
@@ -39,6 +48,9 @@ protected:
     void OnInit() override;
 
 private:
+    Data::WaveState waveState_ = Data::WaveState::Ready;
+    std::vector<Engine::Transform*> companionTrans_;
+    std::vector<Engine::Transform*> enemyTrans_;
     void LoadClockAndCounter();
     // Rolls the current stage's boxes count - banked times into the bank (none when not positive).
     void BankRolls(int count, int banked);

@@ -67,4 +67,10 @@ void UIEventSystem::SetLevelSelect(bool active) {
     }
 }
 
+// The interface root shows the panel; headless runs (the simulator, tests) read the battle's
+// outcome from the event.
+void UIEventSystem::ShowPanel(Data::PanelEnum panel, Data::PanelType layer) {
+    SendEvent(Event::ShowPanelEvt{panel, layer});
+}
+
 } // namespace Zarn::Manager

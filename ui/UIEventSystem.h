@@ -19,6 +19,7 @@ public:
     void ShowEquipInfo(Data::EquipData* equipData, bool interactive) override;
     void ShowEquipSelect(int type, Data::CardData* selectCard, Data::EquipData* oldEquip) override;
     void SetLevelSelect(bool active) override;
+    void ShowPanel(Data::PanelEnum panel, Data::PanelType layer) override;
 
 protected:
     // Loads "NeedGuide" (true and saved when the store has none), then saves every change.

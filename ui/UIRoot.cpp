@@ -106,6 +106,10 @@ void UIRoot::Start() {
     (void)GetResLoad();
     RegisterEvent<Event::StartGameEvt>(this, &UIRoot::OnStartGame)
         .UnRegisterWhenGameObjectDestroyed(*gameObject());
+    // Game logic opens screens through the interface event system (the battle its result screens).
+    RegisterEvent<Event::ShowPanelEvt>([](const Event::ShowPanelEvt& e) {
+        ShowPanel(e.Panel, e.Layer);
+    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
 }
 
 void UIRoot::OnDestroy() {

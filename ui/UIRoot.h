@@ -3,6 +3,7 @@
 // the object that carries it; and the list of every panel, registered from the `design`
 // container at the start of the game. Panels are shown and hidden by name.
 //
+// Screens that game logic opens (ShowPanelEvt, from the interface event system) are shown here.
 // How the layers stack is the scene's: "WorldCanvas" draws after "Canvas", so the pop-up layer
 // is above the other two. The static state belongs to the root that woke last and is cleared when
 // it is destroyed; with no root in the scene every call does nothing.

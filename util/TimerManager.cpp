@@ -103,7 +103,7 @@ void TimerManager::Release(UniTimer* timer) {
     active.erase(std::remove(active.begin(), active.end(), timer), active.end());
 }
 
-UniTimer* TimerManager::CreateTimer(std::string timerName) {
+UniTimer* TimerManager::CreateTimer(std::string_view timerName) {
     Sync();
     State& s = S();
     UniTimer* timer = nullptr;
@@ -115,14 +115,14 @@ UniTimer* TimerManager::CreateTimer(std::string timerName) {
             if (t == nullptr || t->handedOut_ || obj->IsDestroying()) {
                 continue;
             }
-            obj->SetName(std::move(timerName));
+            obj->SetName(timerName);
             t->ClearTimer();
             timer = t;
             break;
         }
     }
     if (timer == nullptr) {
-        timer = UniTimer::CreateTimer(std::move(timerName));
+        timer = UniTimer::CreateTimer(std::string(timerName));
         if (timer == nullptr) {
             return nullptr;
         }

@@ -11,6 +11,7 @@
 #include "util/UniTimer.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -24,7 +25,10 @@ class TimerManager {
 public:
     // A timer ready to be started (not counting until StartTiming): the first free child of
     // "TimerRoot", reset, or a new one. Added to ActiveTimerLst. nullptr when no world lives.
-    static UniTimer* CreateTimer(std::string timerName);
+    // Reusing a timer copies the name into the object's own name, which new timers make with room
+    // for kNameRoom characters, so steady use allocates nothing.
+    static UniTimer* CreateTimer(std::string_view timerName);
+    static constexpr size_t kNameRoom = 47;
     // A one-shot delay that returns to the pool when it ends (never destroyed).
     static UniTimer* QuickTimer(float delay, CompleteEvent onComplete, bool ignoreTimeScale = true);
 

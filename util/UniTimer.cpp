@@ -189,7 +189,11 @@ UniTimer* UniTimer::CreateTimer(std::string timerName) {
     if (root == nullptr) {
         root = TimerManager::MakeRoot(*world);
     }
-    Engine::GameObject* obj = world->CreateObject(std::move(timerName), &root->transform());
+    // Room for the longest names the game gives timers, so that renaming on reuse allocates nothing.
+    std::string name;
+    name.reserve(TimerManager::kNameRoom);
+    name.assign(timerName);
+    Engine::GameObject* obj = world->CreateObject(std::move(name), &root->transform());
     UniTimer* timer = obj->AddComponent<UniTimer>();
     // However the object goes, the manager must not keep it in its list.
     obj->AddDestroyListener([timer] { TimerManager::Release(timer); });

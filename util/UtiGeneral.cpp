@@ -228,6 +228,29 @@ std::string UtiGeneral::DisplayNum(float num) {
     return std::string(buf, res.ptr).append(suffix);
 }
 
+std::string UtiGeneral::GetDmgString(int dmg, Data::DmgType dmgType) {
+    int prefix = 23;
+    int base = 13;
+    if (dmgType == Data::DmgType::Critical) {
+        prefix = 48;
+        base = 38;
+    } else if (dmgType == Data::DmgType::Healing) {
+        prefix = 24;
+        base = 27;
+    }
+    const auto tag = [](std::string& out, int sprite) {
+        out += "<sprite=";
+        out += std::to_string(sprite);
+        out += '>';
+    };
+    std::string text;
+    tag(text, prefix);
+    for (const char c : std::to_string(dmg)) {
+        tag(text, base + (c >= '0' && c <= '9' ? c - '0' : 0));
+    }
+    return text;
+}
+
 float UtiGeneral::StringToFloat(std::string_view str) {
     const std::string_view s = DropPlus(TrimBlanks(str));
     float value = 0.f;

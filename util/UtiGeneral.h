@@ -7,6 +7,7 @@
 // neighbour, so that what a player sees is the same on every machine.
 #pragma once
 
+#include "core/Enums.h"
 #include "engine/Clock.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -38,6 +39,11 @@ public:
     // Short count text: above 1e10 "{n}B" (n = num * 1e-9), above 1e7 "{n}M", above 1e4 "{n}K",
     // else "{n}"; n rounded to a whole number, halves to even ("15500" -> "16K").
     static std::string DisplayNum(float num);
+    // A damage number as inline sprite tags of the digit sheet: a prefix tag, then one tag per
+    // character of the decimal text, digit base + digit (a non-digit counts as 0). Critical:
+    // prefix 48, base 38; Healing: 24, 27; Normal and any other value: 23, 13.
+    // Normal 305 -> "<sprite=23><sprite=16><sprite=13><sprite=18>".
+    static std::string GetDmgString(int dmg, Data::DmgType dmgType);
     // The number the whole text holds (blanks around it allowed), else 0.
     static float StringToFloat(std::string_view str);
     static int StringToInt(std::string_view str);

@@ -165,15 +165,24 @@ TriggerSystem* TriggerSystem::Join(World& world, TriggerArea2D* area) {
         system->worldSerial_ = world.serial();
         system->hook_ = world.AddPhaseHook(FramePhase::Physics, [system] { Run(system); });
         Systems().push_back(std::move(made));
+        // Room for the areas of a busy scene from the start (the system goes when its last area
+        // leaves, so a scene that comes back would otherwise grow the lists again).
+        constexpr size_t kRoom = 32;
+        system->areas_.reserve(kRoom);
+        system->previous_.reserve(kRoom * (kRoom - 1) / 2);
+        system->current_.reserve(kRoom * (kRoom - 1) / 2);
+        system->entered_.reserve(kRoom * (kRoom - 1) / 2);
     }
     if (std::find(system->areas_.begin(), system->areas_.end(), area) == system->areas_.end()) {
         system->areas_.push_back(area);
         // Room for every pair (up to a bound), so that frames never grow the lists.
         const size_t n = system->areas_.size();
         const size_t pairs = std::min<size_t>(n * (n - 1) / 2, 2048);
-        system->previous_.reserve(pairs);
-        system->current_.reserve(pairs);
-        system->entered_.reserve(pairs);
+        if (pairs > system->previous_.capacity()) {
+            system->previous_.reserve(pairs);
+            system->current_.reserve(pairs);
+            system->entered_.reserve(pairs);
+        }
     }
     return system;
 }

@@ -65,6 +65,27 @@ private:
     int frame_ = 0;
 };
 
+// Short tweens and long-named timers started again and again: the drivers of finished tweens and
+// the names of ended timers are reused.
+class Restarter final : public Engine::Component {
+public:
+    void Update() override {
+        if (++frame_ % 7 == 0) {
+            Engine::Tweens::DoLocalMove(transform(), {1.f, 0.f, 0.f}, 0.05f).OnComplete([this] {
+                ++tweened;
+            });
+            TimerManager::CreateTimer("Bulaimeiyuedui(Clone)_Action")->StartTiming(0.03f, false, [this] {
+                ++timed;
+            });
+        }
+    }
+    int tweened = 0;
+    int timed = 0;
+
+private:
+    int frame_ = 0;
+};
+
 TEST(FrameAllocation, CounterSeesCppAndCAllocations) {
     ASSERT_TRUE(TestSupport::AllocationCountingWorks());
     TestSupport::AllocationScope scope;
@@ -128,6 +149,7 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
     auto* spawner = driver->AddComponent<Spawner>(&panel->transform());
     spawner->Fill(8);
     auto* quick = driver->AddComponent<QuickUser>();
+    auto* restarter = world.CreateObject("Restarter")->AddComponent<Restarter>();
     std::vector<GameObject*> puffs;
     for (int i = 0; i < 4; ++i) {
         puffs.push_back(ObjectPool::Spawn("Puff", &panel->transform()));
@@ -141,6 +163,8 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
     // Warm up: every container reaches its steady size.
     world.StepFrames(120);
     const int quickBefore = quick->fired;
+    const int tweenedBefore = restarter->tweened;
+    const int timedBefore = restarter->timed;
     const int completionsBefore = completions;
     TestSupport::AllocationScope scope;
     constexpr int kFrames = 600;
@@ -162,7 +186,9 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
     EXPECT_EQ(hookRuns, 120 + kFrames);
     EXPECT_GT(completions - completionsBefore, 100 * 10);
     EXPECT_GT(quick->fired - quickBefore, kFrames / 5 - 2);
-    EXPECT_EQ(world.Tweens().ActiveCount(), 60u);
+    EXPECT_GT(restarter->tweened - tweenedBefore, kFrames / 7 - 2);
+    EXPECT_GT(restarter->timed - timedBefore, kFrames / 7 - 2);
+    EXPECT_LE(world.Tweens().ActiveCount(), 61u);
     EXPECT_EQ(ObjectPool::GetSubPool("Spark")->Count(), 8u);
     EXPECT_EQ(ObjectPool::GetSubPool("Puff")->Count(), 4u);
     int sparkSpawns = 0;

@@ -12,7 +12,7 @@
 
 namespace {
 
-// The battle system is built by a later issue; this one writes down what the commands ask of it.
+// Writes down what the commands ask of the battle; everything else does nothing.
 class RecordingBattle final : public Zarn::Manager::IBattleSystem {
 public:
     void SpawnCompanion(std::string_view charName) override {
@@ -21,6 +21,43 @@ public:
     void PauseReduceHeroPoint() override { calls.emplace_back("pause"); }
     void SpawnDoll(Engine::Transform*) override { calls.emplace_back("doll"); }
     std::vector<std::string> calls;
+
+    Zarn::Data::BattleType BattleType() const override { return Zarn::Data::BattleType::Normal; }
+    void SetBattleType(Zarn::Data::BattleType) override {}
+    bool IsTypeNormal() const override { return true; }
+    bool IsTypeLay() const override { return false; }
+    void StartBattle() override {}
+    void QuickStartBattle() override {}
+    void QuitBattle() override {}
+    void WaveEnd() override {}
+    void BattleWin() override {}
+    void BattleFail() override {}
+    void BulletTime() override {}
+    void SetCharacter(Zarn::Game::Character&, const Zarn::Data::CardDataPtr&) override {}
+    void SpawnEnemy(std::string_view, int) override {}
+    void SpawnEnemyWave() override {}
+    void RecycleAllDoll() override {}
+    void SpawnStatusBar(Zarn::Game::Character&) override {}
+    void SpawnDmgText(int, Zarn::Data::DmgType, Engine::Vec3) override {}
+    void ShowLiHui(std::string_view) override {}
+    void HideSlider(bool) override {}
+    bool CheckEffectiveCatch() override { return false; }
+    int GetRemainCompanionNum() override { return 0; }
+    int GetRemainEnemyNum() override { return 0; }
+    void ReduceHeroPointAsync() override {}
+    void SetEnemyPoint(int) override {}
+    bool HasCompanion() override { return false; }
+    bool HasEnemy() override { return false; }
+    Engine::Transform* GetNearestCompanion(Engine::Vec3) override { return nullptr; }
+    Engine::Transform* GetNearestEnemy(Engine::Vec3) override { return nullptr; }
+    void GetSameNameCompanion(const Zarn::Data::CardData&,
+                              std::vector<Zarn::Game::Character*>& out) override {
+        out.clear();
+    }
+    Zarn::Game::Character* SpawnCharacter(const Zarn::Data::CardDataPtr&, Engine::Transform*,
+                                          Zarn::Data::CampType) override {
+        return nullptr;
+    }
 };
 
 class TestRegistry : public Framework::Architecture<TestRegistry> {

@@ -102,7 +102,9 @@ TEST_F(ShippedFiguresTest, EveryShippedTemplateParsesAndInstantiates) {
         ASSERT_NE(go, nullptr) << entry.path();
         EXPECT_EQ(go->name(), entry.path().stem().string());
     }
-    EXPECT_EQ(count, 134) << "20 heroes, 20 dolls, 20 portraits, 23 effects, 30 pooled pieces, 21 panels";
+    EXPECT_EQ(count, 134)
+        << "20 heroes, 20 dolls, 20 portraits, 23 effects, 30 pooled pieces, 21 panels (the claw "
+           "machine's among them)";
     world->StepFrames(2);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, ""), 0);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "skeleton"), 0) << "every figure found its data";

@@ -129,6 +129,7 @@ TEST_F(FSMTest, ChangeStateIgnoresCurrentUnknownBlockedAndClearedMachines) {
         {"unknown", [](Fighter&) {}, Step::Out},
         {"condition false", [](Fighter& x) { x.allowHit = false; }, Step::Hit},
         {"cleared", [](Fighter& x) { x.fsm.Clear(); }, Step::Idle},
+        {"stopped", [](Fighter& x) { x.fsm.Stop(); }, Step::Idle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +163,21 @@ TEST_F(FSMTest, ClearForgetsEverythingAndTheMachineCanBeBuiltAgain) {
     f.fsm.AddState(Step::Idle, std::make_unique<Recording>(f.fsm, f, Step::Idle));
     f.fsm.StartState(Step::Idle);
     EXPECT_EQ(f.fsm.CurrentStateId(), Step::Idle);
+}
+
+TEST_F(FSMTest, StopStandsStillWithoutExitAndKeepsTheStatesForTheNextStart) {
+    f.fsm.ChangeState(Step::Idle);
+    f.log.clear();
+    f.fsm.Stop();
+    EXPECT_EQ(f.fsm.CurrentStateId(), std::nullopt);
+    EXPECT_EQ(f.fsm.PreviousStateId(), std::nullopt);
+    f.fsm.Update();
+    f.fsm.ChangeState(Step::Attack);
+    EXPECT_TRUE(f.log.empty()); // no exit of Idle, no update, no change
+    EXPECT_TRUE(f.fsm.HasState(Step::Idle));
+    f.fsm.StartState(Step::Enter);
+    f.fsm.ChangeState(Step::Attack);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"enter Enter", "exit Enter", "enter Attack"}));
 }
 
 TEST_F(FSMTest, AStateMayChangeStateFromItsEnterAction) {

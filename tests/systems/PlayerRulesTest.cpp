@@ -37,7 +37,14 @@ namespace {
 class CountingLaySystem final : public ILaySystem {
 public:
     void RefreshBattleRoad() override { ++refreshes; }
+    Zarn::Data::WaveState WaveState() const override { return Zarn::Data::WaveState::Ready; }
+    void SetWaveState(Zarn::Data::WaveState) override {}
+    std::vector<Engine::Transform*>& CompanionTrans() override { return none; }
+    std::vector<Engine::Transform*>& EnemyTrans() override { return none; }
+    void CreatBattleRoad(Engine::Transform*) override {}
+    void QuitBattleRoad() override {}
     int refreshes = 0;
+    std::vector<Engine::Transform*> none;
 
     // Idle rewards take no part here.
     Framework::BindableProperty<Engine::DateTime>& LastReceiveTime() override { return lastReceiveTime; }

@@ -46,8 +46,10 @@ TEST_F(GameSceneTest, EveryPanelIsRegisteredOffUnderItsNameInEnumerationOrder) {
         EXPECT_FALSE(panels[i]->GetWndState()) << name << " is off until it is shown";
         EXPECT_EQ(ParentName(panels[i]->gameObject()), "design") << name;
         // An honest frame says what it is: a title on every panel but the tip layer, the main
-        // city (its top bar) and the growth popup (a title for each of its two steps).
-        if (name != "PopupTip" && name != "MainCityPanel" && name != "PopupQualityGrowth") {
+        // city (its top bar), the growth popup (a title for each of its two steps) and the claw
+        // machine's screen (the machine itself, over the battle).
+        if (name != "PopupTip" && name != "MainCityPanel" && name != "PopupQualityGrowth" &&
+            name != "DollMachinePanel") {
             const Engine::Transform* title = panels[i]->transform().Find("Title");
             title = title != nullptr ? title : panels[i]->transform().Find("Window/Title");
             ASSERT_NE(title, nullptr) << name;

@@ -375,10 +375,6 @@ def combat_readiness_panel():
     ], title_key="k_title_formation")
 
 
-def doll_machine_panel():
-    return panel("DollMachinePanel", base(COMMON), [], title_key="k_title_doll_machine", backdrop=False)
-
-
 # ---- the guide, tips and confirmations ----
 
 
@@ -605,13 +601,13 @@ def tower_select_panel():
 
 
 def panels():
-    """Every panel template, in PanelEnum order, by its asset name."""
+    """The panel templates laid out here, by asset name (the claw machine's screen comes from
+    prefabgen.py with its machine)."""
     out = {
         "BattleLosePanel": battle_lose_panel(),
         "BattlePanel": battle_panel(),
         "BattleWinPanel": battle_win_panel(),
         "CombatReadinessPanel": combat_readiness_panel(),
-        "DollMachinePanel": doll_machine_panel(),
         "GuidanceForBeginners": guidance_panel(),
         "HeroInfoPanel": hero_info_panel(),
         "MainCityPanel": main_city_panel(),
@@ -680,11 +676,12 @@ def scene(panel_names):
     ]}
 
 
-def templates(panel_names):
-    """{relative path: tree} of the panel templates and the scene."""
-    trees = panels()
-    if list(trees) != panel_names:
+def templates(panel_names, others):
+    """{relative path: tree} of the panel templates and the scene; `others` are panels made
+    elsewhere (the claw machine's screen), by name."""
+    trees = {**panels(), **others}
+    if sorted(trees) != sorted(panel_names):
         raise SystemExit("prefabgen: the panels differ from PanelEnum in core/AssetNames.h")
-    out = {f"UI/Panel/{name}.prefab": tree for name, tree in trees.items()}
+    out = {f"UI/Panel/{name}.prefab": trees[name] for name in panel_names}
     out["Scene/GameScene.scene"] = scene(panel_names)
     return out

@@ -247,8 +247,88 @@ def points(name, count, x):
     return obj(name, children=[obj(f"Point_{i}", position=[x, 1.5 - i * 0.75, 0]) for i in range(count)])
 
 
+def battle_room():
+    """The stage battlefield on a portrait screen: five companion points on the left and five enemy
+    points on the right, in two staggered columns (front x 1.6, back x 2.3 from the middle) so that
+    figures on neighbouring points do not cover each other; the sides start 3.2 units apart."""
+    rows = [(1.6, 1.4), (2.3, 0.7), (1.6, 0.0), (2.3, -0.7), (1.6, -1.4)]
+
+    def side(name, sign):
+        return obj(name, children=[obj(f"Point_{i}", position=[sign * x, y, 0]) for i, (x, y) in enumerate(rows)])
+
+    room = comp("BattleRoom", companionTrans="CompanionPoints", enemyTrans="EnemyPoints", bgQuadMesh="Bg")
+    return obj("BattleRoom", components=[room],
+               children=[side("CompanionPoints", -1), side("EnemyPoints", 1), obj("Bg", position=[0, 0, 1])])
+
+
+# The claw machine (the lower part of the battle screen, canvas units, y up). Dolls start at
+# Consts.OriDollPos (-659, -740) under "Dolls" and ride right on the belt; the claw swings at
+# y -200 and its drop takes the tip 470 units down, into the dolls' trigger boxes.
+CLAW_DROP = 470
+CLAW_DOWN, CLAW_CYCLE = 0.8, 2.0
+
+
+def claw_controller():
+    idle = {"name": "claw_idle", "length": 1.0, "loop": True,
+            "curves": [{"path": "Tip", "property": "position.y", "keys": [[0, 0], [0.5, -6], [1, 0]]}]}
+    drop = {"name": "claw_drop", "length": CLAW_CYCLE, "loop": False,
+            "curves": [{"path": "Tip", "property": "position.y",
+                        "keys": [[0, 0], [CLAW_DOWN, -CLAW_DROP], [CLAW_CYCLE, 0]]},
+                       {"path": "Rope", "property": "scale.y",
+                        "keys": [[0, 1], [CLAW_DOWN, 1 + CLAW_DROP / 100], [CLAW_CYCLE, 1]]}],
+            "events": [{"time": CLAW_DOWN, "function": "OnCatchReturn"},
+                       {"time": CLAW_CYCLE, "function": "OnCatchEnd"}]}
+    return {"defaultState": "CatchIdleAni",
+            "parameters": [{"name": "Catch", "type": "trigger"}],
+            "states": [{"name": "CatchIdleAni", "clip": idle}, {"name": "CatchDownAni", "clip": drop}],
+            "transitions": [{"from": "CatchIdleAni", "to": "CatchDownAni", "trigger": "Catch"},
+                            {"from": "CatchDownAni", "to": "CatchIdleAni", "exitTime": 1}]}
+
+
+def energy_cell_controller():
+    glow = {"name": "cell_fill", "length": 0.4, "loop": False,
+            "curves": [{"path": "", "property": "scale", "keys": [[0, 1], [0.2, 1.3], [0.4, 1]]}]}
+    return {"defaultState": "Empty", "parameters": [{"name": "Trigger", "type": "trigger"}],
+            "states": [{"name": "Empty"}, {"name": "Fill", "clip": glow}],
+            "transitions": [{"from": "*", "to": "Fill", "trigger": "Trigger"}]}
+
+
+def doll_machine():
+    """The claw machine's screen object: the belt, the dolls' root, the claw with its tip's trigger
+    area, where delivered dolls go, the energy gauge with five cells and the catch button.
+    The running speeds are the preset ones (StopGrapple(false) would set the same)."""
+    grapple = comp("Grapple", direction=1, grappleSpeed=120, grappleLength=300, trackSpeed=60, trackLength=100,
+                   btnCatch="BtnCatch", imgEnergy="Energy", catchAni="Claw", trigger2d="Claw/Tip",
+                   outPosition="OutPosition", trackTrans="Track", dollsRoot="Dolls")
+    claw = ui("Claw", size=(120, 120), position=(0, -200, 0),
+              components=[comp("Animator", controller=claw_controller()), comp("CatchAniEvent")],
+              children=[ui("Rope", size=(12, 100), position=(0, 50, 0), components=[image("", color="#C0C0C0")]),
+                        ui("Tip", size=(80, 60), components=[image("claw_tip"),
+                                                             comp("TriggerArea2D", shape=0, size=[80, 60]),
+                                                             comp("Trigger2d")])])
+    cells = [ui(f"Cell_{i}", size=(70, 36), position=(-140 + 70 * i, 0, 0),
+                components=[image("energy_cell"), comp("Animator", controller=energy_cell_controller())])
+             for i in range(5)]
+    energy = ui("Energy", size=(360, 40), position=(-300, -1010, 0),
+                components=[image("energy_bar", color="#40C0FF", type=3, fillAmount=0.4)], children=cells)
+    button = ui("BtnCatch", size=(220, 220), position=(360, -1010, 0),
+                components=[image("btn_catch"), comp("Button")],
+                children=[ui("Text", size=(200, 80), components=[text("Catch", size=44)])])
+    return ui("DollMachinePanel", size=(1080, 1920), components=[comp("PanelBase", panelType=1), grapple], children=[
+        ui("Track", size=(1280, 60), position=(0, -880, 0), components=[image("belt", color="#505050")]),
+        ui("Dolls", size=(10, 10)),
+        claw,
+        # Its x is reduced by the screen width when the machine starts: 1540 - 1080 = 460.
+        ui("OutPosition", size=(10, 10), position=(1540, -200, 0)),
+        energy,
+        button,
+    ])
+
+
 def widget(name):
-    if name in ("BattleRoom", "BattleRoad"):
+    if name == "BattleRoom":
+        return battle_room()
+    if name == "BattleRoad":
         return obj(name, children=[points("CompanionPoints", 5, -3), points("EnemyPoints", 5, 3), obj("Bg")])
     if name.startswith("Effect_"):
         return ui_effect(name)
@@ -305,7 +385,8 @@ def templates():
         out[f"Actor/Effect/{name}.prefab"] = effect(name)
     for name in dynamic:
         out[f"UI/Widget/{name}.prefab"] = widget(name)
-    out.update(panels.templates(panel_names))
+    # The claw machine's screen is a panel of its own (a frame carrying the machine).
+    out.update(panels.templates(panel_names, {"DollMachinePanel": doll_machine()}))
     return out
 
 

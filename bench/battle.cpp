@@ -1,0 +1,136 @@
+// The stage battle on the shipped package, headless on the fixed 60-Hz step:
+//   BM_BattleFrame5v5   one frame of five companions fighting five enemies (stage 1025's first
+//                       wave, nobody falling), the claw machine running
+//   BM_StageBattle60Hz  a whole stage battle (first-run cards, a catch whenever affordable),
+//                       start to verdict; counters give its game time and the ratio of game time
+//                       to wall time
+#include "api/IBattleSystem.h"
+#include "api/ICharacterData.h"
+#include "api/ZarnBase.h"
+#include "battle/Character.h"
+#include "boot/GameRegistry.h"
+#include "boot/HeadlessBattle.h"
+#include "boot/StartScene.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/assets/AssetPackage.h"
+#include "tests/support/TempDir.h"
+#include "util/ObjectPool.h"
+#include "util/TimerManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A started game on a new profile in a temporary folder; everything goes with it.
+class Game {
+public:
+    Game() {
+        Engine::Log::SetQuiet(true);
+        Zarn::SetSaveFile(dir_ / "profile.sqlite");
+        world = std::make_unique<Engine::World>(std::make_unique<Engine::FixedStepClock>(1.f / 60.f));
+        scene = std::make_unique<Zarn::StartScene>(*world, ZARN_ASSET_DIR);
+        started = scene->StepUntilStarted().started;
+        if (started) {
+            battle = std::make_unique<Zarn::HeadlessBattle>(*world, false);
+        }
+    }
+    ~Game() {
+        battle.reset();
+        scene.reset();
+        world.reset();
+        Engine::AssetSystem::DestroyAll();
+        Engine::SkeletonDataLibrary::Clear();
+        ThirdPart::Utility::ObjectPool::ResetStatics();
+        ThirdPart::Utility::TimerManager::ResetStatics();
+        Zarn::ZarnBase::ResetForTests();
+        Zarn::SetSaveFile({});
+        Engine::Log::SetQuiet(false);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    const TestSupport::TempDir dir_{"zarn-bench"};
+    std::unique_ptr<Engine::World> world;
+    std::unique_ptr<Zarn::StartScene> scene;
+    std::unique_ptr<Zarn::HeadlessBattle> battle;
+    bool started = false;
+};
+
+void BM_BattleFrame5v5(benchmark::State& state) {
+    Game game;
+    if (!game.started || !game.battle->SetStage(1025).empty() || !game.battle->SetRoster({}).empty()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    game.battle->Seed(1);
+    game.battle->Start();
+    auto& character = Zarn::ZarnBase::Interface().GetModel<Zarn::Data::ICharacterData>();
+    if (character.CompanionTrans().size() != 5 || character.EnemyTrans().size() != 5) {
+        state.SkipWithError("not five against five");
+        return;
+    }
+    // Nobody falls: the fight goes on for as long as the benchmark runs.
+    for (auto* roster : {&character.CompanionTrans(), &character.EnemyTrans()}) {
+        for (Engine::Transform* t : *roster) {
+            t->gameObject()->GetComponent<Zarn::Game::Character>()->CharEntity.hp.SetValueWithoutEvent(1
+                                                                                                       << 30);
+        }
+    }
+    const Zarn::CatchPolicy never{Zarn::CatchPolicy::Kind::Never};
+    for (int i = 0; i < 600; ++i) {
+        game.battle->Step(never); // into the thick of it
+    }
+    for (auto _ : state) {
+        game.battle->Step(never);
+    }
+    state.counters["fighters"] =
+        static_cast<double>(character.CompanionTrans().size() + character.EnemyTrans().size());
+}
+
+void BM_StageBattle60Hz(benchmark::State& state) {
+    Game game;
+    const int stage = static_cast<int>(state.range(0));
+    if (!game.started || !game.battle->SetStage(stage).empty() || !game.battle->SetRoster({}).empty()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    const Zarn::CatchPolicy policy{};
+    auto& battleSystem = Zarn::ZarnBase::Interface().GetSystem<Zarn::Manager::IBattleSystem>();
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    int64_t battles = 0;
+    int64_t won = 0;
+    for (auto _ : state) {
+        game.battle->Seed(static_cast<uint64_t>(battles + 1));
+        const auto t0 = std::chrono::steady_clock::now();
+        const double g0 = game.world->time();
+        game.battle->Start();
+        while (!game.battle->Decided() && game.world->time() - g0 < 600.0) {
+            game.battle->Step(policy);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        gameSeconds += game.world->time() - g0;
+        wallSeconds += std::chrono::duration<double>(t1 - t0).count();
+        won += game.battle->Summary().won ? 1 : 0;
+        ++battles;
+        state.PauseTiming();
+        battleSystem.QuitBattle();
+        state.ResumeTiming();
+    }
+    state.counters["gameSecondsPerBattle"] = gameSeconds / static_cast<double>(battles);
+    state.counters["gameTimePerWallTime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["wonShare"] = static_cast<double>(won) / static_cast<double>(battles);
+}
+
+} // namespace
+
+BENCHMARK(BM_BattleFrame5v5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageBattle60Hz)->Arg(1001)->Arg(1010)->Unit(benchmark::kMillisecond);

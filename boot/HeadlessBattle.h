@@ -1,0 +1,199 @@
+// A stage battle without the interface: what the battle screen does for a battle, and a driver
+// that prepares the player's side, fights one battle with a claw policy and reports it. The
+// simulator (zarn-sim battle), the tests and the benchmarks use it on a StartScene.
+//
+//   HeadlessBattleScreen  the battle screen's part in a battle: the 180-s countdown, the claw
+//                         machine active with the battle, a bar for every combatant (the pooled
+//                         "Slider_StatusBar" pieces), and the verdict the battle asks to show
+//   HeadlessBattle        stage, formation, seed and claw policy in; a summary out
+//
+// Until the battle screens arrive this is the screen's stand-in; it draws nothing.
+#pragma once
+
+#include "api/ICombatant.h"
+#include "api/ZarnBase.h"
+#include "core/AssetNames.h"
+#include "core/Enums.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ThirdPart::Utility {
+class UniTimer;
+}
+
+namespace Engine {
+class Slider;
+class World;
+} // namespace Engine
+
+namespace Zarn::Game {
+class Character;
+class Grapple;
+} // namespace Zarn::Game
+
+namespace Zarn {
+
+// A pooled status bar as the headless screen uses it: the bar's slider holds the health fill.
+class HeadlessStatusBar final : public Engine::Component, public UI::IStatusBar {
+public:
+    void RefreshSlider() override;
+    void SetHide(bool hide) override { hidden = hide; }
+    void SetHpSlider(float val) override;
+    void SetEnergySlider(float val) override { energy = val; }
+    void Restore() override;
+
+    float hp = 1.f;
+    float energy = 0.f;
+    bool hidden = false;
+
+private:
+    Engine::Slider* slider_ = nullptr;
+};
+
+class HeadlessBattleScreen final : public Engine::Component, public ZarnController {
+public:
+    // Where the claw machine's screen object and the bars are put (made by Awake).
+    void Awake() override;
+
+    // The claw machine (nullptr when its template is missing).
+    Game::Grapple* Machine() const;
+    // The screen the battle asked to show last (BattleWinPanel or BattleLosePanel), if any.
+    const std::optional<Data::PanelEnum>& Verdict() const { return verdict_; }
+    void ClearVerdict() { verdict_.reset(); }
+    bool CountdownExpired() const { return countdownExpired_; }
+    // Seconds left of the battle countdown (180 at the start).
+    float CountdownLeft() const;
+
+private:
+    void OnStartBattle();
+    void OnQuitBattle();
+    void OnSpawnStatusBar(Game::ICombatant* target);
+
+    Engine::ObjectRef<Engine::GameObject> machineHolder_;
+    Engine::ObjectRef<Engine::GameObject> sliderParent_;
+    Engine::ObjectRef<Game::Grapple> machine_;
+    Engine::ObjectRef<ThirdPart::Utility::UniTimer> countDown_;
+    std::optional<Data::PanelEnum> verdict_;
+    bool countdownExpired_ = false;
+};
+
+// How the player uses the claw: never; whenever a catch is affordable (and the claw is idle);
+// or a press every N seconds of game time (a press while the claw moves does nothing).
+struct CatchPolicy {
+    enum class Kind { Never, Affordable, Every };
+    Kind kind = Kind::Affordable;
+    float everySeconds = 0.f;
+};
+
+struct CombatantReport {
+    std::string hero;
+    Data::CampType camp = Data::CampType::Companion;
+    long long damageDealt = 0;
+    long long damageTaken = 0;
+    bool died = false;
+};
+
+struct BattleEvent {
+    double gameTime = 0.0; // seconds of game time since the battle started
+    double realTime = 0.0; // seconds of real time since the battle started
+    std::string what;
+};
+
+struct BattleSummary {
+    int stage = 0;
+    uint64_t seed = 0;
+    bool won = false;
+    // "waves cleared", "hero points", "countdown", or "undecided" (the run's frame cap).
+    std::string reason;
+    double gameTime = 0.0;
+    double realTime = 0.0;
+    int64_t frames = 0;
+    int wavesCleared = 0;
+    int heroPoints = 0;
+    int catchesTried = 0;
+    int catchesEffective = 0;
+    std::vector<CombatantReport> combatants; // in order of arrival
+    std::vector<BattleEvent> events;
+
+    // One JSON object; the same summary always gives the same text.
+    std::string ToJson() const;
+    // Lines for people.
+    std::string ToText() const;
+};
+
+// Drives one battle on a started scene. Construct after StartScene::StepUntilStarted succeeded.
+class HeadlessBattle {
+public:
+    // report false: no summary is kept (no events, no combatant figures), so that the run itself
+    // allocates nothing once the battle's pools are warm (the steady-frame tests).
+    explicit HeadlessBattle(Engine::World& world, bool report = true);
+    ~HeadlessBattle();
+    HeadlessBattle(const HeadlessBattle&) = delete;
+    HeadlessBattle& operator=(const HeadlessBattle&) = delete;
+
+    // Gives a profile without cards the first-run cards (1001, 1002, 1005, 1006, 1008), as the
+    // main city's first run does.
+    static void GrantFirstRunCards();
+    // The current stage; "" or why not (no such stage).
+    std::string SetStage(int stageId);
+    // The formation: the named heroes (at most five, each once, owned); an empty list takes the
+    // saved card group, or the first-run cards when it is empty. "" or why not.
+    std::string SetRoster(const std::vector<std::string>& heroes);
+    // The heroes now in the formation, in order.
+    std::vector<std::string> Roster() const;
+
+    // Seeds the engine's range and the game's shared generator (and the summary says which seed).
+    void Seed(uint64_t seed);
+
+    // Starts the battle (BattleSystem.StartBattle) and steps until it is decided, applying the
+    // policy before every frame; maxGameSeconds bounds a battle that never ends.
+    BattleSummary Run(CatchPolicy policy, double maxGameSeconds = 600.0);
+
+    // The pieces, for tests that step on their own.
+    void Start();
+    // Applies the policy and steps one frame.
+    void Step(CatchPolicy policy);
+    bool Decided() const;
+    BattleSummary Summary() const;
+    HeadlessBattleScreen& Screen() const { return *screen_; }
+    Game::Grapple* Machine() const;
+    // The combatants seen so far with their current figures.
+    const std::vector<CombatantReport>& Combatants() const { return combatants_; }
+
+private:
+    struct Tracked {
+        Game::Character* character = nullptr;
+        uint32_t life = 0;
+        size_t report = 0;
+    };
+    void Sample();
+    void Note(std::string what);
+    bool Press();
+
+    Engine::World& world_;
+    HeadlessBattleScreen* screen_ = nullptr;
+    std::vector<Tracked> tracked_;
+    std::vector<CombatantReport> combatants_;
+    std::vector<BattleEvent> events_;
+    double startGame_ = 0.0;
+    double startReal_ = 0.0;
+    int64_t startFrame_ = 0;
+    double nextPress_ = 0.0;
+    int wavesCleared_ = 0;
+    int catchesTried_ = 0;
+    int catchesEffective_ = 0;
+    bool started_ = false;
+    bool settingUp_ = false;
+    std::vector<Framework::UnRegisterHandle> handles_;
+    int stage_ = 0;
+    uint64_t seed_ = 0;
+    bool report_ = true;
+};
+
+} // namespace Zarn
