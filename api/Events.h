@@ -104,6 +104,13 @@ struct ShowPanelEvt {
     Data::PanelType Layer = Data::PanelType::Common;
 };
 
+// The interface camera draws scene layer Layer (Draw) or stops drawing it (UIEventSystem.OpenMask,
+// CloseMask): the interface root sets the bit of its camera's culling mask.
+struct CameraMaskEvt {
+    int Layer = 0;
+    bool Draw = true;
+};
+
 struct HideSliderEvt {
     bool Hide = false;
 };

@@ -1,5 +1,6 @@
-// The idle battle road and its rewards. What the stage battle and the combatants ask of the road
-// is here; the road itself (its waves, rebuilding, the reward clock) comes with the idle issue.
+// The idle battle road and its rewards: the road's wave state, points and rosters (what the
+// stage battle and the combatants ask of it), its creation, removal and rebuilding, and the
+// clock, counter and bank of idle rewards.
 #pragma once
 
 #include "api/LayReward.h"
@@ -22,15 +23,28 @@ public:
     // Ready (walking in), Start (fighting), End (wave over).
     virtual Data::WaveState WaveState() const = 0;
     virtual void SetWaveState(Data::WaveState state) = 0;
+    // Spawn points of the current road, in child order (not owned).
+    virtual const std::vector<Engine::Transform*>& CompanionPoints() const = 0;
+    virtual void SetCompanionPoints(std::vector<Engine::Transform*> points) = 0;
+    virtual const std::vector<Engine::Transform*>& EnemyPoints() const = 0;
+    virtual void SetEnemyPoints(std::vector<Engine::Transform*> points) = 0;
     // Living companions and enemies of the road, in order of creation (not owned).
     virtual std::vector<Engine::Transform*>& CompanionTrans() = 0;
     virtual std::vector<Engine::Transform*>& EnemyTrans() = 0;
-    // Continues the game and puts the road under parent.
+    // Continues the game, lets the interface camera draw the road's layer, takes the road from
+    // the pool under parent and starts its first wave 0.1 s later (when the player owns a card).
     virtual void CreatBattleRoad(Engine::Transform* parent) = 0;
-    // Removes the road and its combatants and pauses the game.
+    // Cancels a pending wave start or rebuild, removes every fighter of the road and the road,
+    // hides the road's layer and pauses the game.
     virtual void QuitBattleRoad() = 0;
-    // Rebuilds the idle road with the current card group.
+    // Sends StartLayBattleEvt at once (delay <= 0) or after delay seconds of game time.
+    virtual void StartBattleRoad(float delay) = 0;
+    // QuitBattleRoad, then CreatBattleRoad under the game root: a new road with the current cards.
     virtual void RefreshBattleRoad() = 0;
+    // RefreshBattleRoad after delay seconds of game time (the road's companions were wiped out).
+    // Held by the idle system, not by the fighter that asked: it happens even when that fighter
+    // is removed first, and it is cancelled with the road (a stage battle starting meanwhile).
+    virtual void DelayRefreshBattleRoad(float delay) = 0;
 
     // ---- idle rewards ----
     // When idle rewards were last claimed (local time; saved under "LastReceiveTime" as

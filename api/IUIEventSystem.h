@@ -35,6 +35,10 @@ public:
     // Asks the interface root to show a screen on a layer (game logic opens screens this way; the
     // battle opens its win and lose screens). Sends ShowPanelEvt.
     virtual void ShowPanel(Data::PanelEnum panel, Data::PanelType layer) = 0;
+    // The interface camera starts or stops drawing scene layer x (UIRoot.OpenMask, CloseMask; the
+    // idle road lives on layer 0). Sends CameraMaskEvt.
+    virtual void OpenMask(int x) = 0;
+    virtual void CloseMask(int x) = 0;
 };
 
 } // namespace Zarn::Manager

@@ -113,6 +113,8 @@ void BattleSystem::StartBattle() {
         QuitBattle();
     }
     GetLaySys().QuitBattleRoad();
+    // Slow motion after a road wave would otherwise go on driving the battle's time scale.
+    StopBulletTime();
     // The battle's scene camera is switched on here once the formation and camera work is in.
     GetGameSys().ContinueGame();
     SendEvent<Event::StartBattleEvt>();

@@ -173,7 +173,9 @@ void Character::BuildStates(Data::BattleType type) {
         m.AddState(CharState::Enter, std::make_unique<StateEnter>(m, *this));
         m.AddState(CharState::Search, std::make_unique<StateSearch>(m, *this));
     }
-    // On the idle road the road's own search state (LaySearch) joins these with the idle road.
+    if (type == Data::BattleType::Lay) {
+        m.AddState(CharState::LaySearch, std::make_unique<LayStateSearch>(m, *this));
+    }
     m.AddState(CharState::Idle, std::make_unique<StateIdle>(m, *this));
     m.AddState(CharState::Attack, std::make_unique<StateAttack>(m, *this));
     m.AddState(CharState::Skill, std::make_unique<StateSkill>(m, *this));
@@ -690,7 +692,9 @@ int Character::JudgeLayAtk(int atk) {
         return atk;
     }
     if (campType == CampType::Enemy) {
-        return static_cast<int>(std::ceil(static_cast<float>(atk) * 0.3f));
+        // In double: 0.3f lies above 0.3, so a single-precision product of a multiple of ten ends
+        // just above the whole number and rounds up one too many (100 -> 31).
+        return static_cast<int>(std::ceil(static_cast<double>(atk) * 0.3));
     }
     return atk * 2;
 }
@@ -748,7 +752,7 @@ void Character::OnDie(bool dead) {
     if (IsLayState()) {
         auto& lay = GetLaySys();
         EraseValue(campType == CampType::Companion ? lay.CompanionTrans() : lay.EnemyTrans(), self);
-        // The road's own wave end (CheckCharNumInLay) joins with the idle road.
+        CheckCharNumInLay();
     } else {
         auto& character = GetCharacterData();
         EraseValue(campType == CampType::Companion ? character.CompanionTrans() : character.EnemyTrans(),
@@ -852,6 +856,31 @@ bool Character::IsLayStart() {
 
 bool Character::IsLayEnd() {
     return IsLayState() && GetLaySys().WaveState() == Data::WaveState::End;
+}
+
+bool Character::IsNotNearOriPos() {
+    return transform().localPosition().Length() > 0.1f;
+}
+
+void Character::CheckCharNumInLay() {
+    auto& battle = GetBattleSys();
+    auto& lay = GetLaySys();
+    if (campType == CampType::Enemy) {
+        if (battle.GetRemainEnemyNum() > 0) {
+            return;
+        }
+        battle.BulletTime();
+        lay.SetWaveState(Data::WaveState::End);
+        lay.StartBattleRoad(3.f);
+        return;
+    }
+    if (battle.GetRemainCompanionNum() > 0) {
+        return;
+    }
+    lay.SetWaveState(Data::WaveState::End);
+    // The idle system holds this delay: this fighter's own timers go with it when its die
+    // animation ends, which may come first.
+    lay.DelayRefreshBattleRoad(0.5f);
 }
 
 } // namespace Zarn::Game

@@ -192,9 +192,17 @@ public:
     bool InBattle() const { return inBattle_; }
 
     // ---- idle-road questions ----
+    // The battle is the idle road.
     bool IsLayState();
+    // The idle road, and its wave is being fought (nobody moves or shoots before).
     bool IsLayStart();
+    // The idle road, and its wave is over.
     bool IsLayEnd();
+    // Farther than 0.1 from its spawn point (its local position under the point).
+    bool IsNotNearOriPos();
+    // At its death on the road, after it left the road's roster: the last enemy ends the wave (slow
+    // motion, the next wave in 3 s), the last companion has the road rebuilt in 0.5 s.
+    void CheckCharNumInLay();
 
     // ---- ICombatant ----
     Data::CampType Camp() const override { return campType; }

@@ -27,6 +27,22 @@ void StateSearch::OnUpdate() {
     Owner().MoveToTarget();
 }
 
+void LayStateSearch::OnEnter() {
+    Character& c = Owner();
+    if (c.IsLayEnd()) {
+        c.charAni->PlayAnimationLoop(Consts::IdleAni);
+    } else if (!c.IsLayStart() && c.CharEntity.rangeType == Data::RangeType::Melee && c.IsNotNearOriPos()) {
+        c.charAni->PlayAnimationLoop(Consts::IdleAni);
+    } else {
+        c.PlayMoveAni();
+        c.FindTarget();
+    }
+}
+
+void LayStateSearch::OnUpdate() {
+    Owner().MoveToTarget();
+}
+
 void StateIdle::OnEnter() {
     Owner().charAni->PlayAnimationLoop(Consts::IdleAni);
     since_ = Engine::Time::time();

@@ -1,5 +1,5 @@
-// The combatant's state classes, one per CharState the machine knows (LaySearch comes with the
-// idle road). What each does on entering and each frame:
+// The combatant's state classes, one per CharState the machine knows. What each does on entering
+// and each frame:
 //   Enter        plays "start"; after 2 s asks for Idle
 //   Search       plays "run", looks for a target; each frame closes in (MoveToTarget)
 //   Idle         plays "idle"; decides every roundIntervalTime seconds (Judge)
@@ -8,6 +8,9 @@
 //   UniqueSkill  hides the bar, plays the unique-skill group, energy - 100, a companion's portrait
 //   Hit          shows the bar, plays "hit1"; at its end Idle, or "die" when dead meanwhile
 //   Out          plays "die" (interrupting); 0.1 s before its end the fighter is removed
+//   LaySearch    the idle road's search: stands ("idle") after a wave, and before it when a melee
+//                fighter is off its point; otherwise plays "run" and looks for a target; each
+//                frame closes in (MoveToTarget, which moves only while the wave runs)
 #pragma once
 
 #include "battle/Character.h"
@@ -25,6 +28,15 @@ protected:
 };
 
 class StateSearch final : public CharStateBase {
+public:
+    using CharStateBase::CharStateBase;
+
+protected:
+    void OnEnter() override;
+    void OnUpdate() override;
+};
+
+class LayStateSearch final : public CharStateBase {
 public:
     using CharStateBase::CharStateBase;
 

@@ -6,6 +6,7 @@
 #include "boot/LocalText.h"
 #include "boot/StartUpNotice.h"
 #include "engine/ComponentRegistry.h"
+#include "idle/IdleComponents.h"
 #include "ui/UIComponents.h"
 #include "util/UtilComponents.h"
 
@@ -62,6 +63,7 @@ void RegisterGameComponents() {
                                         [](const UI::LocalText& c) { return c.key; })
                                     .Build());
     Game::RegisterBattleComponents();
+    Game::RegisterIdleComponents();
 }
 
 } // namespace Zarn

@@ -2,14 +2,17 @@
 
 #include "api/DataStorage.h"
 #include "api/EquipData.h"
+#include "api/Events.h"
 #include "api/IAccountData.h"
 #include "api/IAccountSystem.h"
+#include "api/IBattleSystem.h"
 #include "api/ICombatant.h"
 #include "api/IGameSystem.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
 #include "api/IStageSystem.h"
+#include "api/IUIEventSystem.h"
 #include "api/InitTrace.h"
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
@@ -17,8 +20,12 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "idle/BattleRoad.h"
 #include "util/CommonUti.h"
 #include "util/MyLog.h"
+#include "util/ObjectPool.h"
+#include "util/TimerManager.h"
+#include "util/UniTimer.h"
 #include "util/UtiGeneral.h"
 
 #include <algorithm>
@@ -39,6 +46,15 @@ int FitInt(int64_t value) {
     return value > kIntMax ? kIntMax : static_cast<int>(value);
 }
 
+// Cancels a pending timer that this system holds (it has not fired: firing lets go of it).
+void CancelPending(Engine::ObjectRef<ThirdPart::Utility::UniTimer>& timer, bool& pending) {
+    if (ThirdPart::Utility::UniTimer* t = timer.Get(); pending && t != nullptr && !t->HasEnd()) {
+        t->TimeOut();
+    }
+    timer.Reset();
+    pending = false;
+}
+
 void RestoreAll(std::vector<Engine::Transform*>& roster) {
     // By copy: a combatant's removal may touch the roster.
     const std::vector<Engine::Transform*> fighters = roster;
@@ -55,6 +71,11 @@ void RestoreAll(std::vector<Engine::Transform*>& roster) {
 void LaySystem::OnInit() {
     InitTrace::Note("LaySystem");
     LoadClockAndCounter();
+    // Heard for the registry's life (the registry goes with the game).
+    RegisterEvent<Event::ShowLevelSelectEvt>(
+        [this](const Event::ShowLevelSelectEvt&) { OnShowLevelSelect(); });
+    RegisterEvent<Event::HideLevelSelectEvt>(
+        [this](const Event::HideLevelSelectEvt&) { OnHideLevelSelect(); });
 }
 
 // ---- registry look-ups, once each ----
@@ -106,6 +127,20 @@ IInventorySys& LaySystem::GetInventorySys() {
         _inventorySys = &GetSystem<IInventorySys>();
     }
     return *_inventorySys;
+}
+
+IGameSystem& LaySystem::GetGameSys() {
+    if (_gameSystem == nullptr) {
+        _gameSystem = &GetSystem<IGameSystem>();
+    }
+    return *_gameSystem;
+}
+
+IUIEventSystem& LaySystem::GetUIEventSys() {
+    if (_uiEventSystem == nullptr) {
+        _uiEventSystem = &GetSystem<IUIEventSystem>();
+    }
+    return *_uiEventSystem;
 }
 
 // ---- the clock and the counter ----
@@ -295,14 +330,105 @@ Data::LayRewardClaim LaySystem::ReceiveLayReward() {
     return claim;
 }
 
-void LaySystem::CreatBattleRoad(Engine::Transform* /*parent*/) {
-    GetSystem<IGameSystem>().ContinueGame();
+// ---- the road ----
+
+Game::BattleRoad* LaySystem::Road() const {
+    Engine::GameObject* obj = _battleRoad.Get();
+    return _hasSpawnBattleRoad && obj != nullptr ? obj->GetComponent<Game::BattleRoad>() : nullptr;
+}
+
+void LaySystem::CreatBattleRoad(Engine::Transform* parent) {
+    if (_hasSpawnBattleRoad) {
+        // One road at a time: the old one's fighters and pending clocks go first.
+        QuitBattleRoad();
+    }
+    GetGameSys().ContinueGame();
+    GetUIEventSys().OpenMask(0);
+    Engine::GameObject* obj = ThirdPart::Utility::ObjectPool::Spawn(Consts::BattleRoad, parent);
+    auto* road = obj != nullptr ? obj->GetComponent<Game::BattleRoad>() : nullptr;
+    if (road == nullptr) {
+        Engine::Log::Warning(
+            "LaySystem: the template \"BattleRoad\" has no battle road; there is no idle road");
+        if (obj != nullptr) {
+            ThirdPart::Utility::ObjectPool::Recycle(obj);
+        }
+        return;
+    }
+    _battleRoad = obj;
+    _hasSpawnBattleRoad = true;
+    road->hasInitCompanion = false;
+    road->InitBattleRoad();
 }
 
 void LaySystem::QuitBattleRoad() {
+    CancelPending(_startBattleTimer, _hasStartBattleTimer);
+    CancelPending(_refreshTimer, _hasRefreshTimer);
     RestoreAll(companionTrans_);
     RestoreAll(enemyTrans_);
-    GetSystem<IGameSystem>().PauseGame();
+    if (_hasSpawnBattleRoad) {
+        if (Game::BattleRoad* road = Road()) {
+            road->OnQuit();
+        }
+        if (Engine::GameObject* obj = _battleRoad.Get()) {
+            ThirdPart::Utility::ObjectPool::Recycle(obj);
+        }
+        _battleRoad.Reset();
+        _hasSpawnBattleRoad = false;
+    }
+    GetUIEventSys().CloseMask(0);
+    GetGameSys().PauseGame();
+}
+
+void LaySystem::StartBattleRoad(float delay) {
+    if (delay <= 0.f) {
+        SendEvent<Event::StartLayBattleEvt>();
+        return;
+    }
+    CancelPending(_startBattleTimer, _hasStartBattleTimer);
+    ThirdPart::Utility::UniTimer* timer = ThirdPart::Utility::TimerManager::QuickTimer(
+        delay, [this] { OnStartBattleTimer(); }, false);
+    _startBattleTimer = timer;
+    _hasStartBattleTimer = timer != nullptr;
+}
+
+void LaySystem::OnStartBattleTimer() {
+    // The timer ends after this callback; let go of it first.
+    _startBattleTimer.Reset();
+    _hasStartBattleTimer = false;
+    SendEvent<Event::StartLayBattleEvt>();
+}
+
+void LaySystem::RefreshBattleRoad() {
+    QuitBattleRoad();
+    CreatBattleRoad(GetGlobalCfg().GameRoot());
+}
+
+void LaySystem::DelayRefreshBattleRoad(float delay) {
+    CancelPending(_refreshTimer, _hasRefreshTimer);
+    ThirdPart::Utility::UniTimer* timer = ThirdPart::Utility::TimerManager::QuickTimer(
+        delay, [this] { OnRefreshTimer(); }, false);
+    _refreshTimer = timer;
+    _hasRefreshTimer = timer != nullptr;
+}
+
+void LaySystem::OnRefreshTimer() {
+    _refreshTimer.Reset();
+    _hasRefreshTimer = false;
+    RefreshBattleRoad();
+}
+
+void LaySystem::OnShowLevelSelect() {
+    if (!_levelSelectShown) {
+        _levelSelectShown = true;
+        CreatBattleRoad(GetGlobalCfg().GameRoot());
+    }
+    GetUIEventSys().OpenMask(0);
+    GetGameSys().ContinueGame();
+}
+
+void LaySystem::OnHideLevelSelect() {
+    GetGameSys().PauseGame();
+    GetUIEventSys().CloseMask(0);
 }
 
 } // namespace Zarn::Manager

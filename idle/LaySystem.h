@@ -1,10 +1,19 @@
-// The idle system: the idle battle road, and the clock and roll counter of idle rewards with the
-// rewards banked between claims. What the stage battle and the combatants ask of the road is
-// answered here; the road itself (BattleRoad, its waves and rebuilding) comes with the road's own
-// change; the rewards are here in full.
+// The idle system: the idle battle road (its wave state, points and rosters, the road object
+// BattleRoad with the pending start of its next wave and a pending rebuild), and the clock and
+// roll counter of idle rewards with the rewards banked between claims.
+//
+// The road's clocks (the next wave 3 s after a clear, the rebuild 0.5 s after a wipe-out, the
+// first wave 0.1 s after creation) run on game time: a pause stops them, slow motion stretches
+// them, removing the road cancels them.
+//
+// Until the stage-selection page is built, the idle system does that page's part for the road: the
+// first showing of the page (ShowLevelSelectEvt) creates the road; every showing draws the road's
+// layer and runs the game clock, every hiding (HideLevelSelectEvt) pauses it and hides the layer.
 #pragma once
 
 #include "api/ILaySystem.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 
 namespace Zarn::Data {
 class DataStorage;
@@ -13,24 +22,48 @@ class IGlobalCfg;
 class IInventoryData;
 } // namespace Zarn::Data
 
+namespace Zarn::Game {
+class BattleRoad;
+}
+
+namespace ThirdPart::Utility {
+class UniTimer;
+}
+
 namespace Zarn::Manager {
 
 class IAccountSystem;
+class IGameSystem;
 class IInventorySys;
 class IStageSystem;
+class IUIEventSystem;
 
 class LaySystem final : public ILaySystem {
 public:
     Data::WaveState WaveState() const override { return waveState_; }
     void SetWaveState(Data::WaveState state) override { waveState_ = state; }
+    const std::vector<Engine::Transform*>& CompanionPoints() const override { return companionPoints_; }
+    void SetCompanionPoints(std::vector<Engine::Transform*> points) override {
+        companionPoints_ = std::move(points);
+    }
+    const std::vector<Engine::Transform*>& EnemyPoints() const override { return enemyPoints_; }
+    void SetEnemyPoints(std::vector<Engine::Transform*> points) override { enemyPoints_ = std::move(points); }
     std::vector<Engine::Transform*>& CompanionTrans() override { return companionTrans_; }
     std::vector<Engine::Transform*>& EnemyTrans() override { return enemyTrans_; }
-    // Until the road exists: continues the game, as creating the road does.
+    // A road that still exists is removed first.
     void CreatBattleRoad(Engine::Transform* parent) override;
-    // Until the road exists: removes its combatants (none yet) and pauses the game.
     void QuitBattleRoad() override;
-    // The road itself comes with the idle road's change; until then there is no road to rebuild.
-    void RefreshBattleRoad() override {}
+    // A wave start still pending is replaced (one start at a time).
+    void StartBattleRoad(float delay) override;
+    void RefreshBattleRoad() override;
+    void DelayRefreshBattleRoad(float delay) override;
+
+    // ---- the road, for the game's tests and tools ----
+    // The current road (nullptr when none exists).
+    Game::BattleRoad* Road() const;
+    bool HasSpawnBattleRoad() const { return _hasSpawnBattleRoad; }
+    bool HasStartBattleTimer() const { return _hasStartBattleTimer; }
+    bool HasPendingRefresh() const { return _hasRefreshTimer; }
 
     Framework::BindableProperty<Engine::DateTime>& LastReceiveTime() override { return _lastReceiveTime; }
     Framework::BindableProperty<int>& RewardNum() override { return _rewardNum; }
@@ -52,6 +85,11 @@ private:
     std::vector<Engine::Transform*> companionTrans_;
     std::vector<Engine::Transform*> enemyTrans_;
     void LoadClockAndCounter();
+    void OnStartBattleTimer();
+    void OnRefreshTimer();
+    // The stage-selection page's part for the road (see the top of this file).
+    void OnShowLevelSelect();
+    void OnHideLevelSelect();
     // Rolls the current stage's boxes count - banked times into the bank (none when not positive).
     void BankRolls(int count, int banked);
 
@@ -62,6 +100,18 @@ private:
     IStageSystem& GetStageSys();
     IAccountSystem& GetAccountSys();
     IInventorySys& GetInventorySys();
+    IGameSystem& GetGameSys();
+    IUIEventSystem& GetUIEventSys();
+
+    std::vector<Engine::Transform*> companionPoints_;
+    std::vector<Engine::Transform*> enemyPoints_;
+    Engine::ObjectRef<Engine::GameObject> _battleRoad;
+    bool _hasSpawnBattleRoad = false;
+    Engine::ObjectRef<ThirdPart::Utility::UniTimer> _startBattleTimer;
+    bool _hasStartBattleTimer = false;
+    Engine::ObjectRef<ThirdPart::Utility::UniTimer> _refreshTimer;
+    bool _hasRefreshTimer = false;
+    bool _levelSelectShown = false; // the page has been shown once (the road was made then)
 
     Framework::BindableProperty<Engine::DateTime> _lastReceiveTime;
     Framework::BindableProperty<int> _rewardNum{0};
@@ -75,6 +125,8 @@ private:
     IStageSystem* _stageSystem = nullptr;
     IAccountSystem* _accountSystem = nullptr;
     IInventorySys* _inventorySys = nullptr;
+    IGameSystem* _gameSystem = nullptr;
+    IUIEventSystem* _uiEventSystem = nullptr;
 };
 
 } // namespace Zarn::Manager

@@ -73,4 +73,12 @@ void UIEventSystem::ShowPanel(Data::PanelEnum panel, Data::PanelType layer) {
     SendEvent(Event::ShowPanelEvt{panel, layer});
 }
 
+void UIEventSystem::OpenMask(int x) {
+    SendEvent(Event::CameraMaskEvt{x, true});
+}
+
+void UIEventSystem::CloseMask(int x) {
+    SendEvent(Event::CameraMaskEvt{x, false});
+}
+
 } // namespace Zarn::Manager

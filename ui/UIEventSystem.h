@@ -20,6 +20,8 @@ public:
     void ShowEquipSelect(int type, Data::CardData* selectCard, Data::EquipData* oldEquip) override;
     void SetLevelSelect(bool active) override;
     void ShowPanel(Data::PanelEnum panel, Data::PanelType layer) override;
+    void OpenMask(int x) override;
+    void CloseMask(int x) override;
 
 protected:
     // Loads "NeedGuide" (true and saved when the store has none), then saves every change.

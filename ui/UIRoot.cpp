@@ -110,6 +110,14 @@ void UIRoot::Start() {
     RegisterEvent<Event::ShowPanelEvt>([](const Event::ShowPanelEvt& e) {
         ShowPanel(e.Panel, e.Layer);
     }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    // ... and shows or hides the idle road's layer the same way.
+    RegisterEvent<Event::CameraMaskEvt>([](const Event::CameraMaskEvt& e) {
+        if (e.Draw) {
+            OpenMask(e.Layer);
+        } else {
+            CloseMask(e.Layer);
+        }
+    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
 }
 
 void UIRoot::OnDestroy() {

@@ -41,8 +41,14 @@ public:
     void SetWaveState(Zarn::Data::WaveState) override {}
     std::vector<Engine::Transform*>& CompanionTrans() override { return none; }
     std::vector<Engine::Transform*>& EnemyTrans() override { return none; }
+    const std::vector<Engine::Transform*>& CompanionPoints() const override { return none; }
+    void SetCompanionPoints(std::vector<Engine::Transform*>) override {}
+    const std::vector<Engine::Transform*>& EnemyPoints() const override { return none; }
+    void SetEnemyPoints(std::vector<Engine::Transform*>) override {}
     void CreatBattleRoad(Engine::Transform*) override {}
     void QuitBattleRoad() override {}
+    void StartBattleRoad(float) override {}
+    void DelayRefreshBattleRoad(float) override {}
     int refreshes = 0;
     std::vector<Engine::Transform*> none;
 

@@ -261,6 +261,20 @@ def battle_room():
                children=[side("CompanionPoints", -1), side("EnemyPoints", 1), obj("Bg", position=[0, 0, 1])])
 
 
+def battle_road():
+    """The idle road on the main screen (layer 0, drawn by the interface camera): five companion
+    points on the left and five enemy points on the right in staggered columns, as in the battle
+    room. The roots stand at x 0; between waves they step 2.5 units apart and march back."""
+    rows = [(1.5, 1.2), (2.2, 0.6), (1.5, 0.0), (2.2, -0.6), (1.5, -1.2)]
+
+    def side(name, sign):
+        return obj(name, children=[obj(f"Point_{i}", position=[sign * x, y, 0]) for i, (x, y) in enumerate(rows)])
+
+    road = comp("BattleRoad", companionTrans="CompanionPoints", enemyTrans="EnemyPoints")
+    return obj("BattleRoad", position=[0, 1.5, 0], components=[road],
+               children=[side("CompanionPoints", -1), side("EnemyPoints", 1), obj("Bg", position=[0, 0, 1])])
+
+
 # The claw machine (the lower part of the battle screen, canvas units, y up). Dolls start at
 # Consts.OriDollPos (-659, -740) under "Dolls" and ride right on the belt; the claw swings at
 # y -200 and its drop takes the tip 470 units down, into the dolls' trigger boxes.
@@ -329,7 +343,7 @@ def widget(name):
     if name == "BattleRoom":
         return battle_room()
     if name == "BattleRoad":
-        return obj(name, children=[points("CompanionPoints", 5, -3), points("EnemyPoints", 5, 3), obj("Bg")])
+        return battle_road()
     if name.startswith("Effect_"):
         return ui_effect(name)
     if name.startswith("Slot_"):
