@@ -55,6 +55,9 @@ template <class T> void EraseValue(std::vector<T>& list, const T& value) {
 
 const std::vector<std::string_view> kAttackGroup{Consts::AttackAni};
 
+// Instances of each effect a pool is made with.
+constexpr int kEffectsWarm = 6;
+
 } // namespace
 
 Character::Character() {
@@ -203,6 +206,12 @@ void Character::InitData() {
         }).UnRegisterWhenGameObjectDestroyed(*gameObject());
     }
     inBattle_ = true;
+    // Its effects are loaded now rather than at their first use, which may come late in a long
+    // fight (the idle road), and there is room under effRoot for a busy moment's effects.
+    PreloadEffects();
+    if (effRoot) {
+        effRoot->transform().ReserveChildren(16);
+    }
     actionTimerName_.assign(gameObject()->name());
     actionTimerName_ += "_Action";
     SetDrawingOrder();
@@ -607,20 +616,59 @@ static std::map<std::string, Vec3, std::less<>>& LoadedEffects() {
     return loaded;
 }
 
-void Character::SpawnEffect(std::string_view effName, Engine::Vec2 pos, Engine::Vec2 scale) {
+const Vec3& Character::LoadEffect(std::string_view effName) {
     auto& loaded = LoadedEffects();
     auto known = loaded.find(effName);
     if (known == loaded.end() || !ObjectPool::ContainObj(effName)) {
         // Loaded synchronously once; a template that cannot be had is remembered too, so that its
-        // events do not load again (the pool below reports the missing name each time).
+        // events do not load again (the pool reports the missing name each time).
         const Engine::PrefabPtr prefab = GetResourceSys().LoadPrefabSync(effName, true);
         const Vec3 euler = prefab && !prefab->Nodes().empty() ? prefab->Nodes().front().euler : Vec3{};
         known = loaded.insert_or_assign(std::string(effName), euler).first;
         _prefabNameLst.insert(std::string(effName));
     }
+    return known->second;
+}
+
+void Character::PreloadEffects() {
+    if (skillData == nullptr) {
+        return;
+    }
+    for (const auto& [ani, events] : skillData->GetEvtDict()) {
+        for (const Data::AniEvt& evt : events) {
+            if (evt.evtId.empty()) {
+                continue;
+            }
+            LoadEffect(evt.evtId);
+            if (effRoot && ObjectPool::GetSubPool(evt.evtId) == nullptr) {
+                // Its pool made with a few instances for the busy moments of a fight, so that a
+                // long fight does not grow it late.
+                Engine::GameObject* made[kEffectsWarm] = {};
+                for (Engine::GameObject*& fx : made) {
+                    fx = ObjectPool::Spawn(evt.evtId, &effRoot->transform());
+                }
+                for (Engine::GameObject* fx : made) {
+                    if (fx != nullptr) {
+                        ObjectPool::Recycle(fx);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Character::SpawnEffect(std::string_view effName, Engine::Vec2 pos, Engine::Vec2 scale) {
+    const Vec3 euler = LoadEffect(effName);
     if (!effRoot) {
         return;
     }
+    // Effects that went back to the pool (or elsewhere) leave the list first: the pool may hand
+    // one of them out again right here, and a stale entry for it would stay as a second one (a
+    // fighter that lives long, as on the idle road, would pile them up).
+    std::erase_if(_effObjects, [this](const Engine::ObjectRef<Engine::GameObject>& ref) {
+        const Engine::GameObject* obj = ref.Get();
+        return obj == nullptr || !obj->activeSelf() || obj->transform().parent() != &effRoot->transform();
+    });
     Engine::GameObject* fx = ObjectPool::Spawn(effName, &effRoot->transform());
     if (fx == nullptr) {
         return;
@@ -631,13 +679,8 @@ void Character::SpawnEffect(std::string_view effName, Engine::Vec2 pos, Engine::
     }
     Engine::Transform& t = fx->transform();
     t.SetLocalPosition({pos.x, pos.y, 0.f});
-    t.SetLocalEulerAngles(known->second);
+    t.SetLocalEulerAngles(euler);
     t.SetLocalScale({scale.x, scale.y, 0.f});
-    // Effects that went back to the pool (or elsewhere) meanwhile leave the list.
-    std::erase_if(_effObjects, [this](const Engine::ObjectRef<Engine::GameObject>& ref) {
-        const Engine::GameObject* obj = ref.Get();
-        return obj == nullptr || !obj->activeSelf() || obj->transform().parent() != &effRoot->transform();
-    });
     _effObjects.emplace_back(fx);
     DoDamage(CharEntity.atk);
 }

@@ -162,6 +162,10 @@ public:
                               const std::vector<std::string_view>* group = nullptr, int index = 0);
     void SpawnAllEffect(const std::vector<Data::AniEvt>& events);
     void SpawnEffect(std::string_view effName, Engine::Vec2 pos, Engine::Vec2 scale);
+    // The effect template loaded (once for the game) and its root rotation.
+    const Engine::Vec3& LoadEffect(std::string_view effName);
+    // Every effect template this hero's animation events name, loaded.
+    void PreloadEffects();
     // Skill counter 10 (companion) or 8 (enemy), no skill ready.
     void SetSkillCount();
     void ShowLiHui();

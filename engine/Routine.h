@@ -14,6 +14,7 @@
 
 #include <concepts>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -42,6 +43,11 @@ struct WaitState {
 class Routine {
 public:
     struct promise_type {
+        // Frames come from a small per-thread cache of finished frames of the same size, so a
+        // routine that is started again and again (the same coroutine each time) allocates once.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         WaitState wait;
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
