@@ -1,6 +1,7 @@
 // Steady-state frames must not touch the heap: operator new and the C allocator are counted.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -202,3 +203,34 @@ TEST(FrameAllocation, SteadyStateFramesDoNotAllocate) {
 }
 
 } // namespace
+
+namespace {
+
+class RoutineHost final : public Engine::Component {};
+
+Engine::Routine Pause(int* ended) {
+    co_await Engine::WaitForSeconds{0.05f};
+    co_await Engine::NextFrame{};
+    ++*ended;
+}
+
+} // namespace
+
+// A routine started again and again (a wave's choreography) reuses the frame of the last one.
+TEST(FrameAllocation, ARoutineStartedAgainReusesItsFrame) {
+    Engine::World world(std::make_unique<Engine::FixedStepClock>(1.f / 60.f));
+    auto* host = world.CreateObject("host")->AddComponent<RoutineHost>();
+    int ended = 0;
+    host->StartCoroutine(Pause(&ended));
+    world.StepFrames(10);
+    ASSERT_EQ(ended, 1);
+    {
+        TestSupport::AllocationScope scope;
+        for (int i = 0; i < 50; ++i) {
+            host->StartCoroutine(Pause(&ended));
+            world.StepFrames(10);
+        }
+        EXPECT_EQ(scope.Allocations(), 0);
+    }
+    EXPECT_EQ(ended, 51);
+}
