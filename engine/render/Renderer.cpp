@@ -152,8 +152,12 @@ void Renderer::CameraItems(const Camera& cam) {
         }
     }
     for (const CanvasEntry& c : canvases_) {
-        if (c.canvas->renderMode() == CanvasRenderMode::World &&
-            cam.DrawsLayer(c.canvas->gameObject()->layer())) {
+        const CanvasRenderMode mode = c.canvas->renderMode();
+        // A Camera canvas is drawn by its camera, sorted with that camera's figures (the idle
+        // road's fighters stand between the screens and the pop-ups).
+        const bool mine = mode == CanvasRenderMode::World ||
+                          (mode == CanvasRenderMode::Camera && c.canvas->worldCamera() == &cam);
+        if (mine && cam.DrawsLayer(c.canvas->gameObject()->layer())) {
             items_.push_back({c.canvas->sortingOrder(), c.order, nullptr, nullptr, c.canvas});
         }
     }
@@ -288,24 +292,25 @@ void Renderer::Passes(Walk& walk) {
                     }
                     ++stats_.worldDrawables;
                 }
+            } else if (item.canvas->renderMode() == CanvasRenderMode::Camera) {
+                walk.eventCamera = CanvasLayout::EventCamera(*item.canvas);
+                WalkCanvas(*item.canvas, screenToDevice * CanvasLayout::WorldToScreen(*item.canvas), walk);
             } else {
                 walk.eventCamera = CanvasLayout::EventCamera(*item.canvas, cam);
                 WalkCanvas(*item.canvas, worldToDevice, walk);
             }
         }
     }
-    // Screen and Camera canvases, by sorting order, then hierarchy order (canvases_ is in it).
+    // Screen canvases (and Camera canvases without a camera), by sorting order, then hierarchy
+    // order (canvases_ is in it).
     items_.clear();
     for (const CanvasEntry& c : canvases_) {
         const CanvasRenderMode mode = c.canvas->renderMode();
         if (mode == CanvasRenderMode::World) {
             continue;
         }
-        if (mode == CanvasRenderMode::Camera) {
-            const Camera* cam = c.canvas->worldCamera();
-            if (cam != nullptr && (!cam->IsDrawing() || !cam->DrawsLayer(c.canvas->gameObject()->layer()))) {
-                continue;
-            }
+        if (mode == CanvasRenderMode::Camera && c.canvas->worldCamera() != nullptr) {
+            continue; // drawn by its camera, or not at all when that camera does not draw it
         }
         items_.push_back({c.canvas->sortingOrder(), c.order, nullptr, nullptr, c.canvas});
     }

@@ -6,11 +6,12 @@
 //      the portrait aspect (letterbox bars are black); Screen::Width/Height become its size;
 //      Screen and Camera canvases are sized and placed for it (CanvasLayout);
 //   2. cameras draw in depth order (ties in hierarchy order): each clears as its flags say, then
-//      draws the world figures (WorldDrawable, SkeletonAnimation) and world canvases whose layer
-//      bit is in its culling mask, by sorting order and then hierarchy order (figures inside a
-//      canvas are drawn with the canvas instead, in its hierarchy order);
-//   3. Screen and Camera canvases draw last, by sorting order and then hierarchy order (so the
-//      panel layers stack in the order of the scene).
+//      draws the world figures (WorldDrawable, SkeletonAnimation), the World canvases and the
+//      Camera canvases that name it, whose layer bit is in its culling mask, by sorting order and
+//      then hierarchy order (figures inside a canvas are drawn with the canvas instead, in its
+//      hierarchy order); so figures of a higher sorting order draw over a Camera canvas;
+//   3. Screen canvases (and Camera canvases without a camera) draw last, by sorting order and
+//      then hierarchy order (so the panel layers stack in the order of the scene).
 // Inside a canvas, elements draw in hierarchy order (a child over its parent, a later sibling
 // over an earlier one); canvas groups multiply their alpha into everything under them;
 // RectMask2D clips.

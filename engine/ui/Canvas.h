@@ -2,13 +2,15 @@
 //
 // A root canvas (one with no canvas above it) is drawn in one of three ways:
 //   Screen  over everything, after the cameras; its world units are screen pixels.
-//   Camera  also after the cameras, but placed in front of its camera (worldCamera) and sized to
-//           its view, so its world units are the camera's: world positions of the scene and of
-//           the interface can be compared and converted. Drawn only while that camera draws and
-//           its culling mask has the canvas's layer; without a camera it is drawn like Screen.
+//   Camera  placed in front of its camera (worldCamera) and sized to its view, so its world units
+//           are the camera's: world positions of the scene and of the interface can be compared
+//           and converted. Drawn by that camera, in sorting order among the figures it draws
+//           (only while it draws and its culling mask has the canvas's layer); without a camera
+//           it is drawn like Screen.
 //   World   placed in the world like any object, drawn by the cameras that see its layer, in
 //           sorting order among the world's figures.
-// Screen and Camera canvases are drawn in sorting order, then hierarchy order, and are sized each
+// Screen canvases are drawn after the cameras in sorting order, then hierarchy order; Screen and
+// Camera canvases are sized each
 // frame from the screen and their CanvasScaler: their rectangle is the screen divided by the
 // scale factor, so an element keeps its size in reference units on every screen.
 #pragma once

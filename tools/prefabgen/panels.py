@@ -656,7 +656,9 @@ def canvas(name, order, kids):
 
 def scene(panel_names):
     """The game's scene: the root object, the boot object and the interface root. "WorldCanvas" draws
-    after "Canvas" (a higher sorting order), so the pop-up layer is above the screens."""
+    after "Canvas" (a higher sorting order), so the pop-up layer is above the screens. The idle
+    road's fighters (sorting order 20 - 10 x their height, about 80 to 110 at the foot of the
+    screen) draw between the two: over the stage page, under the pop-ups."""
     design = el("design", stretch=True, kids=[placed(n) for n in panel_names])
     ui_root = {
         "name": "UIRoot",
@@ -666,7 +668,7 @@ def scene(panel_names):
              "components": [comp("Camera", orthographicSize=9.6, depth=10, cullingMask=-2,
                                  backgroundColor="#12161F")]},
             canvas("Canvas", 0, [el("Bg", stretch=True), el("Common", stretch=True, kids=[start_panel()]), design]),
-            canvas("WorldCanvas", 10, [el("PopUI", stretch=True)]),
+            canvas("WorldCanvas", 200, [el("PopUI", stretch=True)]),
         ],
     }
     return {"children": [

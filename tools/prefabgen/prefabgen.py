@@ -262,16 +262,17 @@ def battle_room():
 
 
 def battle_road():
-    """The idle road on the main screen (layer 0, drawn by the interface camera): five companion
-    points on the left and five enemy points on the right in staggered columns, as in the battle
-    room. The roots stand at x 0; between waves they step 2.5 units apart and march back."""
-    rows = [(1.5, 1.2), (2.2, 0.6), (1.5, 0.0), (2.2, -0.6), (1.5, -1.2)]
+    """The idle road on the stage page (layer 0, drawn by the interface camera over the page's road
+    picture at the foot of the screen): five companion points on the left and five enemy points on
+    the right in staggered columns. The roots stand at x 0; between waves they step 2.5 units
+    apart and march back."""
+    rows = [(1.5, 0.6), (2.3, 0.3), (1.5, 0.0), (2.3, -0.3), (1.5, -0.6)]
 
     def side(name, sign):
         return obj(name, children=[obj(f"Point_{i}", position=[sign * x, y, 0]) for i, (x, y) in enumerate(rows)])
 
     road = comp("BattleRoad", companionTrans="CompanionPoints", enemyTrans="EnemyPoints")
-    return obj("BattleRoad", position=[0, 1.5, 0], components=[road],
+    return obj("BattleRoad", position=[0, -7.7, 0], components=[road],
                children=[side("CompanionPoints", -1), side("EnemyPoints", 1), obj("Bg", position=[0, 0, 1])])
 
 

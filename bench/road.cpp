@@ -1,0 +1,104 @@
+// The idle battle road on the shipped package, headless on the fixed 60-Hz step:
+//   BM_IdleRoad24h  24 hours of game time of the road (the first-run cards against the current
+//                   stage's road wave), wave after wave; counters give the waves fought, the wall
+//                   time and the ratio of game time to wall time (how many times faster than
+//                   real time the road runs).
+#include "api/IGlobalCfg.h"
+#include "api/ILaySystem.h"
+#include "api/ZarnBase.h"
+#include "boot/GameRegistry.h"
+#include "boot/HeadlessBattle.h"
+#include "boot/StartScene.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/assets/AssetPackage.h"
+#include "tests/support/TempDir.h"
+#include "util/ObjectPool.h"
+#include "util/TimerManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+class Game {
+public:
+    Game() {
+        Engine::Log::SetQuiet(true);
+        Zarn::SetSaveFile(dir_ / "profile.sqlite");
+        world = std::make_unique<Engine::World>(std::make_unique<Engine::FixedStepClock>(1.f / 60.f));
+        scene = std::make_unique<Zarn::StartScene>(*world, ZARN_ASSET_DIR);
+        started = scene->StepUntilStarted().started;
+        if (started) {
+            // Its screen gives the road's fighters their bars, as in the game.
+            battle = std::make_unique<Zarn::HeadlessBattle>(*world, false);
+        }
+    }
+    ~Game() {
+        battle.reset();
+        scene.reset();
+        world.reset();
+        Engine::AssetSystem::DestroyAll();
+        Engine::SkeletonDataLibrary::Clear();
+        ThirdPart::Utility::ObjectPool::ResetStatics();
+        ThirdPart::Utility::TimerManager::ResetStatics();
+        Zarn::ZarnBase::ResetForTests();
+        Zarn::SetSaveFile({});
+        Engine::Log::SetQuiet(false);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    const TestSupport::TempDir dir_{"zarn-bench"};
+    std::unique_ptr<Engine::World> world;
+    std::unique_ptr<Zarn::StartScene> scene;
+    std::unique_ptr<Zarn::HeadlessBattle> battle;
+    bool started = false;
+};
+
+void BM_IdleRoad24h(benchmark::State& state) {
+    Game game;
+    if (!game.started || !game.battle->SetRoster({}).empty()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    auto& registry = Zarn::ZarnBase::Interface();
+    auto& lay = registry.GetSystem<Zarn::Manager::ILaySystem>();
+    constexpr double kGameSeconds = 24.0 * 3600.0;
+    double wallSeconds = 0.0;
+    double gameSeconds = 0.0;
+    int64_t waves = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        lay.CreatBattleRoad(registry.GetModel<Zarn::Data::IGlobalCfg>().GameRoot());
+        Zarn::Data::WaveState last = lay.WaveState();
+        const double g0 = game.world->time();
+        const auto t0 = std::chrono::steady_clock::now();
+        while (game.world->time() - g0 < kGameSeconds) {
+            game.world->Step();
+            ++frames;
+            const Zarn::Data::WaveState now = lay.WaveState();
+            if (now == Zarn::Data::WaveState::Start && last != Zarn::Data::WaveState::Start) {
+                ++waves;
+            }
+            last = now;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        gameSeconds += game.world->time() - g0;
+        state.PauseTiming();
+        lay.QuitBattleRoad();
+        state.ResumeTiming();
+    }
+    state.counters["waves"] = static_cast<double>(waves);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["wallSeconds"] = wallSeconds;
+    state.counters["gameTimePerWallTime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["usPerFrame"] = frames > 0 ? wallSeconds * 1e6 / static_cast<double>(frames) : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_IdleRoad24h)->Iterations(1)->Unit(benchmark::kSecond);
