@@ -161,8 +161,18 @@ void Renderer::CameraItems(const Camera& cam) {
             items_.push_back({c.canvas->sortingOrder(), c.order, nullptr, nullptr, c.canvas});
         }
     }
+    // On equal sorting order a Camera canvas draws after the figures: the interface stays over a
+    // scene whose figures keep the default order.
     std::sort(items_.begin(), items_.end(), [](const CameraItem& a, const CameraItem& b) {
-        return a.sorting != b.sorting ? a.sorting < b.sorting : a.order < b.order;
+        if (a.sorting != b.sorting) {
+            return a.sorting < b.sorting;
+        }
+        const bool lateA = a.canvas != nullptr && a.canvas->renderMode() == CanvasRenderMode::Camera;
+        const bool lateB = b.canvas != nullptr && b.canvas->renderMode() == CanvasRenderMode::Camera;
+        if (lateA != lateB) {
+            return lateB;
+        }
+        return a.order < b.order;
     });
 }
 

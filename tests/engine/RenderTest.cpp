@@ -495,3 +495,27 @@ TEST(Render, FiguresInsideACanvasDrawInItsHierarchyOrder) {
     EXPECT_TRUE(Near(scene.AtCanvas(-200.f, 0.f), kWhite)) << "under the image after it";
     EXPECT_TRUE(Near(scene.AtCanvas(250.f, 250.f), kGreen));
 }
+
+TEST(Render, FiguresSortWithTheCameraCanvasOfTheirCamera) {
+    // The idle road on the stage page: its fighters (a higher sorting order) over the page, which
+    // stays over a figure of its own order or lower.
+    RenderScene scene(540, 960);
+    scene.canvas->SetRenderMode(CanvasRenderMode::Camera);
+    scene.canvas->SetWorldCamera(scene.camera);
+    scene.AddImage("Page", {0.f, 0.f}, {1080.f, 1920.f}, kRedF);
+    for (const auto& [name, x, order] : {std::tuple{"Above", -2.f, 5}, std::tuple{"Level", 2.f, 0}}) {
+        GameObject* fighter = scene.world.CreateObject(name);
+        fighter->transform().SetPosition({x, 0.f, 0.f});
+        auto* body = fighter->AddComponent<SpriteRenderer>();
+        body->SetColor(kGreenF);
+        body->SetSize({1.f, 1.f});
+        body->SetSortingOrder(order);
+    }
+    scene.Draw();
+    const auto at = [&](float x) {
+        return scene.AtScreen(RectTransformUtility::WorldToScreenPoint(scene.camera, {x, 0.f, 0.f}).x,
+                              RectTransformUtility::WorldToScreenPoint(scene.camera, {x, 0.f, 0.f}).y);
+    };
+    EXPECT_TRUE(Near(at(-2.f), kGreen)) << "a figure of a higher order draws over the canvas";
+    EXPECT_TRUE(Near(at(2.f), kRed)) << "the canvas draws over a figure of its own order";
+}
