@@ -129,6 +129,10 @@ void BattleRoad::InitCharaPoints() {
     }
     lay.CompanionTrans().reserve(2 * kRoom);
     lay.EnemyTrans().reserve(2 * kRoom);
+    // The effects of fallen fighters play out there.
+    if (Engine::Transform* parking = GetModel<Data::IGlobalCfg>().EffectParent()) {
+        parking->ReserveChildren(4 * kRoom);
+    }
 }
 
 void BattleRoad::OnRestartLayBattle() {

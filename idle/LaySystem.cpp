@@ -42,6 +42,9 @@ namespace {
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
+// Timers a road of ten fighters has out at its busiest (actions, skill steps, effect events).
+constexpr size_t kRoadTimers = 160;
+
 int FitInt(int64_t value) {
     return value > kIntMax ? kIntMax : static_cast<int>(value);
 }
@@ -344,6 +347,8 @@ void LaySystem::CreatBattleRoad(Engine::Transform* parent) {
     }
     GetGameSys().ContinueGame();
     GetUIEventSys().OpenMask(0);
+    // The road fights for hours: timers enough for its busiest moments are made now.
+    ThirdPart::Utility::TimerManager::Reserve(kRoadTimers);
     Engine::GameObject* obj = ThirdPart::Utility::ObjectPool::Spawn(Consts::BattleRoad, parent);
     auto* road = obj != nullptr ? obj->GetComponent<Game::BattleRoad>() : nullptr;
     if (road == nullptr) {

@@ -133,6 +133,24 @@ UniTimer* TimerManager::CreateTimer(std::string_view timerName) {
     return timer;
 }
 
+void TimerManager::Reserve(size_t count) {
+    Sync();
+    size_t have = 0;
+    if (Engine::GameObject* root = S().root.Get()) {
+        have = static_cast<size_t>(root->transform().childCount());
+    }
+    for (; have < count; ++have) {
+        // Made idle and not handed out: the next CreateTimer takes it.
+        if (UniTimer::CreateTimer("Timer") == nullptr) {
+            return;
+        }
+    }
+    if (Engine::GameObject* root = S().root.Get()) {
+        root->transform().ReserveChildren(count);
+    }
+    S().active.reserve(count);
+}
+
 UniTimer* TimerManager::QuickTimer(float delay, CompleteEvent onComplete, bool ignoreTimeScale) {
     UniTimer* timer = CreateTimer("QuickTimer");
     if (timer != nullptr) {

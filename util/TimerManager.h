@@ -29,6 +29,10 @@ public:
     // for kNameRoom characters, so steady use allocates nothing.
     static UniTimer* CreateTimer(std::string_view timerName);
     static constexpr size_t kNameRoom = 47;
+    // At least count timers under "TimerRoot" (handed out or ready) and room in the list of
+    // handed-out ones, so that a busy stretch later (a long fight's peak) makes none. Nothing
+    // when no world lives.
+    static void Reserve(size_t count);
     // A one-shot delay that returns to the pool when it ends (never destroyed).
     static UniTimer* QuickTimer(float delay, CompleteEvent onComplete, bool ignoreTimeScale = true);
 

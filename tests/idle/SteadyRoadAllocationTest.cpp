@@ -1,10 +1,7 @@
-// The idle road runs wave after wave without touching the heap: fighters, effects, bars and timers
-// come from their pools, the road's wave is built once, the between-waves routine reuses its
-// frame, and every effect a fighter can show is loaded when the fighter is set up.
-//
-// The pools grow to the most that a fight ever has out at once (timers of overlapping skills, an
-// effect shown by several fighters together); on the road those peaks come within its first half
-// hour. The test runs the road for an hour, then counts a second hour.
+// After its first wave the idle road runs wave after wave without touching the heap: fighters,
+// effects, bars and timers come from their pools (the road makes timers for its busiest moments,
+// a fighter loads its effects and warms their pools when it is set up), the road's wave is built
+// once, and the between-waves routine reuses its frame.
 #include "RoadTestSupport.h"
 
 #include "tests/support/AllocationCounter.h"
@@ -14,7 +11,7 @@ using Zarn::Data::WaveState;
 
 class SteadyRoadAllocationTest : public RoadFixture {};
 
-TEST_F(SteadyRoadAllocationTest, AnHourOfRoadWavesAfterTheFirstHourAllocatesNothing) {
+TEST_F(SteadyRoadAllocationTest, AnHourOfRoadWavesAfterTheFirstAllocatesNothing) {
     ASSERT_TRUE(TestSupport::AllocationCountingWorks());
     // The fixture's driver keeps a report of what it sees; this one keeps none, so that it adds
     // nothing itself (its screen still gives every fighter a bar).
@@ -33,20 +30,21 @@ TEST_F(SteadyRoadAllocationTest, AnHourOfRoadWavesAfterTheFirstHourAllocatesNoth
         last = Wave();
         refreshes += Lay().HasPendingRefresh() ? 1 : 0;
     };
-    const double start = world->time();
-    while (world->time() - start < 3600.0) {
+    // The first wave, up to the start of the second.
+    while (waves < 2) {
         step();
+        ASSERT_LT(world->time(), 300.0) << "the road's first wave did not end";
     }
+    const double start = world->time();
     const int wavesBefore = waves;
     {
         TestSupport::AllocationScope scope;
-        while (world->time() - start < 2 * 3600.0) {
+        while (world->time() - start < 3600.0) {
             step();
         }
-        EXPECT_EQ(scope.Allocations(), 0) << "over " << waves - wavesBefore << " waves of the second hour";
+        EXPECT_EQ(scope.Allocations(), 0) << "over " << waves - wavesBefore << " waves of an hour";
     }
-    EXPECT_GT(wavesBefore, 100); // wave after wave, not one long stand-off
-    EXPECT_GT(waves - wavesBefore, 100);
-    EXPECT_EQ(refreshes, 0); // the companions held the road all along
+    EXPECT_GT(waves - wavesBefore, 100); // wave after wave, not one long stand-off
+    EXPECT_EQ(refreshes, 0);             // the companions held the road all along
     EXPECT_TRUE(Lay().HasSpawnBattleRoad());
 }
