@@ -5,6 +5,7 @@
 
 #include "api/Events.h"
 #include "api/IStageSystem.h"
+#include "api/IUIEventSystem.h"
 
 #include <cmath>
 #include <map>
@@ -352,4 +353,31 @@ TEST_F(BattleRoadTest, TheCardsDecideWhoWalksTheRoad) {
     GameSeconds(5);
     EXPECT_TRUE(Lay().CompanionTrans().empty());
     EXPECT_TRUE(Lay().EnemyTrans().empty());
+}
+
+TEST_F(BattleRoadTest, TheStagePageMakesTheRoadOnceAndRunsTheGameWhileItIsShown) {
+    int drawn = 0;
+    auto mask = Reg().RegisterEvent<Zarn::Event::CameraMaskEvt>([&](const Zarn::Event::CameraMaskEvt& e) {
+        if (e.Layer == 0) {
+            drawn = e.Draw ? 1 : 0;
+        }
+    });
+    auto& ui = Reg().GetSystem<Zarn::Manager::IUIEventSystem>();
+    ui.SetLevelSelect(true);
+    ASSERT_TRUE(Lay().HasSpawnBattleRoad());
+    Zarn::Game::BattleRoad* road = Lay().Road();
+    GameSeconds(0.2);
+    const std::vector<Character*> companions = RoadCompanions();
+    ASSERT_EQ(companions.size(), 5u);
+    // Leaving the page pauses the road and hides it; coming back neither makes a new road nor
+    // new companions.
+    ui.SetLevelSelect(false);
+    EXPECT_EQ(drawn, 0);
+    EXPECT_FLOAT_EQ(world->timeScale(), 0.f);
+    ui.SetLevelSelect(true);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_FLOAT_EQ(world->timeScale(), 1.f);
+    EXPECT_EQ(Lay().Road(), road);
+    EXPECT_EQ(RoadCompanions(), companions);
+    EXPECT_TRUE(StepUntilWave(WaveState::Start, 60 * 5));
 }
