@@ -20,7 +20,7 @@ public:
     ~FrameCache() {
         for (Slot& s : slots_) {
             if (s.frame != nullptr) {
-                ::operator delete(s.frame, s.size);
+                ::operator delete(s.frame);
             }
         }
     }
@@ -39,7 +39,7 @@ public:
                 return;
             }
         }
-        ::operator delete(frame, size);
+        ::operator delete(frame); // unsized: clang builds without sized deallocation
     }
 
 private:
