@@ -140,10 +140,12 @@ void TimerManager::Reserve(size_t count) {
         have = static_cast<size_t>(root->transform().childCount());
     }
     for (; have < count; ++have) {
-        // Made idle and not handed out: the next CreateTimer takes it.
-        if (UniTimer::CreateTimer("Timer") == nullptr) {
+        // Not handed out and inactive, as an ended timer waits: the next CreateTimer takes it.
+        UniTimer* timer = UniTimer::CreateTimer("Timer");
+        if (timer == nullptr) {
             return;
         }
+        timer->gameObject()->SetActive(false);
     }
     if (Engine::GameObject* root = S().root.Get()) {
         root->transform().ReserveChildren(count);

@@ -485,3 +485,24 @@ TEST_F(UniTimerTest, ResetInALivingWorldDoesNotStepTwice) {
 }
 
 } // namespace
+
+TEST_F(UniTimerTest, ReservedTimersWaitInactiveAndAreHandedOutFirst) {
+    UniTimer* held = TimerManager::CreateTimer("Held_0");
+    TimerManager::Reserve(4);
+    const Engine::Transform& root = TimerManager::TimerParent()->transform();
+    ASSERT_EQ(root.childCount(), 4); // the one held counts
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FALSE(root.GetChild(i)->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(TimerManager::ActiveTimerLst(), (std::vector<UniTimer*>{held}));
+    std::vector<UniTimer*> taken;
+    for (int i = 0; i < 3; ++i) {
+        taken.push_back(TimerManager::CreateTimer("Taken_0"));
+    }
+    EXPECT_EQ(root.childCount(), 4); // no new timer was made
+    taken.front()->StartTiming(0.1f);
+    world_->RunFor(0.5f);
+    EXPECT_TRUE(taken.front()->HasEnd());
+    TimerManager::Reserve(2); // fewer than there are: nothing changes
+    EXPECT_EQ(root.childCount(), 4);
+}
