@@ -35,7 +35,7 @@ fi
 
 if [ "${ZARN_SKIP_TSAN:-0}" != 1 ]; then
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$jobs" --target test_threads test_assets
+    cmake --build --preset tsan -j "$jobs" --target test_threads test_assets zarn-pack
     ctest --preset tsan -j "$jobs" -L 'threads|assets'
     lap "thread sanitizer"
 fi
