@@ -1,6 +1,7 @@
 #include "boot/Boot.h"
 
 #include "api/IGameSystem.h"
+#include "boot/ResourcesSys.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -65,6 +66,13 @@ Engine::Routine Boot::StartUp() {
     co_await init;
     // A failed initialisation still starts the game: the loads then fail one by one.
     GetGameSys().StartGame(*this);
+}
+
+Engine::Routine Boot::Load(std::string sceneName) {
+    Engine::AssetHandle handle = Manager::ResourcesSys::Load(sceneName);
+    if (handle.IsValid()) {
+        co_await handle;
+    }
 }
 
 Engine::Routine Boot::UpdatePack(Engine::AssetPackage* package) {

@@ -55,6 +55,9 @@ public:
     Engine::Routine UpdatePatchPack(Engine::AssetPackage* package);
     Engine::Routine Download();
     Engine::Routine WeakNetworking();
+    // Replaces the scene with the scene sceneName of the package (ResourcesSys::Load) and waits
+    // for its load. The routine ends with this object, which the new scene replaces.
+    Engine::Routine Load(std::string sceneName);
     void InitGameAndUI() {}
 
 private:

@@ -4,7 +4,9 @@
 #include "boot/Boot.h"
 #include "boot/GameRoot.h"
 #include "boot/LocalText.h"
+#include "boot/StartUpNotice.h"
 #include "engine/ComponentRegistry.h"
+#include "ui/UIComponents.h"
 #include "util/UtilComponents.h"
 
 namespace Zarn {
@@ -14,6 +16,8 @@ void RegisterGameComponents() {
     using Engine::ComponentTypeBuilder;
     Engine::RegisterEngineComponents();
     ThirdPart::Utility::RegisterUtilComponents();
+    UI::RegisterUIComponents();
+    ComponentRegistry::Register(ComponentTypeBuilder<StartUpNotice>("StartUpNotice").Build());
     ComponentRegistry::Register(
         ComponentTypeBuilder<Game::GameRoot>("GameRoot")
             .Enum(

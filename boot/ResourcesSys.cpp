@@ -4,7 +4,9 @@
 #include "core/Consts.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/World.h"
 #include "engine/ui/Image.h"
+#include "util/MyLog.h"
 #include "util/ObjectPool.h"
 #include "util/UtiJson.h"
 
@@ -113,11 +115,61 @@ AssetHandle ResourcesSys::LoadPrefabAsync(std::string_view path) {
     return package != nullptr ? package->LoadAssetAsync(path) : AssetHandle{};
 }
 
-Engine::PrefabPtr ResourcesSys::ParseTemplate(const AssetPtr& asset) {
+Engine::TemplateResolver ResourcesSys::PackageTemplates(Engine::AssetPackage& package) {
+    return Engine::PrefabTemplate::ResolverFrom(
+        [&package](std::string_view name, std::string* error) -> std::optional<std::string> {
+            if (!package.Contains(name) || package.KindOf(name) != Engine::AssetKind::Template) {
+                *error = "the package has no template of that name";
+                return std::nullopt;
+            }
+            AssetPtr asset = package.LoadAssetSync(name);
+            if (!asset) {
+                *error = "it cannot be read";
+                return std::nullopt;
+            }
+            return std::string(asset->Text());
+        });
+}
+
+Engine::PrefabPtr ResourcesSys::ParseTemplate(const AssetPtr& asset) const {
     if (!asset) {
         return nullptr;
     }
-    return Engine::PrefabTemplate::Parse(asset->name, asset->Text());
+    return package_ != nullptr ? Engine::PrefabTemplate::Parse(asset->name, asset->Text(), nullptr,
+                                                               PackageTemplates(*package_))
+                               : Engine::PrefabTemplate::Parse(asset->name, asset->Text());
+}
+
+AssetHandle ResourcesSys::Load(std::string_view sceneName) {
+    Engine::AssetPackage* package = Engine::AssetSystem::GetPackage(Data::Consts::PackageName);
+    if (package == nullptr) {
+        Engine::Log::Error("ResourcesSys::Load: no package \"DefaultPackage\" to load the scene " +
+                           std::string(sceneName) + " from");
+        return {};
+    }
+    return package->LoadAssetAsync(sceneName, [package](const AssetHandle& handle) {
+        AssetPtr asset = handle.GetAsset();
+        if (!asset) {
+            return; // the package has reported the failure
+        }
+        if (package->KindOf(asset->name) != Engine::AssetKind::Scene) {
+            Engine::Log::Error("ResourcesSys::Load: " + asset->name + " is not a scene");
+            return;
+        }
+        Engine::PrefabPtr scene = Engine::PrefabTemplate::ParseScene(asset->name, asset->Text(), nullptr,
+                                                                     PackageTemplates(*package));
+        Engine::World* world = Engine::World::Current();
+        if (!scene || world == nullptr) {
+            return; // the parser has reported what is wrong
+        }
+        const std::vector<Engine::Transform*> roots = world->Roots();
+        for (Engine::Transform* root : roots) {
+            root->gameObject()->SetActive(false);
+            world->Destroy(root->gameObject());
+        }
+        scene->InstantiateScene(*world);
+        Uti::MyLog::Log("Scene name is " + asset->name);
+    });
 }
 
 void ResourcesSys::AddToPool(const Engine::PrefabPtr& prefab) {

@@ -33,6 +33,15 @@ public:
     Engine::AssetPtr LoadSprite(std::string_view path, bool cache = false);
     Engine::AssetPtr LoadAudio(std::string_view path, bool cache = false);
 
+    // Loads the scene asset sceneName from "DefaultPackage" and, once loaded, replaces the current
+    // world's scene with it (every top-level object is destroyed; the scene's objects are made and
+    // switched on), then writes "Scene name is " + its name to the game's log. The handle of the
+    // load (empty, with an error logged, without the package); a name that is no scene, or a scene
+    // that does not parse, is logged and changes nothing.
+    static Engine::AssetHandle Load(std::string_view sceneName);
+    // Templates placed by other templates, by name from the package.
+    static Engine::TemplateResolver PackageTemplates(Engine::AssetPackage& package);
+
     // The selected package (nullptr before InitResPkg or when the boot made none).
     Engine::AssetPackage* Package() const { return package_; }
     // Whether the sprite cache holds the name (and what it holds).
@@ -45,7 +54,7 @@ private:
     // The package, or nullptr after an error naming the operation.
     Engine::AssetPackage* RequirePackage(std::string_view operation) const;
     // Parses a loaded template asset; nullptr (logged by the parser) when malformed.
-    static Engine::PrefabPtr ParseTemplate(const Engine::AssetPtr& asset);
+    Engine::PrefabPtr ParseTemplate(const Engine::AssetPtr& asset) const;
     void AddToPool(const Engine::PrefabPtr& prefab);
 
     // The text-asset map is shared by every user, made on first use and again after it has been

@@ -74,6 +74,32 @@ std::vector<std::string> ContentPackage::TemplateNames() const {
     return names;
 }
 
+std::vector<std::string> ContentPackage::SceneNames() const {
+    std::vector<std::string> names;
+    for (const Engine::ManifestEntry& entry : package_->ActiveManifest().Entries()) {
+        if (entry.Kind() == Engine::AssetKind::Scene) {
+            names.push_back(entry.name);
+        }
+    }
+    return names;
+}
+
+Engine::TemplateResolver ContentPackage::Templates() const {
+    return Engine::PrefabTemplate::ResolverFrom(
+        [this](std::string_view name, std::string* error) -> std::optional<std::string> {
+            if (package_->KindOf(name) != Engine::AssetKind::Template) {
+                *error = "the package has no template of that name";
+                return std::nullopt;
+            }
+            try {
+                return Bytes(name);
+            } catch (const ConfigError& e) {
+                *error = e.what();
+                return std::nullopt;
+            }
+        });
+}
+
 std::string ContentPackage::Bytes(std::string_view assetName) const {
     const std::string name(assetName);
     if (!package_->Contains(assetName)) {
@@ -111,28 +137,38 @@ void CheckTemplates(const ContentPackage& package, ValidationReport& report) {
         // Built under a switched-off holder: no Awake or OnEnable of a game component runs here.
         Engine::GameObject* holder = world.CreateObject("templates");
         holder->SetActive(false);
-        for (const std::string& name : package.TemplateNames()) {
-            const std::string table = name + ".prefab";
+        const Engine::TemplateResolver placed = package.Templates();
+        auto check = [&](const std::string& name, bool scene) {
+            const std::string table = name + (scene ? ".scene" : ".prefab");
             std::string text;
             try {
                 text = package.Bytes(name);
             } catch (const ConfigError& error) {
                 report.Add(table, "", "", error.what());
-                continue;
+                return;
             }
             std::string error;
             Engine::LogCapture capture;
-            const Engine::PrefabPtr prefab = Engine::PrefabTemplate::Parse(name, text, &error);
+            const Engine::PrefabPtr prefab =
+                scene ? Engine::PrefabTemplate::ParseScene(name, text, &error, placed)
+                      : Engine::PrefabTemplate::Parse(name, text, &error, placed);
             if (!prefab) {
                 report.Add(table, "", "", error.empty() ? LastProblem(capture, "cannot be parsed") : error);
-                continue;
+                return;
             }
+            // A scene builds like a template whose root is the scene: switched off with the rest.
             Engine::GameObject* instance = prefab->Instantiate(world, &holder->transform());
             if (instance == nullptr || instance->name() != name) {
                 report.Add(table, "", "", "does not instantiate as an object named \"" + name + "\"");
-                continue;
+                return;
             }
             ++report.templatesChecked;
+        };
+        for (const std::string& name : package.TemplateNames()) {
+            check(name, false);
+        }
+        for (const std::string& name : package.SceneNames()) {
+            check(name, true);
         }
     });
 }

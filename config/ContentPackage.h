@@ -11,6 +11,7 @@
 #include "config/SkillEvents.h"
 #include "config/Tables.h"
 #include "config/Validator.h"
+#include "engine/Prefab.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -40,8 +41,11 @@ public:
     bool Installed() const { return installed_; }
     std::size_t AssetCount() const;
     bool Contains(std::string_view assetName) const;
-    // Names of the template (.prefab) assets, in manifest (path) order.
+    // Names of the template (.prefab) and scene (.scene) assets, in manifest (path) order.
     std::vector<std::string> TemplateNames() const;
+    std::vector<std::string> SceneNames() const;
+    // The templates that templates and scenes place by name (valid while the package lives).
+    Engine::TemplateResolver Templates() const;
 
     // The bytes of a text asset (with the spare capacity the JSON parser reads in place); throws
     // ConfigError "<name>: ..." when the package has no such asset, it is not a text file, or it
@@ -61,11 +65,12 @@ private:
     std::unique_ptr<Engine::AssetPackage> package_;
 };
 
-// Parses every template of the package with the registered component types (the caller registers
-// the game's before) and instantiates it, switched off, in a scratch world: one violation (table
-// "<name>.prefab") per template that names an unknown component type or field, holds a malformed
-// value or does not build. Runs as the rule "templates parse and instantiate"; counts
-// report.templatesChecked.
+// Parses every template and scene of the package with the registered component types (the caller
+// registers the game's before), the templates they place coming from the package, and instantiates
+// each, switched off, in a scratch world: one violation (table "<name>.prefab" or "<name>.scene")
+// per template that names an unknown component type or field, holds a malformed value, places a
+// template the package lacks or does not build. Runs as the rule "templates parse and
+// instantiate"; counts report.templatesChecked (scenes included).
 void CheckTemplates(const ContentPackage& package, ValidationReport& report);
 
 // The animation lengths the skill-event times are checked against: with `lengthsFile` given, the

@@ -53,6 +53,8 @@ std::string_view ToString(FieldKind kind) {
         return "object reference";
     case FieldKind::Enum:
         return "enum";
+    case FieldKind::ObjectRefList:
+        return "object reference list";
     case FieldKind::Json:
         return "JSON";
     }
@@ -170,9 +172,10 @@ void RegisterUi() {
             .Enum("alignment", SetEnum(&Text::SetAlignment), GetEnum(&Text::alignment), 9)
             .Bool("richText", &Text::SetRichText, &Text::richText)
             .Bool("raycastTarget", &Text::SetRaycastTarget, &Text::raycastTarget)
-            .Enum("horizontalOverflow", SetEnum(&Text::SetHorizontalOverflow), GetEnum(&Text::horizontalOverflow),
+            .Enum("horizontalOverflow", SetEnum(&Text::SetHorizontalOverflow),
+                  GetEnum(&Text::horizontalOverflow), 2)
+            .Enum("verticalOverflow", SetEnum(&Text::SetVerticalOverflow), GetEnum(&Text::verticalOverflow),
                   2)
-            .Enum("verticalOverflow", SetEnum(&Text::SetVerticalOverflow), GetEnum(&Text::verticalOverflow), 2)
             .Float("lineSpacing", &Text::SetLineSpacing, &Text::lineSpacing)
             .Bool("resizeTextForBestFit", &Text::SetResizeTextForBestFit, &Text::resizeTextForBestFit)
             .Int("resizeTextMinSize", &Text::SetResizeTextMinSize, &Text::resizeTextMinSize)
@@ -215,22 +218,21 @@ void RegisterUi() {
             .Bool("wholeNumbers", &Slider::SetWholeNumbers, &Slider::wholeNumbers)
             .Float("value", &Slider::SetValueWithoutNotify, &Slider::value)
             .Build());
-    ComponentRegistry::Register(ComponentTypeBuilder<ScrollRect>("ScrollRect")
-                                    .Bool("horizontal", &ScrollRect::SetHorizontal, &ScrollRect::horizontal)
-                                    .Bool("vertical", &ScrollRect::SetVertical, &ScrollRect::vertical)
-                                    .Vector2("normalizedPosition", &ScrollRect::SetNormalizedPosition,
-                                             &ScrollRect::normalizedPosition)
-                                    .Enum("movementType", SetEnum(&ScrollRect::SetMovementType),
-                                          GetEnum(&ScrollRect::movementType), 3)
-                                    .Float("elasticity", &ScrollRect::SetElasticity, &ScrollRect::elasticity)
-                                    .Bool("inertia", &ScrollRect::SetInertia, &ScrollRect::inertia)
-                                    .Float("decelerationRate", &ScrollRect::SetDecelerationRate,
-                                           &ScrollRect::decelerationRate)
-                                    .Float("scrollSensitivity", &ScrollRect::SetScrollSensitivity,
-                                           &ScrollRect::scrollSensitivity)
-                                    .Ref("content", &ScrollRect::SetContent, &ScrollRect::content)
-                                    .Ref("viewport", &ScrollRect::SetViewport, &ScrollRect::viewport)
-                                    .Build());
+    ComponentRegistry::Register(
+        ComponentTypeBuilder<ScrollRect>("ScrollRect")
+            .Bool("horizontal", &ScrollRect::SetHorizontal, &ScrollRect::horizontal)
+            .Bool("vertical", &ScrollRect::SetVertical, &ScrollRect::vertical)
+            .Vector2("normalizedPosition", &ScrollRect::SetNormalizedPosition,
+                     &ScrollRect::normalizedPosition)
+            .Enum("movementType", SetEnum(&ScrollRect::SetMovementType), GetEnum(&ScrollRect::movementType),
+                  3)
+            .Float("elasticity", &ScrollRect::SetElasticity, &ScrollRect::elasticity)
+            .Bool("inertia", &ScrollRect::SetInertia, &ScrollRect::inertia)
+            .Float("decelerationRate", &ScrollRect::SetDecelerationRate, &ScrollRect::decelerationRate)
+            .Float("scrollSensitivity", &ScrollRect::SetScrollSensitivity, &ScrollRect::scrollSensitivity)
+            .Ref("content", &ScrollRect::SetContent, &ScrollRect::content)
+            .Ref("viewport", &ScrollRect::SetViewport, &ScrollRect::viewport)
+            .Build());
     ComponentRegistry::Register(
         ComponentTypeBuilder<GridLayoutGroup>("GridLayoutGroup")
             .Vector2("cellSize", &GridLayoutGroup::SetCellSize, &GridLayoutGroup::cellSize)
@@ -289,6 +291,7 @@ void RegisterUi() {
                 [](const Dropdown& d) { return d.captionText() ? d.captionText()->gameObject() : nullptr; },
                 "Text")
             .Int("value", &Dropdown::SetValueWithoutNotify, &Dropdown::value)
+            .Int("itemFontSize", &Dropdown::SetItemFontSize, &Dropdown::itemFontSize)
             .Build());
     ComponentTypeBuilder<InputField> input("InputField");
     TargetGraphic(input);
@@ -296,7 +299,9 @@ void RegisterUi() {
         input.Bool("interactable", &InputField::SetInteractable, &InputField::interactable)
             .Ref(
                 "placeholder",
-                [](InputField& f, GameObject* go) { f.SetPlaceholder(go ? go->GetComponent<Graphic>() : nullptr); },
+                [](InputField& f, GameObject* go) {
+                    f.SetPlaceholder(go ? go->GetComponent<Graphic>() : nullptr);
+                },
                 [](const InputField& f) { return f.placeholder() ? f.placeholder()->gameObject() : nullptr; })
             .Int("characterLimit", &InputField::SetCharacterLimit, &InputField::characterLimit)
             .Ref(

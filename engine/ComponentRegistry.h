@@ -38,15 +38,19 @@ enum class FieldKind {
     ObjectRef,
     // An enumeration stored as its int value.
     Enum,
+    // A list of ObjectRef paths (an array of strings, null for none), handed to the setter as the
+    // objects they name, in order.
+    ObjectRefList,
     // Any JSON value (an object of data such as an animator's states), handed to the setter as
     // its compact text; the type's check may refuse it when the template is read.
     Json,
 };
 std::string_view ToString(FieldKind kind);
 
-// Int and Enum both hold int; Json holds std::string; ObjectRef holds GameObject*.
+// Int and Enum both hold int; Json holds std::string; ObjectRef holds GameObject*; ObjectRefList
+// holds std::vector<GameObject*>.
 using FieldValue = std::variant<bool, int, float, std::string, Vec2, Vec3, Color, std::vector<std::string>,
-                                std::vector<float>, GameObject*>;
+                                std::vector<float>, GameObject*, std::vector<GameObject*>>;
 
 struct FieldDesc {
     std::string name;
@@ -54,7 +58,8 @@ struct FieldDesc {
     // The value's alternative matches the kind.
     std::function<void(Component&, const FieldValue&)> set;
     std::function<FieldValue(const Component&)> get;
-    // ObjectRef only: a component type the referenced object must carry ("" for any object).
+    // ObjectRef and ObjectRefList: a component type each referenced object must carry ("" for any
+    // object).
     std::string refComponent;
     // Json only (optional): an error message for a value the setter cannot use, "" when fine.
     std::function<std::string(const std::string&)> check;
@@ -149,6 +154,14 @@ public:
     template <class S, class G>
     ComponentTypeBuilder& Ref(std::string n, S s, G g, std::string requiredComponent = {}) {
         Add<GameObject*>(std::move(n), FieldKind::ObjectRef, s, g);
+        type_.fields.back().refComponent = std::move(requiredComponent);
+        return *this;
+    }
+
+    // A list of references; each entry must carry requiredComponent when one is named.
+    template <class S, class G>
+    ComponentTypeBuilder& RefList(std::string n, S s, G g, std::string requiredComponent = {}) {
+        Add<std::vector<GameObject*>>(std::move(n), FieldKind::ObjectRefList, s, g);
         type_.fields.back().refComponent = std::move(requiredComponent);
         return *this;
     }

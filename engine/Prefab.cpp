@@ -31,13 +31,15 @@ std::string Found(const Json& j) {
 // Parses one document into a template; the first error found is kept and reported.
 class PrefabParser {
 public:
-    explicit PrefabParser(std::string file) : file_(std::move(file)) {}
+    PrefabParser(std::string file, const TemplateResolver* resolver)
+        : file_(std::move(file)), resolver_(resolver) {}
 
-    bool Run(const Json& doc, PrefabTemplate& out) {
+    bool Run(const Json& doc, const std::string& name, PrefabTemplate& out) {
         if (!doc.is_object()) {
             return Fail("", "expected an object, found " + Found(doc));
         }
         out_ = &out;
+        out.name_ = name;
         if (!ParseNode(doc, "", -1)) {
             return false;
         }
@@ -62,7 +64,11 @@ private:
         std::string target; // relative path, or unset for null
         bool none;
         std::string jsonPath;
+        // An entry of a reference list: which list of the component, and where in it.
+        size_t list = kNoList;
+        size_t entry = 0;
     };
+    static constexpr size_t kNoList = static_cast<size_t>(-1);
 
     // ---- values ----
 
@@ -237,6 +243,7 @@ private:
             out.emplace<std::string>(j.dump());
             return true;
         case FieldKind::ObjectRef:
+        case FieldKind::ObjectRefList:
             break; // handled by the caller
         }
         return Fail(path, "field kind cannot be read");
@@ -300,7 +307,7 @@ private:
         }
         auto& node = out_->nodes_[static_cast<size_t>(nodeIndex)];
         const size_t compIndex = node.components.size();
-        node.components.push_back({type, {}, {}});
+        node.components.push_back({type, {}, {}, {}});
 
         auto fieldsIt = j.find("fields");
         if (fieldsIt == j.end()) {
@@ -323,6 +330,27 @@ private:
                 continue;
             }
             const std::string p = fieldsPath + "/" + JsonPointerStep(f.name);
+            if (f.kind == FieldKind::ObjectRefList) {
+                if (!it->is_array()) {
+                    return Fail(p, "expected an array of reference paths, found " + Found(*it));
+                }
+                auto& lists = out_->nodes_[static_cast<size_t>(nodeIndex)].components[compIndex].refLists;
+                lists.emplace_back(&f, std::vector<int>(it->size(), -1));
+                for (size_t k = 0; k < it->size(); ++k) {
+                    const Json& entry = (*it)[k];
+                    const std::string ep = p + "/" + std::to_string(k);
+                    if (entry.is_null()) {
+                        continue;
+                    }
+                    if (!entry.is_string()) {
+                        return Fail(ep,
+                                    "expected a reference path (a string) or null, found " + Found(entry));
+                    }
+                    pending_.push_back(
+                        {nodeIndex, compIndex, &f, entry.get<std::string>(), false, ep, lists.size() - 1, k});
+                }
+                continue;
+            }
             if (f.kind == FieldKind::ObjectRef) {
                 if (it->is_null()) {
                     pending_.push_back({nodeIndex, compIndex, &f, {}, true, p});
@@ -353,8 +381,15 @@ private:
             return Fail(path, "expected an object, found " + Found(j));
         }
         const int index = static_cast<int>(out_->nodes_.size());
-        out_->nodes_.emplace_back();
-        out_->nodes_.back().parent = parent;
+        const bool placed = j.contains("prefab");
+        if (placed) {
+            if (!Place(j["prefab"], path + "/prefab", parent)) {
+                return false;
+            }
+        } else {
+            out_->nodes_.emplace_back();
+            out_->nodes_.back().parent = parent;
+        }
         // Keys that only set plain values first; components and children after.
         if (j.contains("transform") && j.contains("rectTransform")) {
             return Fail(path + "/rectTransform", "an object has either \"transform\" or \"rectTransform\"");
@@ -364,7 +399,15 @@ private:
             const std::string p = path + "/" + JsonPointerStep(key);
             auto& node = out_->nodes_[static_cast<size_t>(index)];
             bool ok = true;
-            if (key == "name") {
+            if (key == "prefab") {
+                continue;
+            }
+            if (placed && (key == "transform" || key == "rectTransform") &&
+                node.rect != (key == "rectTransform")) {
+                ok = Fail(p, std::string("the placed template's root is ") +
+                                 (node.rect ? "an interface element: use \"rectTransform\""
+                                            : "no interface element: use \"transform\""));
+            } else if (key == "name") {
                 ok = Str(*it, p, node.name);
             } else if (key == "active") {
                 ok = Boolean(*it, p, node.active);
@@ -387,7 +430,7 @@ private:
                 return false;
             }
         }
-        if (parent >= 0 && !j.contains("name")) {
+        if (parent >= 0 && !placed && !j.contains("name")) {
             return Fail(path + "/name", "missing object name");
         }
         if (auto it = j.find("components"); it != j.end()) {
@@ -415,6 +458,41 @@ private:
         return true;
     }
 
+    // ---- placed templates ----
+
+    // Appends a copy of the named template's nodes under `parent` (its root first).
+    bool Place(const Json& j, const std::string& path, int parent) {
+        std::string name;
+        if (!Str(j, path, name)) {
+            return false;
+        }
+        if (resolver_ == nullptr || !*resolver_) {
+            return Fail(path, "cannot place the template \"" + name + "\": templates are not available here");
+        }
+        std::string why;
+        const PrefabPtr placed = (*resolver_)(name, &why);
+        if (!placed) {
+            return Fail(path, "cannot place the template \"" + name + "\"" + (why.empty() ? "" : ": " + why));
+        }
+        const int base = static_cast<int>(out_->nodes_.size());
+        for (size_t k = 0; k < placed->nodes_.size(); ++k) {
+            PrefabTemplate::Node node = placed->nodes_[k];
+            node.parent = k == 0 ? parent : base + node.parent;
+            for (auto& component : node.components) {
+                for (auto& ref : component.refs) {
+                    ref.second = ref.second < 0 ? -1 : base + ref.second;
+                }
+                for (auto& list : component.refLists) {
+                    for (int& target : list.second) {
+                        target = target < 0 ? -1 : base + target;
+                    }
+                }
+            }
+            out_->nodes_.push_back(std::move(node));
+        }
+        return true;
+    }
+
     // ---- references ----
 
     // The node at a path of names below `from` (first child of each name, as Transform::Find).
@@ -424,7 +502,10 @@ private:
             const size_t slash = path.find('/');
             const std::string_view step = path.substr(0, slash);
             int next = -1;
-            for (size_t i = 0; i < out_->nodes_.size(); ++i) {
+            if (step == "..") {
+                next = out_->nodes_[static_cast<size_t>(current)].parent;
+            }
+            for (size_t i = 0; next < 0 && step != ".." && i < out_->nodes_.size(); ++i) {
                 if (out_->nodes_[i].parent == current && out_->nodes_[i].name == step) {
                     next = static_cast<int>(i);
                     break;
@@ -458,13 +539,18 @@ private:
                     }
                 }
             }
-            out_->nodes_[static_cast<size_t>(r.node)].components[r.component].refs.emplace_back(r.field,
-                                                                                                target);
+            auto& component = out_->nodes_[static_cast<size_t>(r.node)].components[r.component];
+            if (r.list != kNoList) {
+                component.refLists[r.list].second[r.entry] = target;
+            } else {
+                component.refs.emplace_back(r.field, target);
+            }
         }
         return true;
     }
 
     std::string file_;
+    const TemplateResolver* resolver_ = nullptr;
     std::string error_;
     PrefabTemplate* out_ = nullptr;
     std::vector<PendingRef> pending_;
@@ -472,9 +558,9 @@ private:
 
 namespace {
 
-std::string_view StripExtension(std::string_view name) {
-    if (name.size() >= kExtension.size() && name.substr(name.size() - kExtension.size()) == kExtension) {
-        name.remove_suffix(kExtension.size());
+std::string_view StripExtension(std::string_view name, std::string_view extension = kExtension) {
+    if (name.ends_with(extension)) {
+        name.remove_suffix(extension.size());
     }
     return name;
 }
@@ -489,11 +575,29 @@ PrefabPtr Report(const std::string& message, std::string* error) {
 
 } // namespace
 
-PrefabPtr PrefabTemplate::Parse(std::string_view assetName, std::string_view json, std::string* error) {
+namespace {
+
+// Templates being parsed on this thread: a placed template parses inside its placer's parse.
+thread_local int t_parseDepth = 0;
+
+PrefabPtr ParseTemplate(std::string_view assetName, std::string_view extension, std::string_view json,
+                        std::string* error, const TemplateResolver& resolver) {
     RegisterEngineComponents();
     auto out = std::make_shared<PrefabTemplate>();
-    out->name_ = std::string(StripExtension(assetName));
-    PrefabParser parser(out->name_ + std::string(kExtension));
+    const std::string name(StripExtension(assetName, extension));
+    PrefabParser parser(name + std::string(extension), &resolver);
+    if (t_parseDepth >= PrefabTemplate::kMaxNesting) {
+        parser.Fail("", "templates placed inside each other nest more than " +
+                            std::to_string(PrefabTemplate::kMaxNesting) +
+                            " deep (does a template place itself?)");
+        return Report(parser.error(), error);
+    }
+    struct Depth {
+        Depth() { ++t_parseDepth; }
+        ~Depth() { --t_parseDepth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth;
     JsonReadError why;
     std::optional<Json> doc = ReadJson(json, &why);
     if (!doc) {
@@ -501,7 +605,7 @@ PrefabPtr PrefabTemplate::Parse(std::string_view assetName, std::string_view jso
         return Report(parser.error(), error);
     }
     try {
-        if (!parser.Run(*doc, *out)) {
+        if (!parser.Run(*doc, name, *out)) {
             return Report(parser.error(), error);
         }
     } catch (const std::exception& e) {
@@ -510,6 +614,44 @@ PrefabPtr PrefabTemplate::Parse(std::string_view assetName, std::string_view jso
         return Report(parser.error(), error);
     }
     return out;
+}
+
+} // namespace
+
+PrefabPtr PrefabTemplate::Parse(std::string_view assetName, std::string_view json, std::string* error,
+                                const TemplateResolver& resolver) {
+    return ParseTemplate(assetName, kExtension, json, error, resolver);
+}
+
+TemplateResolver PrefabTemplate::ResolverFrom(TemplateSource source) {
+    auto shared = std::make_shared<TemplateSource>(std::move(source));
+    // The resolver hands itself on to the parses it makes; it holds the source, not itself.
+    struct Resolve {
+        std::shared_ptr<TemplateSource> source;
+        PrefabPtr operator()(std::string_view name, std::string* error) const {
+            std::string why;
+            std::optional<std::string> text = (*source)(name, &why);
+            if (!text) {
+                if (error != nullptr) {
+                    *error = why.empty() ? "no template of that name" : why;
+                }
+                return nullptr;
+            }
+            return PrefabTemplate::Parse(name, *text, error, TemplateResolver(*this));
+        }
+    };
+    return Resolve{std::move(shared)};
+}
+
+PrefabPtr PrefabTemplate::ParseScene(std::string_view sceneName, std::string_view json, std::string* error,
+                                     const TemplateResolver& resolver) {
+    PrefabPtr scene = ParseTemplate(sceneName, ".scene", json, error, resolver);
+    if (scene && !scene->Nodes().front().components.empty()) {
+        return Report(scene->name() +
+                          ".scene: /components: the root stands for the scene and holds no components",
+                      error);
+    }
+    return scene;
 }
 
 PrefabPtr PrefabTemplate::Load(const std::filesystem::path& file, std::string* error) {
@@ -523,16 +665,19 @@ PrefabPtr PrefabTemplate::Load(const std::filesystem::path& file, std::string* e
     return Parse(file.stem().string(), text.str(), error);
 }
 
-GameObject* PrefabTemplate::Instantiate(World& world, Transform* parent) const {
+std::vector<GameObject*> PrefabTemplate::Build(World& world, Transform* parent, size_t first) const {
     std::vector<GameObject*> objects(nodes_.size(), nullptr);
     std::vector<std::vector<Component*>> components(nodes_.size());
-    for (size_t i = 0; i < nodes_.size(); ++i) {
+    std::vector<GameObject*> tops;
+    for (size_t i = first; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
-        Transform* under = i == 0 ? parent : &objects[static_cast<size_t>(n.parent)]->transform();
+        const bool top = i == first || (first > 0 && n.parent == 0);
+        Transform* under = top ? parent : &objects[static_cast<size_t>(n.parent)]->transform();
         GameObject* go = n.rect ? world.CreateUIObject(n.name, under) : world.CreateObject(n.name, under);
-        if (i == 0) {
+        if (top) {
             // Off while it is built: Awake and OnEnable come once every field is set.
             go->SetActive(false);
+            tops.push_back(go);
         }
         objects[i] = go;
         go->SetTag(n.tag);
@@ -554,21 +699,44 @@ GameObject* PrefabTemplate::Instantiate(World& world, Transform* parent) const {
             components[i].push_back(c);
         }
     }
-    for (size_t i = 0; i < nodes_.size(); ++i) {
+    for (size_t i = first; i < nodes_.size(); ++i) {
         for (size_t k = 0; k < nodes_[i].components.size(); ++k) {
             for (const auto& [field, target] : nodes_[i].components[k].refs) {
                 GameObject* go = target < 0 ? nullptr : objects[static_cast<size_t>(target)];
                 field->set(*components[i][k], FieldValue{std::in_place_type<GameObject*>, go});
             }
+            for (const auto& [field, targets] : nodes_[i].components[k].refLists) {
+                std::vector<GameObject*> list;
+                list.reserve(targets.size());
+                for (int target : targets) {
+                    list.push_back(target < 0 ? nullptr : objects[static_cast<size_t>(target)]);
+                }
+                field->set(*components[i][k],
+                           FieldValue{std::in_place_type<std::vector<GameObject*>>, std::move(list)});
+            }
         }
     }
-    for (size_t i = 1; i < nodes_.size(); ++i) {
-        if (!nodes_[i].active) {
+    for (size_t i = first; i < nodes_.size(); ++i) {
+        const bool top = i == first || (first > 0 && nodes_[i].parent == 0);
+        if (!nodes_[i].active && !top) {
             objects[i]->SetActive(false);
         }
     }
-    objects[0]->SetActive(nodes_[0].active);
-    return objects[0];
+    for (size_t i = first; i < nodes_.size(); ++i) {
+        const bool top = i == first || (first > 0 && nodes_[i].parent == 0);
+        if (top && nodes_[i].active) {
+            objects[i]->SetActive(true);
+        }
+    }
+    return tops;
+}
+
+GameObject* PrefabTemplate::Instantiate(World& world, Transform* parent) const {
+    return Build(world, parent, 0).front();
+}
+
+std::vector<GameObject*> PrefabTemplate::InstantiateScene(World& world) const {
+    return Build(world, nullptr, 1);
 }
 
 std::function<GameObject*(World&, Transform*)> PrefabTemplate::AsFactory(PrefabPtr prefab) {

@@ -139,7 +139,7 @@ Tween TweenManager::Create(std::unique_ptr<ITweenDriver> driver, float duration,
     d.driver = std::move(driver);
     d.duration = std::max(duration, 0.f);
     d.target = target ? target->Id() : ObjectId{};
-    active_.push_back(slot);
+    active_.push_back({slot, d.serial});
     return Tween(this, slot, d.serial);
 }
 
@@ -190,8 +190,8 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
     int n = 0;
     // By index: a completion callback may start new tweens.
     for (size_t i = 0; i < active_.size(); ++i) {
-        const uint32_t slot = active_[i];
-        if (slots_[slot].serial != 0 && slots_[slot].target == target) {
+        const uint32_t slot = active_[i].slot;
+        if (Current(active_[i]) && slots_[slot].target == target) {
             Finish(slot, complete);
             ++n;
         }
@@ -202,9 +202,9 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
 void TweenManager::Step(float scaledDelta, float unscaledDelta) {
     const size_t n = active_.size(); // tweens made during this step start next frame
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t slot = active_[i];
+        const uint32_t slot = active_[i].slot;
         Data* d = &slots_[slot];
-        if (d->serial == 0 || d->paused) {
+        if (!Current(active_[i]) || d->paused) {
             continue;
         }
         if (d->target && !Object::IsAlive(d->target)) {
@@ -248,7 +248,7 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
         const float raw = d->duration > 0.f ? d->elapsed / d->duration : 1.f;
         d->driver->Apply(Evaluate(d->ease, d->forward ? raw : 1.f - raw));
     }
-    std::erase_if(active_, [this](uint32_t slot) { return slots_[slot].serial == 0; });
+    std::erase_if(active_, [this](const ActiveEntry& e) { return !Current(e); });
 }
 
 // --- Common properties ---------------------------------------------------------------------

@@ -130,7 +130,15 @@ private:
 
     std::vector<Data> slots_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> active_;                     // in order of creation
+    // In order of creation. A finished tween's slot may be handed to a new tween before its old
+    // entry is swept (a completion callback starts the next tween): an entry counts only while
+    // its slot still holds the tween it was made for.
+    struct ActiveEntry {
+        uint32_t slot;
+        uint64_t serial;
+    };
+    bool Current(const ActiveEntry& e) const { return slots_[e.slot].serial == e.serial; }
+    std::vector<ActiveEntry> active_;
     std::vector<std::unique_ptr<ITweenDriver>> spare_; // drivers of finished tweens
     uint64_t nextSerial_ = 1;
 };

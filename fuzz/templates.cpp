@@ -1,11 +1,13 @@
 // Templates (.prefab) as an artist's editor or a downloaded package hands them over: parsed and,
-// when accepted, instantiated and run for a frame.
+// when accepted, instantiated and run for a frame. Every template a node places ("prefab": name)
+// is the input itself again, so placing nests until the parser's limit refuses it.
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/World.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    const Engine::PrefabPtr prefab = Engine::PrefabTemplate::Parse("Fuzz", text, &error);
+    const Engine::TemplateResolver placed = Engine::PrefabTemplate::ResolverFrom(
+        [text](std::string_view, std::string*) -> std::optional<std::string> { return std::string(text); });
+    const Engine::PrefabPtr prefab = Engine::PrefabTemplate::Parse("Fuzz", text, &error, placed);
     if (!prefab) {
         // A refusal always says why, in the documented form.
         if (error.rfind("Fuzz.prefab: /", 0) != 0) {

@@ -3,7 +3,9 @@
 #include "core/Consts.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Tween.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/Slider.h"
 #include "util/UtiGeneral.h"
 
 #include <array>
@@ -111,6 +113,55 @@ int CommonUti::FitCount(int64_t value, int itemId) {
         return static_cast<int>(value > kMax ? kMax : kMin);
     }
     return static_cast<int>(value);
+}
+
+namespace {
+
+// Tweens the bar from `from` to `to` over one segment, then runs the next step.
+void SliderSegment(const Engine::ObjectRef<Engine::Slider>& slider, float from, float to, float seconds,
+                   std::function<void()> next) {
+    Engine::Slider* s = slider.Get();
+    if (s == nullptr) {
+        return;
+    }
+    s->SetValue(from);
+    Engine::Tween t = Engine::Tweens::DoValue(
+                          from, to, seconds,
+                          [slider](float v) {
+                              if (Engine::Slider* bar = slider.Get()) {
+                                  bar->SetValue(v);
+                              }
+                          },
+                          s->gameObject())
+                          .SetUpdate(true);
+    if (next) {
+        t.OnComplete(std::move(next));
+    }
+}
+
+} // namespace
+
+void CommonUti::SliderAni(Engine::Slider& slider, int levels, float percent, float aniTime) {
+    if (levels < 0) {
+        return;
+    }
+    const float segment = aniTime / static_cast<float>(levels + 1);
+    const Engine::ObjectRef<Engine::Slider> bar(&slider);
+    if (levels == 0) {
+        SliderSegment(bar, slider.value(), percent, segment, {});
+        return;
+    }
+    // Full fills, one per level gained (the first from where the bar stands), then the share.
+    auto fills = std::make_shared<std::function<void(int)>>();
+    *fills = [bar, percent, segment, levels, weak = std::weak_ptr(fills)](int done) {
+        auto self = weak.lock();
+        if (done == levels) {
+            SliderSegment(bar, 0.f, percent, segment, {});
+            return;
+        }
+        SliderSegment(bar, 0.f, 1.f, segment, [self, done] { (*self)(done + 1); });
+    };
+    SliderSegment(bar, slider.value(), 1.f, segment, [fills] { (*fills)(1); });
 }
 
 } // namespace Zarn::Uti

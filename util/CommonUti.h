@@ -16,6 +16,7 @@
 
 namespace Engine {
 class GameObject;
+class Slider;
 } // namespace Engine
 
 namespace Zarn::Uti {
@@ -57,6 +58,15 @@ struct CommonUti {
     // As above for a list that may be absent: null gives a new empty list. Defined with the object
     // pool.
     static std::vector<Engine::GameObject*> ClearReusableObjLst(std::vector<Engine::GameObject*>* lst);
+
+    // The experience bar's animation after a gain, on real time: levels = the level-ups the gain
+    // made, percent = the new level's share (0..1). The bar fills once per level gained and ends
+    // at percent, in levels + 1 segments of aniTime / (levels + 1) each. Negative levels: nothing.
+    static void SliderAni(Engine::Slider& slider, int levels, float percent, float aniTime);
+    // The same from a level record L (Level = the level-ups, GetExpPercent() the share).
+    template <class L> static void SliderAni(Engine::Slider& slider, const L& levelExp, float aniTime) {
+        SliderAni(slider, levelExp.Level, levelExp.GetExpPercent(), aniTime);
+    }
 
     // ---- item stacks ----
     // The stacking rules that every writer of an item list uses. A stack type S has the fields

@@ -9,8 +9,11 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
 #include "util/MyLog.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -597,6 +600,45 @@ Engine::Tween UtiGeneral::DoLocalMove(Engine::Transform& trans, Engine::Vec3 tar
 Engine::Tween UtiGeneral::DoLocalMove(Engine::GameObject& obj, Engine::Vec3 target, float duration,
                                       bool snapping) {
     return DoLocalMove(obj.transform(), target, duration, snapping);
+}
+
+// ---- drop-down lists ----
+
+void UtiGeneral::SetDropDownItemValue(Engine::Dropdown& dropdown, int index) {
+    const int count = static_cast<int>(dropdown.options().size());
+    if (count == 0) {
+        Engine::Log::Warning("下拉列表为空，请检查");
+        return;
+    }
+    dropdown.SetValue(std::clamp(index, 0, count - 1));
+    dropdown.RefreshShownValue();
+}
+
+void UtiGeneral::SetDropDownCaptionFontSize(Engine::Dropdown& dropdown, int fontSize) {
+    if (Engine::Text* caption = dropdown.captionText()) {
+        caption->SetFontSize(fontSize);
+    }
+}
+
+void UtiGeneral::SetDropDownItemFontSize(Engine::Dropdown& dropdown, int fontSize) {
+    dropdown.SetItemFontSize(fontSize);
+}
+
+void UtiGeneral::AddDropDownOption(Engine::Dropdown& dropdown, std::string text) {
+    dropdown.AddOptions({std::move(text)});
+}
+
+void UtiGeneral::RemoveDropDownOption(Engine::Dropdown& dropdown, int index) {
+    std::vector<std::string> options = dropdown.options();
+    if (index < 0 || index >= static_cast<int>(options.size())) {
+        return;
+    }
+    options.erase(options.begin() + index);
+    dropdown.SetOptions(std::move(options));
+}
+
+void UtiGeneral::ClearDropDownOptions(Engine::Dropdown& dropdown) {
+    dropdown.ClearOptions();
 }
 
 } // namespace Zarn::Uti

@@ -23,6 +23,7 @@
 namespace Engine {
 class Animator;
 class Component;
+class Dropdown;
 class GameObject;
 class RectTransform;
 class Rng;
@@ -169,6 +170,19 @@ public:
 
     // Stops the routine on its host when one is set, and clears the handle.
     static void ResetCoroutine(Engine::Component& host, Engine::RoutineHandle& routine);
+    // ---- drop-down lists ----
+
+    // Selects the option at index, clamped to the options (past the end: the last; negative: the
+    // first). A list without options is left alone with the warning "下拉列表为空，请检查".
+    static void SetDropDownItemValue(Engine::Dropdown& dropdown, int index);
+    // The font size of the caption, and of the option texts of the open list.
+    static void SetDropDownCaptionFontSize(Engine::Dropdown& dropdown, int fontSize);
+    static void SetDropDownItemFontSize(Engine::Dropdown& dropdown, int fontSize);
+    static void AddDropDownOption(Engine::Dropdown& dropdown, std::string text);
+    // Removes the option at index; an index outside the options changes nothing.
+    static void RemoveDropDownOption(Engine::Dropdown& dropdown, int index);
+    static void ClearDropDownOptions(Engine::Dropdown& dropdown);
+
     // A tween of the local position on game time (positions rounded to whole units when snapping).
     static Engine::Tween DoLocalMove(Engine::Transform& trans, Engine::Vec3 target, float duration,
                                      bool snapping = false);

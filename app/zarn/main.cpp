@@ -1,6 +1,7 @@
-// The game. Opens a window (or, with --headless, draws off-screen), builds the start scene and
-// runs the frame loop: the engine's phases, the start-up of the package and tables, the
-// interface. Scripts (--script) drive it for tests; --screenshot writes the last frame.
+// The game. Opens a window (or, with --headless, draws off-screen), loads the game's scene
+// "GameScene" from the package and runs the frame loop: the engine's phases, the start-up of the
+// package and tables, the interface. Scripts (--script) drive it for tests; --screenshot writes
+// the last frame.
 //
 // Ctrl+C, SIGTERM and the window's close button end the loop through the game's quit path, which
 // saves the player's profile (--save FILE, or the default profile).
@@ -10,11 +11,12 @@
 // script's check failed, or the screenshot could not be written; 2 bad options, a script that
 // does not parse, or no display without --headless.
 #include "api/ZarnBase.h"
-#include "app/zarn/StartScene.h"
 #include "boot/GameRegistry.h"
+#include "boot/GameScene.h"
 #include "boot/GameSystem.h"
 #include "boot/PlaceholderArt.h"
 #include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -23,7 +25,9 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 
 #include <CLI/CLI.hpp>
 
@@ -64,6 +68,24 @@ bool Count(const std::string& text, long long& out) {
     }
     const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc{} && r.ptr == text.data() + text.size() && out >= 0;
+}
+
+// When the scene itself cannot be loaded, a camera and a canvas with the reason, so that a window
+// still tells the player why the game does not start.
+void ShowStartUpFailure(Engine::World& world, const std::string& why) {
+    world.CreateObject("UICamera")
+        ->AddComponent<Engine::Camera>()
+        ->SetBackgroundColor({0.07f, 0.09f, 0.14f, 1.f});
+    Engine::GameObject* canvas = world.CreateUIObject("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    canvas->AddComponent<Engine::CanvasScaler>();
+    Engine::GameObject* label = world.CreateUIObject("StartUpFailure", &canvas->transform());
+    label->rectTransform()->SetSizeDelta({1000.f, 1200.f});
+    auto* text = label->AddComponent<Engine::Text>();
+    text->SetText("The start-up stopped: " + why);
+    text->SetFontSize(36);
+    text->SetColor({1.f, 0.42f, 0.36f, 1.f});
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
 }
 
 } // namespace
@@ -195,7 +217,11 @@ int main(int argc, char** argv) {
         runner = std::make_unique<Engine::ScriptRunner>(world, &renderer, std::move(*commands), scriptFile);
     }
     Engine::EventSystem events(world, renderer);
-    ZarnApp::BuildStartScene(world, {package});
+    std::string sceneError;
+    const bool sceneLoaded = Zarn::LoadGameScene(world, package, &sceneError);
+    if (!sceneLoaded) {
+        ShowStartUpFailure(world, sceneError);
+    }
 
     Engine::Log::Info(
         "zarn: content package " + package + "; drawing " +
@@ -205,9 +231,13 @@ int main(int argc, char** argv) {
     const bool unattended = headless || framesGiven || runner != nullptr;
     int exitCode = 0;
     bool failureSeen = false;
+    if (!sceneLoaded) {
+        failureSeen = true;
+        std::fprintf(stderr, "zarn: the start-up stopped: %s\n", sceneError.c_str());
+    }
     bool sheetsLoaded = false;
     const auto frameBudget = std::chrono::microseconds(16667);
-    while (!g_stop && (frames < 0 || world.frameCount() < frames)) {
+    while (!g_stop && !(failureSeen && unattended) && (frames < 0 || world.frameCount() < frames)) {
         const auto start = std::chrono::steady_clock::now();
         world.Step();
         if (world.frameCount() == 1) {

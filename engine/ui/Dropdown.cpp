@@ -113,8 +113,9 @@ void Dropdown::Show() {
     lrt->SetSizeDelta({width, itemH * static_cast<float>(options_.size())});
     lrt->SetPosition((corners[0] + corners[3]) * 0.5f);
     list->AddComponent<Image>()->SetColor({0.95f, 0.95f, 0.95f, 1.f});
-    const int fontSize =
-        caption_.Get() != nullptr ? caption_.Get()->fontSize() : static_cast<int>(itemH * 0.5f);
+    const int fontSize = itemFontSize_ > 0           ? itemFontSize_
+                         : caption_.Get() != nullptr ? caption_.Get()->fontSize()
+                                                     : static_cast<int>(itemH * 0.5f);
     for (size_t i = 0; i < options_.size(); ++i) {
         GameObject* item = w.CreateUIObject("Item " + std::to_string(i), &list->transform());
         item->SetLayer(list->layer());

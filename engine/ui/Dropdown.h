@@ -34,6 +34,9 @@ public:
     void SetCaptionText(Text* t);
     // Writes the chosen option's text into the caption ("" when there are no options).
     void RefreshShownValue();
+    // Font size of the option texts of the open list; 0 (the default) takes the caption's.
+    int itemFontSize() const { return itemFontSize_; }
+    void SetItemFontSize(int size) { itemFontSize_ = size < 0 ? 0 : size; }
 
     // The open list: "Dropdown List" under the root canvas, one child "Item <i>" (a button with a
     // "Text") per option; nullptr while closed.
@@ -52,6 +55,7 @@ private:
 
     std::vector<std::string> options_;
     int value_ = 0;
+    int itemFontSize_ = 0;
     ObjectRef<Text> caption_;
     UiEvent<int> onValueChanged_;
     ObjectRef<GameObject> list_;

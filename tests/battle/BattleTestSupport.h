@@ -70,7 +70,7 @@ protected:
         ThirdPart::Utility::ObjectPool::ResetStatics();
         ThirdPart::Utility::TimerManager::ResetStatics();
         Zarn::ZarnBase::ResetForTests();
-        Zarn::UI::PopupTip::ClearRequests();
+        Zarn::UI::PopupTip::HideTip();
         Zarn::Uti::MyLog::SetEnabled(false);
         Zarn::SetSaveFile({});
         Engine::Log::SetQuiet(false);

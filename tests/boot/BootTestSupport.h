@@ -113,7 +113,7 @@ protected:
         ThirdPart::Utility::ObjectPool::ResetStatics();
         Zarn::ZarnBase::ResetForTests();
         Zarn::InitTrace::SetObserver({});
-        Zarn::UI::PopupTip::ClearRequests();
+        Zarn::UI::PopupTip::HideTip();
         Zarn::Uti::MyLog::SetEnabled(false);
         Engine::Log::SetQuiet(false);
         saveHome.reset();

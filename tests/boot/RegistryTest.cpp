@@ -106,13 +106,13 @@ TEST_F(GameSystemTest, PauseAndContinueSetTheTimeScale) {
 
 TEST_F(GameSystemTest, TipsRecordTheLocalisedTextWithBackground) {
     Game().TipDeveloping();
-    EXPECT_EQ(Zarn::UI::PopupTip::LastRequest().text, "功能开发中");
-    EXPECT_TRUE(Zarn::UI::PopupTip::LastRequest().hasBg);
+    EXPECT_EQ(Zarn::UI::PopupTip::TipStrQueue().back(), "功能开发中");
+    EXPECT_TRUE(Zarn::UI::PopupTip::TipHasBgQueue().back());
     Game().SetLanguage(LangType::English);
     Game().TipCanNotUse();
-    EXPECT_EQ(Zarn::UI::PopupTip::LastRequest().text, "Cannot be used");
-    EXPECT_TRUE(Zarn::UI::PopupTip::LastRequest().hasBg);
-    EXPECT_EQ(Zarn::UI::PopupTip::RequestCount(), 2);
+    EXPECT_EQ(Zarn::UI::PopupTip::TipStrQueue().back(), "Cannot be used");
+    EXPECT_TRUE(Zarn::UI::PopupTip::TipHasBgQueue().back());
+    EXPECT_EQ(Zarn::UI::PopupTip::Task(), 2);
 }
 
 TEST_F(GameSystemTest, BattleAttributesComposeTheTwoSystems) {

@@ -18,6 +18,11 @@ protected:
         WriteText(dir.path() / "AssetRaw/UI/icon_gold.png", std::string("\x89PNG\r\n\x1a\n", 8));
         WriteText(dir.path() / "AssetRaw/Actor/Hero_01.prefab",
                   R"({"name":"Hero_01","children":[{"name":"Body"}]})");
+        WriteText(dir.path() / "AssetRaw/UI/Sign.prefab",
+                  R"({"rectTransform":{},"children":[{"name":"Label"}]})");
+        WriteText(dir.path() / "AssetRaw/Scene/Arena.scene",
+                  R"({"children":[{"name":"Stage"},{"prefab":"Sign","name":"Board"}]})");
+        WriteText(dir.path() / "AssetRaw/Scene/Broken.scene", R"({"children":[{"prefab":"Nowhere"}]})");
         Engine::AssetPackage& p = Engine::AssetSystem::CreatePackage("DefaultPackage");
         p.AttachTo(world);
         auto op = p.InitializeEditorSimulate({dir.path()});
@@ -131,4 +136,31 @@ TEST_F(ResourcesSysTest, OverlappingSpriteLoadsFillBothImagesAndCacheTheFirst) {
     res->SetImageAsync(imgC, "icon_gold");
     EXPECT_EQ(imgC->sprite(), "icon_gold");
     EXPECT_EQ(sys->CachedSprite("icon_gold"), cached);
+}
+
+TEST_F(ResourcesSysTest, LoadReplacesTheSceneOnceTheNamedSceneHasLoaded) {
+    Zarn::Uti::MyLog::SetEnabled(true); // the end line goes to the game's own log
+    world.CreateObject("Old")->AddComponent<Engine::Component>();
+    LogCapture log;
+    const Engine::AssetHandle handle = ResourcesSys::Load("Arena");
+    ASSERT_TRUE(handle.IsValid());
+    EXPECT_NE(world.Find("Old"), nullptr) << "the scene changes once the load completes";
+    world.StepFrames(2);
+    EXPECT_EQ(world.Find("Old"), nullptr);
+    ASSERT_NE(world.Find("Stage"), nullptr);
+    EXPECT_NE(world.Find("Board/Label"), nullptr) << "with the templates the scene places";
+    EXPECT_EQ(log.Count("Scene name is Arena"), 1);
+
+    // A name that is no scene, a scene that does not build, a name the package lacks: the scene
+    // stays as it is.
+    ResourcesSys::Load("Hero_01");
+    ResourcesSys::Load("Broken");
+    ResourcesSys::Load("Nowhere");
+    world.StepFrames(2);
+    EXPECT_NE(world.Find("Stage"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Hero_01 is not a scene"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "Broken.scene: /children/0/prefab: cannot place the template \"Nowhere\""),
+        1);
+    EXPECT_EQ(log.Count("Scene name is"), 1);
 }

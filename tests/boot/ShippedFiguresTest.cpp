@@ -22,6 +22,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -75,19 +77,34 @@ const Engine::SkeletonPose& PoseAt(Engine::SkeletonAnimation& s, std::string_vie
 TEST_F(ShippedFiguresTest, EveryShippedTemplateParsesAndInstantiates) {
     int count = 0;
     Engine::LogCapture capture;
+    // Templates that panels place come from the same folder, by name.
+    std::map<std::string, fs::path, std::less<>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kRaw)) {
+        if (entry.path().extension() == ".prefab") {
+            files.emplace(entry.path().stem().string(), entry.path());
+        }
+    }
+    const Engine::TemplateResolver placed = Engine::PrefabTemplate::ResolverFrom(
+        [&files](std::string_view name, std::string*) -> std::optional<std::string> {
+            auto it = files.find(name);
+            return it != files.end() ? std::optional<std::string>(ReadFile(it->second)) : std::nullopt;
+        });
     for (const auto& entry : fs::recursive_directory_iterator(kRaw)) {
         if (entry.path().extension() != ".prefab") {
             continue;
         }
         ++count;
         std::string error;
-        Engine::PrefabPtr p = Engine::PrefabTemplate::Load(entry.path(), &error);
+        Engine::PrefabPtr p = Engine::PrefabTemplate::Parse(entry.path().stem().string(),
+                                                            ReadFile(entry.path()), &error, placed);
         ASSERT_NE(p, nullptr) << error;
         GameObject* go = p->Instantiate(*world);
         ASSERT_NE(go, nullptr) << entry.path();
         EXPECT_EQ(go->name(), entry.path().stem().string());
     }
-    EXPECT_EQ(count, 114) << "20 heroes, 20 dolls, 20 portraits, 23 effects, 30 pooled pieces, the claw machine";
+    EXPECT_EQ(count, 134)
+        << "20 heroes, 20 dolls, 20 portraits, 23 effects, 30 pooled pieces, 21 panels (the claw "
+           "machine's among them)";
     world->StepFrames(2);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, ""), 0);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "skeleton"), 0) << "every figure found its data";

@@ -5,6 +5,7 @@
 #include "config/ContentPackage.h"
 
 #include <string>
+#include <vector>
 
 using namespace BootTest;
 
@@ -14,7 +15,9 @@ TEST(TemplateCheck, EveryShippedTemplateParsesAndInstantiates) {
     cfg::ValidationReport report;
     cfg::CheckTemplates(package, report);
     EXPECT_TRUE(report.Passed()) << report.violations.front().ToString();
-    EXPECT_EQ(report.templatesChecked, static_cast<int>(package.TemplateNames().size()));
+    EXPECT_EQ(report.templatesChecked,
+              static_cast<int>(package.TemplateNames().size() + package.SceneNames().size()));
+    EXPECT_EQ(package.SceneNames(), std::vector<std::string>{"GameScene"});
     EXPECT_GE(report.templatesChecked, 100);
     ASSERT_EQ(report.rules.size(), 1u);
     EXPECT_EQ(report.rules[0].name, "templates parse and instantiate");
@@ -37,5 +40,25 @@ TEST(TemplateCheck, GameComponentsAndTheirFieldsAreKnownOnceRegistered) {
     ASSERT_EQ(report.violations.size(), 1u);
     EXPECT_EQ(report.violations[0].table, "Typo.prefab");
     EXPECT_NE(report.violations[0].message.find("unknown field \"kee\" of LocalText"), std::string::npos)
+        << report.violations[0].message;
+}
+
+TEST(TemplateCheck, ScenesAndTheTemplatesTheyPlaceAreChecked) {
+    Zarn::RegisterGameComponents();
+    Engine::Log::SetQuiet(true);
+    TempDir dir;
+    WriteText(dir.path() / "UI/Sign.prefab", R"({"rectTransform":{},"components":[{"type":"Text"}]})");
+    WriteText(dir.path() / "UI/Board.prefab", R"({"children":[{"prefab":"Sign","name":"Left"}]})");
+    WriteText(dir.path() / "Scene/Town.scene",
+              R"({"children":[{"name":"Square","children":[{"prefab":"Board"}]}]})");
+    WriteText(dir.path() / "Scene/Ruin.scene", R"({"children":[{"prefab":"Castle"}]})");
+    const cfg::ContentPackage package(dir.path());
+    cfg::ValidationReport report;
+    cfg::CheckTemplates(package, report);
+    Engine::Log::SetQuiet(false);
+    EXPECT_EQ(report.templatesChecked, 3) << "two templates and a scene";
+    ASSERT_EQ(report.violations.size(), 1u);
+    EXPECT_EQ(report.violations[0].table, "Ruin.scene");
+    EXPECT_NE(report.violations[0].message.find("cannot place the template \"Castle\""), std::string::npos)
         << report.violations[0].message;
 }

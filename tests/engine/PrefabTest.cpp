@@ -39,6 +39,7 @@ public:
     std::vector<std::string> names;
     std::vector<float> weights;
     ObjectRef<GameObject> target;
+    std::vector<GameObject*> targets;
     Mood mood = Mood::Calm;
 
     bool awakeSawTarget = false;
@@ -88,6 +89,9 @@ void RegisterProbe() {
             .Enum(
                 "mood", [](PrefabProbe& p, int v) { p.mood = static_cast<Mood>(v); },
                 [](const PrefabProbe& p) { return static_cast<int>(p.mood); })
+            .RefList(
+                "targets", [](PrefabProbe& p, const std::vector<GameObject*>& v) { p.targets = v; },
+                [](const PrefabProbe& p) { return p.targets; })
             .Build());
 }
 
@@ -531,7 +535,7 @@ TEST_F(PrefabTest, RegistryKeepsFirstRegistrationAndEngineRegistrationIsIdempote
     const ComponentType* first = ComponentRegistry::Find("PrefabProbe");
     EXPECT_FALSE(ComponentRegistry::Register(ComponentTypeBuilder<PrefabProbe>("PrefabProbe").Build()));
     EXPECT_EQ(ComponentRegistry::Find("PrefabProbe"), first);
-    EXPECT_EQ(first->fields.size(), 12u) << "enabled and the eleven probe fields";
+    EXPECT_EQ(first->fields.size(), 13u) << "enabled and the twelve probe fields";
     EXPECT_EQ(ComponentRegistry::Find("Nope"), nullptr);
 }
 
@@ -549,5 +553,176 @@ TEST_F(PrefabTest, ShippedAssetNamesAreUnique) {
         const std::string stem = entry.path().stem().string();
         const auto [it, fresh] = seen.emplace(stem, entry.path().string());
         EXPECT_TRUE(fresh) << stem << ": " << it->second << " and " << entry.path();
+    }
+}
+
+// ---- placed templates and scenes ----
+
+namespace {
+
+// Templates by name for the parses of one test; unknown names say so.
+struct Library {
+    std::map<std::string, std::string, std::less<>> texts;
+    TemplateResolver Resolver() {
+        return PrefabTemplate::ResolverFrom(
+            [this](std::string_view name, std::string* error) -> std::optional<std::string> {
+                auto it = texts.find(name);
+                if (it == texts.end()) {
+                    *error = "no template of that name";
+                    return std::nullopt;
+                }
+                return it->second;
+            });
+    }
+};
+
+constexpr const char* kPanelTemplate = R"({
+  "rectTransform": {"position": [0, 0, 0], "size": [1080, 1920]},
+  "components": [{"type": "PrefabProbe", "fields": {"label": "panel", "target": "Ok"}}],
+  "children": [{"name": "Title", "rectTransform": {"position": [0, 800, 0]}},
+               {"name": "Ok", "rectTransform": {"position": [0, -700, 0], "size": [300, 120]}}]
+})";
+
+} // namespace
+
+TEST_F(PrefabTest, PlacedTemplateTakesTheNodesOwnKeysOnTop) {
+    Library lib;
+    lib.texts["Panel"] = kPanelTemplate;
+    std::string error;
+    PrefabPtr root = PrefabTemplate::Parse("Root", R"({
+      "rectTransform": {"size": [1080, 1920]},
+      "children": [
+        {"prefab": "Panel"},
+        {"prefab": "Panel", "name": "Other", "active": false, "rectTransform": {"position": [0, 40, 0]},
+         "components": [{"type": "Image"}], "children": [{"name": "Extra"}]}
+      ]})",
+                                           &error, lib.Resolver());
+    ASSERT_NE(root, nullptr) << error;
+    GameObject* go = root->Instantiate(world);
+    ASSERT_EQ(go->transform().childCount(), 2);
+    GameObject* plain = go->transform().GetChild(0)->gameObject();
+    GameObject* other = go->transform().GetChild(1)->gameObject();
+    EXPECT_EQ(plain->name(), "Panel") << "the template's name when the node gives none";
+    EXPECT_EQ(other->name(), "Other");
+    EXPECT_TRUE(plain->activeSelf());
+    EXPECT_FALSE(other->activeSelf());
+    // One number moves it; the rest of the root's placement stays the template's.
+    EXPECT_EQ(other->rectTransform()->localPosition(), (Vec3{0, 40, 0}));
+    EXPECT_EQ(other->rectTransform()->sizeDelta(), (Vec2{1080, 1920}));
+    // The template's children come first, the node's own after them.
+    ASSERT_EQ(other->transform().childCount(), 3);
+    EXPECT_EQ(other->transform().GetChild(2)->gameObject()->name(), "Extra");
+    EXPECT_NE(other->GetComponent<Image>(), nullptr);
+    // References inside a placed template point into its own copy.
+    auto* p0 = plain->GetComponent<PrefabProbe>();
+    auto* p1 = other->GetComponent<PrefabProbe>();
+    ASSERT_NE(p0, nullptr);
+    ASSERT_NE(p1, nullptr);
+    EXPECT_EQ(p0->target.Get(), plain->transform().Find("Ok")->gameObject());
+    EXPECT_EQ(p1->target.Get(), other->transform().Find("Ok")->gameObject());
+}
+
+TEST_F(PrefabTest, PlacingFailsWithAMessageThatNamesTheTemplate) {
+    Library lib;
+    lib.texts["Self"] = R"({"children": [{"prefab": "Self"}]})";
+    lib.texts["Plain"] = R"({"transform": {"position": [1, 2, 3]}})";
+    struct Case {
+        const char* json;
+        bool withResolver;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"children": [{"prefab": "Panel"}]})", false,
+         "Root.prefab: /children/0/prefab: cannot place the template \"Panel\": templates are not available "
+         "here"},
+        {R"({"children": [{"prefab": "Missing"}]})", true,
+         "Root.prefab: /children/0/prefab: cannot place the template \"Missing\": no template of that name"},
+        {R"({"children": [{"prefab": 7}]})", true,
+         "Root.prefab: /children/0/prefab: expected a string, found"},
+        {R"({"children": [{"prefab": "Plain", "rectTransform": {"size": [1, 1]}}]})", true,
+         "Root.prefab: /children/0/rectTransform: the placed template's root is no interface element"},
+        {R"({"children": [{"prefab": "Self"}]})", true, "nest more than 8 deep"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        TemplateResolver resolver = c.withResolver ? lib.Resolver() : TemplateResolver{};
+        EXPECT_EQ(PrefabTemplate::Parse("Root", c.json, &error, resolver), nullptr) << c.json;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.json << "\n" << error;
+    }
+}
+
+TEST_F(PrefabTest, ReferencesStepUpWithDotDot) {
+    PrefabPtr ok = MustParse("Root", R"({
+      "children": [{"name": "Camera"},
+                   {"name": "Canvas", "components": [{"type": "PrefabProbe", "fields": {"target": "../Camera"}}]}]})");
+    ASSERT_NE(ok, nullptr);
+    GameObject* go = ok->Instantiate(world);
+    EXPECT_EQ(go->transform().Find("Canvas")->gameObject()->GetComponent<PrefabProbe>()->target.Get(),
+              go->transform().Find("Camera")->gameObject());
+    // Above the template's root there is nothing to name.
+    for (const char* bad : {R"({"components": [{"type": "PrefabProbe", "fields": {"target": ".."}}]})",
+                            R"({"children": [{"name": "A", "components": [{"type": "PrefabProbe",
+                                 "fields": {"target": "../../A"}}]}]})"}) {
+        std::string error;
+        EXPECT_EQ(PrefabTemplate::Parse("Bad", bad, &error), nullptr) << bad;
+        EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    }
+}
+
+TEST_F(PrefabTest, SceneMakesItsChildrenTopLevelObjectsSwitchedOnInOrder) {
+    Library lib;
+    lib.texts["Panel"] = kPanelTemplate;
+    std::string error;
+    PrefabPtr scene = PrefabTemplate::ParseScene("GameScene", R"({
+      "children": [
+        {"name": "First", "components": [{"type": "PrefabProbe", "fields": {"label": "first", "target": "../Second"}}]},
+        {"name": "Second", "components": [{"type": "PrefabProbe", "fields": {"label": "second"}}]},
+        {"name": "Off", "active": false},
+        {"name": "UI", "rectTransform": {}, "children": [{"prefab": "Panel"}]}
+      ]})",
+                                                 &error, lib.Resolver());
+    ASSERT_NE(scene, nullptr) << error;
+    const size_t before = world.Roots().size();
+    std::vector<GameObject*> tops = scene->InstantiateScene(world);
+    ASSERT_EQ(tops.size(), 4u);
+    EXPECT_EQ(world.Roots().size(), before + 4) << "the scene's root is not an object";
+    EXPECT_EQ(world.Find("First"), tops[0]);
+    EXPECT_EQ(world.Find("UI/Panel/Ok")->name(), "Ok");
+    EXPECT_EQ(world.Find("GameScene"), nullptr);
+    EXPECT_FALSE(tops[2]->activeSelf());
+    // Every object of the scene exists when the first one wakes: references between top-level
+    // objects are set before anything is switched on.
+    auto* first = tops[0]->GetComponent<PrefabProbe>();
+    EXPECT_TRUE(first->awakeSawTarget);
+    EXPECT_EQ(first->target.Get(), tops[1]);
+
+    EXPECT_EQ(PrefabTemplate::ParseScene("Bad", R"({"components": [{"type": "Image"}]})", &error), nullptr);
+    EXPECT_EQ(error, "Bad.scene: /components: the root stands for the scene and holds no components");
+    EXPECT_EQ(PrefabTemplate::ParseScene("Bad.scene", R"({"children": 3})", &error), nullptr);
+    EXPECT_EQ(error.rfind("Bad.scene: /children: ", 0), 0u) << error;
+}
+
+TEST_F(PrefabTest, ReferenceListsNameObjectsInOrder) {
+    Library lib;
+    lib.texts["Tab"] = R"({"rectTransform": {}, "children": [{"name": "Text", "rectTransform": {}}]})";
+    std::string error;
+    PrefabPtr p = PrefabTemplate::Parse("Tabs", R"({
+      "components": [{"type": "PrefabProbe", "fields": {"targets": ["Tab1", null, "Tab0/Text", ""]}}],
+      "children": [{"prefab": "Tab", "name": "Tab0"}, {"prefab": "Tab", "name": "Tab1"}]})",
+                                        &error, lib.Resolver());
+    ASSERT_NE(p, nullptr) << error;
+    GameObject* go = p->Instantiate(world);
+    const auto& t = go->GetComponent<PrefabProbe>()->targets;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0], go->transform().Find("Tab1")->gameObject());
+    EXPECT_EQ(t[1], nullptr);
+    EXPECT_EQ(t[2], go->transform().Find("Tab0/Text")->gameObject());
+    EXPECT_EQ(t[3], go);
+    for (const char* bad :
+         {R"({"components": [{"type": "PrefabProbe", "fields": {"targets": "A"}}]})",
+          R"({"components": [{"type": "PrefabProbe", "fields": {"targets": [3]}}]})",
+          R"({"components": [{"type": "PrefabProbe", "fields": {"targets": ["Nope"]}}]})"}) {
+        EXPECT_EQ(PrefabTemplate::Parse("Bad", bad, &error), nullptr) << bad;
+        EXPECT_NE(error.find("/fields/targets"), std::string::npos) << error;
     }
 }

@@ -101,3 +101,24 @@ TEST(Tween, TimeScaleTweenRunsOnRealTime) {
     world.StepFrames(10);
     EXPECT_FLOAT_EQ(world.timeScale(), 0.2f);
 }
+
+// A finished tween's slot goes to the next tween at once; the next one still runs at its own pace,
+// whether it is started by the completion callback or right after a kill.
+TEST(Tween, ATweenThatTakesAFreedSlotRunsOncePerFrame) {
+    World world(std::make_unique<FixedStepClock>(0.1f));
+    GameObject* obj = world.CreateObject("o");
+    float second = 0.f;
+    Tweens::DoValue(0.f, 1.f, 0.5f, [](float) {}).OnComplete([&] {
+        Tweens::DoValue(0.f, 1.f, 1.f, [&](float v) { second = v; }).SetEase(Ease::Linear);
+    });
+    world.StepFrames(5); // the first ends here and starts the second
+    world.StepFrames(5);
+    EXPECT_NEAR(second, 0.5f, 1e-4f) << "half of one second after five frames of 0.1 s";
+
+    float third = 0.f;
+    Tween killed = Tweens::DoLocalMoveX(obj->transform(), 5.f, 1.f);
+    killed.Kill();
+    Tweens::DoValue(0.f, 1.f, 1.f, [&](float v) { third = v; }).SetEase(Ease::Linear);
+    world.StepFrames(3);
+    EXPECT_NEAR(third, 0.3f, 1e-4f);
+}

@@ -56,10 +56,10 @@ TEST_F(DevelopTest, APlainLevelUpWithExactlyThePriceLeavesNothingAndTipsTheGain)
     EXPECT_EQ(Inventory().GetCoinNum(), 0);
     EXPECT_TRUE(Inventory().ItemInPkg().empty());
     // Base (atk, def, hp) of quality 2: level 1 (5, 7, 400), level 2 (7, 3, 401).
-    EXPECT_EQ(Zarn::UI::PopupTip::LastRequest().text,
+    EXPECT_EQ(Zarn::UI::PopupTip::TipStrQueue().back(),
               "<color=#75EC5F>attr103+1</color>\n<color=#75EC5F>attr101+2</color>\n<color=#CE0000>attr102-4</"
               "color>");
-    EXPECT_FALSE(Zarn::UI::PopupTip::LastRequest().hasBg);
+    EXPECT_FALSE(Zarn::UI::PopupTip::TipHasBgQueue().back());
 
     // The next step is a coin short: nothing is paid and the missing-resources tip shows.
     Give(kCardExp, 30);
@@ -68,8 +68,8 @@ TEST_F(DevelopTest, APlainLevelUpWithExactlyThePriceLeavesNothingAndTipsTheGain)
     EXPECT_EQ(card->Level, 2);
     EXPECT_EQ(Units(kCardExp), 30);
     EXPECT_EQ(Units(kCoin), 49);
-    EXPECT_EQ(Zarn::UI::PopupTip::LastRequest().text, "Coins not enough!");
-    EXPECT_TRUE(Zarn::UI::PopupTip::LastRequest().hasBg);
+    EXPECT_EQ(Zarn::UI::PopupTip::TipStrQueue().back(), "Coins not enough!");
+    EXPECT_TRUE(Zarn::UI::PopupTip::TipHasBgQueue().back());
 }
 
 TEST_F(DevelopTest, TheShortfallTextNamesCoinsThenExperience) {
@@ -231,7 +231,7 @@ TEST_F(DevelopTest, AnEvolutionAtStoredLevel100OfAnInitialQuality2Card) {
 
     EXPECT_TRUE(Develop().ChooseGrowthMat(CardSlot(slots, copy1)));
     EXPECT_FALSE(Develop().ConfirmGrowth()) << "one copy of two";
-    EXPECT_EQ(Zarn::UI::PopupTip::LastRequest().text, "Not enough materials");
+    EXPECT_EQ(Zarn::UI::PopupTip::TipStrQueue().back(), "Not enough materials");
     EXPECT_EQ(card->Level, 100);
     EXPECT_TRUE(Develop().ChooseGrowthMat(CardSlot(slots, copy2)));
     EXPECT_TRUE(Develop().ConfirmGrowth());
@@ -260,5 +260,5 @@ TEST_F(DevelopTest, TheUpgradeButtonDoesNothingWhereNoStepIsDue) {
     Select(OwnCard(1001, 2, 7));
     EXPECT_EQ(Develop().OnClickUpgrade(), UpgradeStep::Nothing);
     EXPECT_TRUE(log.Contains("card 1001 at stored level 7 has no level-up row (1 rows)"));
-    EXPECT_EQ(Zarn::UI::PopupTip::RequestCount(), 0);
+    EXPECT_EQ(Zarn::UI::PopupTip::Task(), 0);
 }

@@ -138,7 +138,7 @@ class GrowthFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetQuiet(true);
-        Zarn::UI::PopupTip::ClearRequests();
+        Zarn::UI::PopupTip::HideTip();
         UseRegistrations([this](ZarnBase& reg) {
             reg.RegisterModel<IAccountData>(std::make_unique<AccountData>());
             reg.RegisterModel<ICharacterData>(std::make_unique<CharacterData>());
@@ -173,7 +173,7 @@ protected:
     }
     void TearDown() override {
         DropRegistrations();
-        Zarn::UI::PopupTip::ClearRequests();
+        Zarn::UI::PopupTip::HideTip();
         Engine::Log::SetQuiet(false);
     }
 

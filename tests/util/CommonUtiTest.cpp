@@ -1,9 +1,12 @@
 #include "util/CommonUti.h"
 
 #include "engine/World.h"
+#include "engine/ui/Slider.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,4 +113,51 @@ TEST(CommonUti, ShowAllObjSwitchesOnEveryObjectThatIsOff) {
     EXPECT_TRUE(child->activeSelf());
     EXPECT_FALSE(child->activeInHierarchy()); // its parent was not in the list
     EXPECT_FALSE(parentOff->activeSelf());
+}
+
+// The experience bar fills once per level gained and ends at the new level's share, on real time.
+TEST(CommonUti, SliderAniFillsOncePerLevelThenTheShare) {
+    struct Case {
+        int levels;
+        float percent;
+        float aniTime;
+        float start;
+        std::vector<float> ends; // the bar at the end of each segment
+    };
+    const Case cases[] = {
+        {0, 0.4f, 0.3f, 0.1f, {0.4f}},
+        {1, 0.25f, 0.6f, 0.5f, {1.f, 0.25f}},
+        {2, 0.5f, 0.6f, 0.2f, {1.f, 1.f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        Engine::World world(std::make_unique<Engine::FixedStepClock>(0.01f));
+        world.SetTimeScale(0.f); // a paused game: the bar still moves
+        Engine::GameObject* go = world.CreateUIObject("Exp");
+        auto* slider = go->AddComponent<Engine::Slider>();
+        slider->SetValue(c.start);
+        CommonUti::SliderAni(*slider, c.levels, c.percent, c.aniTime);
+        const int frames =
+            static_cast<int>(std::lround(c.aniTime / static_cast<float>(c.levels + 1) / 0.01f));
+        float from = c.start;
+        for (size_t i = 0; i < c.ends.size(); ++i) {
+            // Half-way through a segment the bar is between its start and its end; a frame before
+            // the end it is all but there.
+            world.StepFrames(frames / 2);
+            EXPECT_GT(slider->value(), from + 0.05f) << c.levels << " segment " << i;
+            EXPECT_LT(slider->value(), c.ends[i] - 0.05f) << c.levels << " segment " << i;
+            world.StepFrames(frames - frames / 2 - 1);
+            EXPECT_NEAR(slider->value(), c.ends[i], 0.01f) << c.levels << " segment " << i;
+            world.StepFrames(1);
+            from = 0.f; // every later segment starts from an empty bar
+        }
+        world.StepFrames(30);
+        EXPECT_NEAR(slider->value(), c.percent, 1e-4f) << "and stays there";
+    }
+    // Fewer than no levels: nothing moves.
+    Engine::World world;
+    auto* slider = world.CreateUIObject("Exp")->AddComponent<Engine::Slider>();
+    slider->SetValue(0.3f);
+    CommonUti::SliderAni(*slider, -1, 0.9f, 0.2f);
+    world.StepFrames(30);
+    EXPECT_FLOAT_EQ(slider->value(), 0.3f);
 }

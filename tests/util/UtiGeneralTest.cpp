@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
 #include "util/MyLog.h"
 
 #include <gtest/gtest.h>
@@ -552,4 +554,45 @@ TEST(UtiGeneral, DoLocalMoveTweensTheLocalPosition) {
         EXPECT_EQ(x, std::round(x)) << "frame " << i;
     }
     EXPECT_EQ(snapped->transform().localPosition().x, 3.f);
+}
+
+// ---- drop-down lists ----
+
+TEST(UtiGeneral, DropDownOperations) {
+    Engine::World world;
+    Engine::GameObject* go = world.CreateUIObject("Language");
+    auto* dropdown = go->AddComponent<Engine::Dropdown>();
+    Engine::GameObject* label = world.CreateUIObject("Label", &go->transform());
+    auto* caption = label->AddComponent<Engine::Text>();
+    dropdown->SetCaptionText(caption);
+    {
+        // An empty list is refused with the warning; nothing changes.
+        Engine::LogCapture capture;
+        UtiGeneral::SetDropDownItemValue(*dropdown, 2);
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "下拉列表为空，请检查"), 1);
+        EXPECT_EQ(dropdown->value(), 0);
+    }
+    UtiGeneral::AddDropDownOption(*dropdown, "中文");
+    UtiGeneral::AddDropDownOption(*dropdown, "English");
+    UtiGeneral::AddDropDownOption(*dropdown, "ไทย");
+    EXPECT_EQ(dropdown->options(), (std::vector<std::string>{"中文", "English", "ไทย"}));
+    // Indexes outside the options are clamped, and the caption shows the choice.
+    const std::pair<int, int> cases[] = {{1, 1}, {7, 2}, {-4, 0}, {2, 2}};
+    for (auto [index, chosen] : cases) {
+        UtiGeneral::SetDropDownItemValue(*dropdown, index);
+        EXPECT_EQ(dropdown->value(), chosen) << index;
+        EXPECT_EQ(caption->text(), dropdown->options()[static_cast<size_t>(chosen)]) << index;
+    }
+    UtiGeneral::SetDropDownCaptionFontSize(*dropdown, 30);
+    EXPECT_EQ(caption->fontSize(), 30);
+    UtiGeneral::SetDropDownItemFontSize(*dropdown, 22);
+    EXPECT_EQ(dropdown->itemFontSize(), 22);
+
+    UtiGeneral::RemoveDropDownOption(*dropdown, 3); // no such option
+    UtiGeneral::RemoveDropDownOption(*dropdown, -1);
+    EXPECT_EQ(dropdown->options().size(), 3u);
+    UtiGeneral::RemoveDropDownOption(*dropdown, 0);
+    EXPECT_EQ(dropdown->options(), (std::vector<std::string>{"English", "ไทย"}));
+    UtiGeneral::ClearDropDownOptions(*dropdown);
+    EXPECT_TRUE(dropdown->options().empty());
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the templates (.prefab) of the shipped package and the skeleton data of its figures.
+"""Writes the templates (.prefab) of the shipped package, the skeleton data of its figures, the panel
+templates and the game's scene (panels.py).
 
 The names come from core/AssetNames.h, so the templates cannot drift from the lists the start-up
 asks for; the heroes' data (careers, animation lengths, combatant values) from tools/herodata.py,
@@ -24,6 +25,7 @@ sys.path.insert(0, str(ROOT / "tools" / "prefabgen"))
 
 import figures  # noqa: E402
 import herodata  # noqa: E402
+import panels  # noqa: E402
 
 UI_LAYER = 5
 
@@ -41,7 +43,7 @@ def read_names():
     if not m:
         sys.exit(f"prefabgen: effect_prefabArr not found in {NAMES_HEADER}")
     effects = re.findall(r'"([^"]*)"', m.group(1))
-    return macro("ZARN_HERO_NAMES"), macro("ZARN_DYNAMIC_SPAWN_NAMES"), effects
+    return macro("ZARN_HERO_NAMES"), macro("ZARN_DYNAMIC_SPAWN_NAMES"), effects, macro("ZARN_PANEL_NAMES")
 
 
 # ---- building blocks ----
@@ -312,7 +314,7 @@ def doll_machine():
     button = ui("BtnCatch", size=(220, 220), position=(360, -1010, 0),
                 components=[image("btn_catch"), comp("Button")],
                 children=[ui("Text", size=(200, 80), components=[text("Catch", size=44)])])
-    return ui("DollMachinePanel", size=(1080, 1920), components=[grapple], children=[
+    return ui("DollMachinePanel", size=(1080, 1920), components=[comp("PanelBase", panelType=1), grapple], children=[
         ui("Track", size=(1280, 60), position=(0, -880, 0), components=[image("belt", color="#505050")]),
         ui("Dolls", size=(10, 10)),
         claw,
@@ -368,7 +370,7 @@ def widget(name):
 
 
 def templates():
-    heroes, dynamic, effects = read_names()
+    heroes, dynamic, effects, panel_names = read_names()
     if heroes != [h[0] for h in herodata.HEROES] or effects != herodata.EFFECTS:
         sys.exit("prefabgen: tools/herodata.py lists other heroes or effects than core/AssetNames.h")
     out = {}
@@ -383,7 +385,8 @@ def templates():
         out[f"Actor/Effect/{name}.prefab"] = effect(name)
     for name in dynamic:
         out[f"UI/Widget/{name}.prefab"] = widget(name)
-    out["UI/Panel/DollMachinePanel.prefab"] = doll_machine()
+    # The claw machine's screen is a panel of its own (a frame carrying the machine).
+    out.update(panels.templates(panel_names, {"DollMachinePanel": doll_machine()}))
     return out
 
 

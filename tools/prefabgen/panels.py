@@ -1,0 +1,687 @@
+"""The game's scene and its panel templates: one template per member of PanelEnum (named exactly
+like it), placed under the interface root's `design` container by the scene "GameScene".
+
+Everything a designer moves is one number here: an element's position is its `pos` (canvas units
+from its parent's middle, y up, on the 1080 x 1920 portrait reference), its size its `size`.
+Run prefabgen.py after a change; the written templates and the scene say the same numbers.
+
+A panel whose screen is not built yet is an honest frame: its title and the elements its screen
+names, carried by the plain PanelBase component and wired to nothing.
+"""
+
+UI = 5
+
+# Colours of the placeholder look.
+SCREEN = "#1B2233"
+WINDOW = "#2A3550"
+MASK = "#000000A6"
+STRIP = "#222B40"
+INK = "#EEF2FF"
+DIM = "#A6B0C8"
+GOLD = "#FFD36B"
+RED = "#FF6A5C"
+GREEN = "#7BE07B"
+
+# Text alignment (TextAnchor): 3 middle left, 4 middle centre, 5 middle right.
+LEFT, CENTRE, RIGHT = 3, 4, 5
+
+POPUP, COMMON = 2, 1  # PanelType of the screens and the popups
+
+
+# ---- building blocks ----
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def el(name, pos=(0, 0), size=(100, 100), comps=(), kids=(), active=True, stretch=False, anchor=None,
+       pivot=None):
+    """An interface element. stretch: fills its parent (size is then the margin, usually 0)."""
+    rect = {}
+    if pos != (0, 0):
+        rect["position"] = [pos[0], pos[1], 0]
+    rect["size"] = [0, 0] if stretch else list(size)
+    if stretch:
+        rect["anchorMin"] = [0, 0]
+        rect["anchorMax"] = [1, 1]
+    elif anchor:
+        rect["anchorMin"] = list(anchor)
+        rect["anchorMax"] = list(anchor)
+    if pivot:
+        rect["pivot"] = list(pivot)
+    node = {"name": name, "layer": UI, "rectTransform": rect}
+    if not active:
+        node["active"] = False
+    if comps:
+        node["components"] = list(comps)
+    if kids:
+        node["children"] = list(kids)
+    return node
+
+
+def placed(template, name=None, pos=None, active=True):
+    """Another template of the package, placed here."""
+    node = {"prefab": template}
+    if name:
+        node["name"] = name
+    if pos is not None:
+        node["rectTransform"] = {"position": [pos[0], pos[1], 0]}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def image(sprite="white", color="#FFFFFF", sliced=True, raycast=True):
+    fields = {"sprite": sprite, "color": color}
+    if sliced:
+        fields["type"] = 1
+    if not raycast:
+        fields["raycastTarget"] = False
+    return comp("Image", **fields)
+
+
+def text_comps(value="", size=36, color=INK, align=CENTRE, key=None, raycast=False):
+    comps = [comp("Text", text=value, fontSize=size, color=color, alignment=align, **({} if raycast else
+                                                                                      {"raycastTarget": False}))]
+    if key:
+        comps.append(comp("LocalText", key=key))
+    return comps
+
+
+def label(name, value="", pos=(0, 0), size=(400, 60), font=36, color=INK, align=CENTRE, key=None, active=True,
+          extra=(), raycast=False):
+    return el(name, pos, size, text_comps(value, font, color, align, key, raycast) + list(extra), active=active)
+
+
+def box(name, pos=(0, 0), size=(100, 100), color=WINDOW, sprite="white", kids=(), active=True, raycast=True,
+        extra=()):
+    return el(name, pos, size, [image(sprite, color, raycast=raycast)] + list(extra), kids, active=active)
+
+
+def button(name, key=None, pos=(0, 0), size=(300, 110), sprite="btn_blue", font=36, value="", active=True,
+           kids=(), extra=()):
+    caption = label("Text", value, size=(size[0] - 24, size[1] - 12), font=font, key=key)
+    return el(name, pos, size, [image(sprite), comp("Button")] + list(extra), [caption] + list(kids),
+              active=active)
+
+
+def icon_button(name, sprite, pos=(0, 0), size=(110, 110), active=True):
+    return el(name, pos, size, [image(sprite, sliced=False), comp("Button")], active=active)
+
+
+def slider(name, pos=(0, 0), size=(600, 36), value=0.0, fill=GOLD, interactable=False, active=True):
+    return el(name, pos, size,
+              [image("bar", "#11151F"), comp("Slider", interactable=interactable, minValue=0, maxValue=1, value=value,
+                                               fillRect="Fill")],
+              [el("Fill", size=(0, 0), comps=[image("bar", fill, raycast=False)])], active=active)
+
+
+def scroll(name, pos=(0, 0), size=(900, 600), horizontal=False, content=(), cell=(180, 180), spacing=(20, 20),
+           grid=True, length=0, pad=10, extra=(), active=True):
+    """A scroll view clipped to itself. Its "Content" hangs from the view's upper left (pivot (0, 1)):
+    a vertical list is stretched across the view and `length` tall, a horizontal one stretched down it
+    and `length` wide; with grid, a grid layout arranges the content's children."""
+    rect = {"size": [0, length], "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0, 1]}
+    if horizontal:
+        rect = {"size": [length, 0], "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 1]}
+    content_node = {"name": "Content", "layer": UI, "rectTransform": rect}
+    if grid:
+        content_node["components"] = [comp("GridLayoutGroup", cellSize=list(cell), spacing=list(spacing),
+                                           paddingLeft=pad, paddingRight=pad, paddingTop=pad, paddingBottom=pad,
+                                           constraint=2 if horizontal else 0, constraintCount=1)]
+    if content:
+        content_node["children"] = list(content)
+    return el(name, pos, size,
+              [image("white", STRIP), comp("RectMask2D"),
+               comp("ScrollRect", horizontal=horizontal, vertical=not horizontal, movementType=2, content="Content")]
+              + list(extra), [content_node], active=active)
+
+
+def panel(name, component, kids, popup=False, window=(920, 1200), title_key=None, title_pos=None, backdrop=True,
+          closing_mask=False):
+    """A panel: stretched over its layer, with its component. A screen has an opaque backdrop; a popup a
+    dim mask that stops taps (a button "bgClose" when the background closes it) and a window in the
+    middle. The title sits at the top of either."""
+    children = []
+    if popup:
+        mask_comps = [image("", MASK, sliced=False)] + ([comp("Button")] if closing_mask else [])
+        children.append(el("bgClose" if closing_mask else "Mask", stretch=True, comps=mask_comps))
+        frame_kids = []
+        if title_key:
+            frame_kids.append(label("Title", pos=title_pos or (0, window[1] / 2 - 70), size=(window[0] - 80, 90),
+                                    font=52, color=GOLD, key=title_key))
+        frame_kids.extend(kids)
+        children.append(box("Window", size=window, sprite="panel_bg", kids=frame_kids))
+    else:
+        if backdrop:
+            children.append(el("Bg", stretch=True, comps=[image("", SCREEN, sliced=False)]))
+        if title_key:
+            children.append(label("Title", pos=title_pos or (0, 870), size=(900, 90), font=56, color=GOLD,
+                                  key=title_key))
+        children.extend(kids)
+    return el(name, stretch=True, comps=[component], kids=children)
+
+
+def base(panel_type):
+    return comp("PanelBase", panelType=panel_type)
+
+
+def row(prefix, count, y, width, size, make):
+    """count elements named prefix_i in a row centred at y, width apart."""
+    x0 = -(count - 1) * width / 2
+    return [make(f"{prefix}_{i}", (round(x0 + i * width), y), size, i) for i in range(count)]
+
+
+# ---- the main city and its pages ----
+
+PAGES = ["CityUI", "FieldUI", "LevelSelectUI", "HeroUI", "KnapsackUI"]
+PAGE_KEYS = ["k_page_city", "k_page_field", "k_page_stage", "k_page_hero", "k_page_bag"]
+BOTTOM = ["btnCity", "btnField", "btnStage", "btnHero", "btnBag"]
+FIELD = [("btnExplore", "k_field_explore"), ("btnCastle", "k_field_castle"), ("btnRune", "k_field_rune"),
+         ("btnSanctuary", "k_field_sanctuary"), ("btnMysteriousCrystal", "k_field_crystal"),
+         ("btnWanted", "k_field_wanted"), ("btnArena", "k_field_arena"), ("btnMagicShop", "k_field_magic_shop")]
+CITY = [("btnWeapon", "k_city_weapon"), ("btnSport", "k_city_sport"), ("btnEquip", "k_city_equip"),
+        ("btnSummon", "k_title_summon"), ("btnShop", "k_city_shop")]
+FACTIONS = 6
+CAREERS = 5
+
+
+def city_page():
+    cards = [button(n, k, size=(300, 420), sprite="btn_city", font=44) for n, k in CITY]
+    view = scroll("scrollView", (0, 150), (1000, 480), horizontal=True, content=cards, cell=(300, 420),
+                  spacing=(30, 0), length=5 * 330 + 20, pad=30)
+    refs = {n: f"scrollView/Content/{n}" for n, _ in CITY}
+    return el("CityUI", stretch=True, comps=[comp("CityUI", scrollView="scrollView", **refs)], kids=[view])
+
+
+def field_page():
+    buttons = []
+    for i, (n, k) in enumerate(FIELD):
+        x = -240 + (i % 2) * 480
+        y = 420 - (i // 2) * 250
+        buttons.append(button(n, k, (x, y), (420, 200), sprite="btn_field", font=40))
+    return el("FieldUI", stretch=True, comps=[comp("FieldUI", buttons=[n for n, _ in FIELD])], kids=buttons)
+
+
+def level_select_page():
+    map_bg = el("bgImage", size=(1000, 2600), comps=[image("stage_map_bg", "#2D4A3A", raycast=False)],
+                anchor=(0.5, 1), pivot=(0.5, 1))
+    view = scroll("scrollView", (0, -20), (1000, 1300), content=[map_bg], grid=False, length=2600)
+    view["components"][0] = image("white", STRIP, raycast=False)  # the view image ignores taps
+    view["name"] = "scrollView"
+    return el("LevelSelectUI", stretch=True, comps=[base(COMMON)], kids=[
+        label("Title", pos=(0, 690), size=(800, 80), font=48, color=GOLD, key="k_page_stage"),
+        view,
+        box("roadPicture", (0, -760), (1000, 160), "#3A3020", sprite="road_bg", raycast=False),
+    ])
+
+
+def hero_page():
+    factions = row("btnFaction", FACTIONS, 520, 130, (110, 110),
+                   lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
+    careers = row("btnCareer", CAREERS, 390, 130, (110, 110),
+                  lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
+    return el("HeroUI", stretch=True, comps=[comp("HeroUI", panelType=COMMON)], kids=[
+        label("Title", pos=(0, 690), size=(800, 80), font=48, color=GOLD, key="k_page_hero"),
+        label("txtPkgCount", "0/0", (-380, 620), (240, 60), 34, DIM, LEFT),
+        button("btnMode", "k_btn_mode", (380, 620), (240, 80), font=30),
+        button("btnAll", "k_btn_all", (-440, 520), (150, 100), sprite="btn_filter", font=30),
+        button("btnAll2", "k_btn_all", (-440, 390), (150, 100), sprite="btn_filter", font=30),
+    ] + factions + careers + [
+        scroll("grid", (0, -260), (1000, 1150), cell=(200, 312), spacing=(20, 20)),
+        button("btnAddCapacity", "k_btn_add_capacity", (380, -760), (260, 70), font=28),
+    ])
+
+
+def knapsack_page():
+    keys = ["k_bag_tab_all", "k_bag_tab_1", "k_bag_tab_3", "k_bag_tab_4", "k_bag_tab_equip"]
+    tabs = [button(f"Tab_{i}", k, size=(200, 90), sprite="btn_tab", font=32) for i, k in enumerate(keys)]
+    tab_row = scroll("Tabs", (0, 620), (1000, 110), horizontal=True, content=tabs, cell=(200, 90), spacing=(0, 0),
+                     length=5 * 200 + 10, pad=5,
+                     extra=[comp("ClassifyPaging", btnClassifyArr=[f"Content/Tab_{i}" for i in range(5)])])
+    return el("KnapsackUI", stretch=True, comps=[base(COMMON)], kids=[
+        label("Title", pos=(0, 720), size=(800, 80), font=48, color=GOLD, key="k_page_bag"),
+        tab_row,
+        scroll("Content", (0, -120), (1000, 1300), cell=(180, 180), spacing=(16, 16)),
+    ])
+
+
+def main_city_panel():
+    top = el("TopBar", (0, 880), (1080, 160), [image("white", STRIP)], [
+        el("accountHead", (-450, 0), (130, 130), [image("icon_item_1001", sliced=False)]),
+        el("LevelGroup", (-290, 0), (170, 70), kids=[label("txtLevel", "Lv.1", size=(170, 70), font=40)]),
+        el("PowerGroup", (-100, 0), (190, 70), kids=[label("txtPower", "0", size=(190, 70), font=36, color=GOLD)]),
+        el("CoinGroup", (120, 0), (220, 70), [image("white", "#161C2B")], [
+            el("Icon", (-80, 0), (60, 60), [image("icon_item_1000001", sliced=False, raycast=False)]),
+            label("txtCoin", "0", (30, 0), (150, 60), 34)]),
+        el("DiamondGroup", (370, 0), (220, 70), [image("white", "#161C2B")], [
+            el("Icon", (-80, 0), (60, 60), [image("icon_item_1000002", sliced=False, raycast=False)]),
+            label("txtDiamond", "0", (30, 0), (150, 60), 34)]),
+        el("DustGroup", (120, -60), (220, 50), active=False, kids=[label("txtDust", "0", size=(220, 50), font=28)]),
+        el("ExpGroup", (-100, 0), (300, 70), active=False, kids=[label("txtExp", "0", size=(300, 70), font=32)]),
+    ])
+    group = el("buttonGroup1", (460, 560), (130, 300), kids=[
+        icon_button("btnNotice", "btn_notice", (0, 80), (110, 110)),
+        icon_button("btnTask", "btn_task", (0, -80), (110, 110)),
+    ])
+    center = el("Center", (0, -20), (1080, 1600), kids=[city_page(), field_page(), level_select_page(), hero_page(),
+                                                         knapsack_page()])
+
+    def bottom_button(name, pos, size, i):
+        return button(name, PAGE_KEYS[i], pos, size, sprite="btn_bottom", font=34, kids=[
+            el("Selected", size=(size[0], 12), pos=(0, -size[1] / 2 + 6),
+               comps=[image("white", GOLD, raycast=False)], active=False)])
+
+    bottom = el("bottomObj", (0, -880), (1080, 160), [image("white", STRIP)],
+                row("Bottom", 5, 0, 210, (200, 140), bottom_button))
+    for node, name in zip(bottom["children"], BOTTOM):
+        node["name"] = name
+    component = comp("MainCityPanel", panelType=COMMON, accountHead="TopBar/accountHead",
+                     txtLevel="TopBar/LevelGroup/txtLevel", txtPower="TopBar/PowerGroup/txtPower",
+                     txtCoin="TopBar/CoinGroup/txtCoin", txtDiamond="TopBar/DiamondGroup/txtDiamond",
+                     txtDust="TopBar/DustGroup/txtDust", txtExp="TopBar/ExpGroup/txtExp", buttonGroup1="buttonGroup1",
+                     centerUI=[f"Center/{p}" for p in PAGES], bottomObj="bottomObj",
+                     bottomBtn=[f"bottomObj/{b}" for b in BOTTOM])
+    return panel("MainCityPanel", component, [center, top, group, bottom])
+
+
+# ---- battle screens ----
+
+
+def point_row(name, pos, count=3, mark=GREEN):
+    points = row("Point", count, 0, 70, (56, 56),
+                 lambda n, p, s, i: el(n, p, s, [image("white", "#11151F", raycast=False)],
+                                       [el("Mark", size=(40, 40), comps=[image("white", mark, raycast=False)])]))
+    return el(name, pos, (count * 70, 70), kids=points)
+
+
+def battle_panel():
+    # Child 1 holds the heroes' portraits ("<hero>_LiHui"); they come from the package with the
+    # battle screen, which fills it (a portrait's figure needs the package's skeletons).
+    li_hui = el("liHui", (-220, -260), (600, 900), active=False, kids=[
+        el("Frame", size=(600, 900), comps=[image("frame_white", GOLD, raycast=False)]),
+        el("Portraits", size=(600, 900))])
+    return panel("BattlePanel", base(COMMON), [
+        label("Title", pos=(0, 900), size=(600, 70), font=40, color=DIM, key="k_title_battle"),
+        label("txtCountDown", "00:03:00", (0, 820), (400, 90), 60, INK),
+        point_row("heroPointTrans", (-360, 820)),
+        point_row("enemyPointTrans", (360, 820), mark=RED),
+        button("btnQuitBattle", "k_btn_quit", (430, 900), (180, 80), sprite="btn_red", font=30),
+        el("sliderParent", stretch=True),
+        el("dmgTextParent", stretch=True),
+        li_hui,
+    ], backdrop=False)
+
+
+def battle_win_panel():
+    return panel("BattleWinPanel", base(POPUP), [
+        label("txtStageNum", "", (0, 440), (800, 70), 40, INK, extra=[comp("LocalText", key="k_label_stage_num",
+                                                                             isDynamic=True)]),
+        slider("sliderExp", (0, 330), (700, 36)),
+        label("txtExp", "0/0", (0, 270), (700, 50), 30, DIM),
+        scroll("awardContent", (0, 0), (800, 400), cell=(160, 160), spacing=(16, 16)),
+        label("txtDailyTask", "", (-200, -270), (380, 60), 32, DIM, key="k_label_daily_task", active=False),
+        label("txtMainTask", "", (200, -270), (380, 60), 32, DIM, key="k_label_main_task", active=False),
+        button("btnClosePanel", "k_btn_close", (-210, -470), (340, 120), sprite="btn_grey"),
+        button("btnStartNextStage", "k_btn_next", (210, -470), (340, 120), sprite="btn_green"),
+    ], popup=True, window=(920, 1150), title_key="k_title_win")
+
+
+def link(name, key, pos):
+    return label(name, "", pos, (700, 60), 36, "#7FC8FF", CENTRE, key, extra=[comp("MultipleLinkButton")],
+                 raycast=True)
+
+
+def battle_lose_panel():
+    return panel("BattleLosePanel", base(POPUP), [
+        link("gotoCard", "k_link_card", (0, 220)),
+        link("gotoEquip", "k_link_equip", (0, 110)),
+        link("gotoRune", "k_link_rune", (0, 0)),
+        button("btnClosePanel", "k_btn_close", (-210, -300), (340, 120), sprite="btn_grey"),
+        button("btnTryAgain", "k_btn_try_again", (210, -300), (340, 120), sprite="btn_green"),
+    ], popup=True, window=(920, 850), title_key="k_title_lose")
+
+
+def combat_readiness_panel():
+    def slot(name, pos, size, i):
+        return el(name, pos, size, [image("white", "#2F3B58")], [
+            el("SpotLight", size=(size[0] + 20, size[1] + 20), comps=[image("frame_white", GOLD, raycast=False)],
+               active=False),
+            label("IndexText", str(i + 1), size=(100, 100), font=64, color=DIM),
+            el("DragItem", size=size),
+        ])
+
+    slots = row("Formation", 5, 420, 200, (180, 240), slot)
+    enemies = row("EnemyPos", 5, 700, 200, (150, 150),
+                  lambda n, p, s, i: el(n, p, s, [image("white", "#3A2630", raycast=False)]))
+    races = row("btnType", FACTIONS, 160, 130, (110, 110),
+                lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
+    careers = row("btnCareer", CAREERS, 30, 130, (110, 110),
+                  lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
+    return panel("CombatReadinessPanel", base(COMMON), [
+        el("Enemies", kids=enemies),
+        el("Formations", kids=slots),
+        button("btnAll", "k_btn_all", (-440, 160), (150, 100), sprite="btn_filter", font=30),
+        button("btnAll2", "k_btn_all", (-440, 30), (150, 100), sprite="btn_filter", font=30),
+        el("Races", kids=races),
+        el("Careers", kids=careers),
+        scroll("heroContent", (0, -430), (1000, 700), cell=(155, 170), spacing=(20, 20)),
+        button("btnBack", "k_btn_back", (-300, -860), (300, 120), sprite="btn_grey"),
+        button("btnFight", "k_btn_fight", (300, -860), (300, 120), sprite="btn_red"),
+    ], title_key="k_title_formation")
+
+
+# ---- the guide, tips and confirmations ----
+
+
+def guidance_panel():
+    def guide_button(name, key, pos, active):
+        return button(name, key, pos, (720, 150), sprite="btn_guide", font=40, active=active)
+
+    return el("GuidanceForBeginners", stretch=True,
+              comps=[comp("GuidanceForBeginners", panelType=POPUP, btnGuideSummon="btnGuideSummon",
+                          btnGuideCard="btnGuideCard", btnGuideBattle="btnGuideBattle")],
+              kids=[
+                  el("Mask", stretch=True, comps=[image("", "#0000007A", sliced=False)]),
+                  label("Title", pos=(0, 300), size=(900, 80), font=44, color=GOLD, key="k_title_guide"),
+                  guide_button("btnGuideSummon", "k_guide_summon", (0, 120), True),
+                  guide_button("btnGuideCard", "k_guide_card", (0, 120), False),
+                  guide_button("btnGuideBattle", "k_guide_battle", (0, 120), False),
+              ])
+
+
+def popup_tip():
+    # The tips appear under "TipParent", which the panel makes when it is registered; the panel
+    # itself draws nothing and lets taps through.
+    return el("PopupTip", stretch=True, comps=[comp("PopupTip", panelType=POPUP)])
+
+
+def popup_ensure_tip():
+    return panel("PopupEnsureTip", comp("PopupEnsureTip", panelType=POPUP, rewardParent="Window/rewardParent",
+                                        btnCancel="Window/btnCancel", btnConfirm="Window/btnConfirm"), [
+        el("rewardParent", (0, 40), (760, 360), comps=[comp("GridLayoutGroup", cellSize=[150, 150], spacing=[16, 16],
+                                                            childAlignment=4, constraint=1, constraintCount=4)]),
+        button("btnCancel", "k_btn_cancel", (-200, -260), (320, 110), sprite="btn_grey"),
+        button("btnConfirm", "k_btn_confirm", (200, -260), (320, 110), sprite="btn_green"),
+    ], popup=True, window=(880, 760), title_key="k_title_confirm_use")
+
+
+# ---- hero, bag and equipment popups ----
+
+
+def hero_info_panel():
+    slots = row("Equip", 5, -330, 170, (150, 150), lambda n, p, s, i: placed("Slot_Equip", n, p))
+    return panel("HeroInfoPanel", base(POPUP), [
+        el("LiHuiParent", (-240, 300), (500, 700)),
+        el("DollParent", (-240, -80), (300, 300)),
+        label("txtName", "", (230, 620), (500, 80), 52, GOLD),
+        el("imgRace", (120, 520), (90, 90), [image("zhongzu_1", sliced=False)]),
+        el("imgCareer", (240, 520), (90, 90), [image("common_career_1", sliced=False)]),
+        label("txtLevel", "1", (380, 520), (180, 80), 44),
+        label("txtAtk", "0", (300, 400), (400, 60), 36, align=LEFT),
+        label("txtDef", "0", (300, 330), (400, 60), 36, align=LEFT),
+        label("txtHp", "0", (300, 260), (400, 60), 36, align=LEFT),
+        label("txtDust", "0", (300, 190), (400, 60), 32, DIM, LEFT),
+        label("txtCoinPrice", "0", (160, 60), (240, 60), 34),
+        label("txtExpPrice", "0", (400, 60), (240, 60), 34),
+        label("txtCoinHeld", "0", (160, -10), (240, 50), 28, DIM),
+        label("txtExpHeld", "0", (400, -10), (240, 50), 28, DIM),
+        el("EquipSlots", kids=slots),
+        button("btnUpgrade", "k_btn_upgrade", (280, -120), (360, 120), sprite="btn_green",
+               extra=[comp("ButtonLongPress", holdTime=1.0)]),
+        label("imgMaxLevel", "", (280, -120), (360, 120), 40, GOLD, key="k_label_max_level", active=False),
+        button("btnWear", "k_btn_wear", (-200, -520), (260, 100), sprite="btn_grey", font=32),
+        button("btnTakeOff", "k_btn_take_off", (100, -520), (260, 100), sprite="btn_grey", font=32),
+        button("btnBack", "k_btn_back", (380, -700), (240, 110), sprite="btn_grey"),
+    ], popup=True, window=(1040, 1640), title_key="k_title_hero_info", title_pos=(0, 740))
+
+
+def item_popup(name, title_key):
+    return panel(name, base(POPUP), [
+        label("txtName", "", (80, 440), (560, 70), 44, GOLD, LEFT),
+        placed("Slot_Item", "SlotItem", (-300, 400)),
+        label("txtDesc", "", (0, 220), (760, 160), 32, DIM, LEFT),
+        slider("sliderAmount", (0, 40), (520, 40), value=1.0, interactable=True),
+        button("btnMinus", "", (-360, 40), (90, 90), value="-", font=48),
+        button("btnAdd", "", (360, 40), (90, 90), value="+", font=48),
+        label("txtAmount", "1/1", (0, -30), (300, 60), 34),
+        scroll("lowerList", (0, -250), (760, 300), cell=(150, 150), spacing=(16, 16)),
+        button("btnUse", "k_btn_use", (200, -500), (300, 110), sprite="btn_green"),
+        button("btnClose", "k_btn_close", (-200, -500), (300, 110), sprite="btn_grey"),
+    ], popup=True, window=(900, 1200), title_key=title_key, closing_mask=True)
+
+
+def popup_equip_info():
+    attrs = [label(f"txtAttr_{i}", "", (0, 120 - i * 60), (700, 56), 32, INK, LEFT) for i in range(4)]
+    return panel("PopupEquipInfo", base(POPUP), [
+        label("txtName", "", (80, 440), (560, 70), 44, GOLD, LEFT),
+        placed("Slot_Equip", "SlotEquip", (-300, 400)),
+        label("txtPower", "", (80, 370), (560, 56), 32, DIM, LEFT),
+        label("txtPosition", "", (80, 310), (260, 56), 32, DIM, LEFT),
+        label("txtCareer", "", (340, 310), (260, 56), 32, DIM, LEFT),
+        label("txtDesc", "", (0, 220), (760, 100), 30, DIM, LEFT),
+    ] + attrs + [
+        label("txtSpecial", "", (0, -140), (760, 60), 30, DIM, LEFT),
+        button("btnImprove", "k_btn_improve", (-200, -250), (280, 100), sprite="btn_grey", font=32),
+        button("btnReset", "k_btn_reset", (200, -250), (280, 100), sprite="btn_grey", font=32),
+        el("ButtonGroup", (0, -380), (800, 110), kids=[
+            button("btnRemove", "k_btn_remove", (-270, 0), (240, 100), sprite="btn_red", font=32),
+            button("btnStrengthen", "k_btn_improve", (0, 0), (240, 100), sprite="btn_grey", font=32),
+            button("btnReplace", "k_btn_replace", (270, 0), (240, 100), sprite="btn_green", font=32)]),
+        button("btnEquip", "k_btn_equip", (0, -380), (300, 110), sprite="btn_green", active=False),
+        button("btnClose", "k_btn_close", (0, -510), (300, 100), sprite="btn_grey"),
+    ], popup=True, window=(900, 1200), title_key="k_title_equip_info", closing_mask=True)
+
+
+def popup_equip_select():
+    return panel("PopupEquipSelect", base(POPUP), [
+        scroll("Content", (0, 0), (860, 1100), cell=(840, 160), spacing=(0, 16)),
+        button("btnClose", "k_btn_close", (0, -650), (300, 100), sprite="btn_grey"),
+    ], popup=True, window=(940, 1500), title_key="k_title_equip_select")
+
+
+def popup_lay_reward():
+    return panel("PopupLayReward", base(POPUP), [
+        label("txtDuration", "00:00:00", (0, 430), (600, 60), 36, INK),
+        label("txtRateAccountExp", "0", (-280, 340), (260, 56), 30, DIM),
+        label("txtRateCardExp", "0", (0, 340), (260, 56), 30, DIM),
+        label("txtRateCoin", "0", (280, 340), (260, 56), 30, DIM),
+        label("PossibleTitle", "", (0, 260), (700, 56), 32, GOLD, key="k_label_possible_reward"),
+        scroll("possibleRewards", (0, 150), (800, 170), horizontal=True, cell=(150, 150), spacing=(12, 0)),
+        scroll("gatheredRewards", (0, -160), (800, 380), cell=(150, 150), spacing=(16, 16)),
+        button("btnRule", "k_btn_rule", (340, 500), (160, 70), sprite="btn_grey", font=28),
+        button("btnClose", "k_btn_close", (-200, -470), (300, 110), sprite="btn_grey"),
+        button("btnClaim", "k_btn_claim", (200, -470), (300, 110), sprite="btn_green"),
+    ], popup=True, window=(920, 1150), title_key="k_title_idle_reward")
+
+
+def popup_quality_growth():
+    def column(name, x):
+        return el(name, (x, 130), (300, 280),
+                  kids=[label(f"txt_{i}", "", (0, 105 - i * 70), (300, 60), 30, INK) for i in range(4)])
+
+    material = el("MaterialPanel", (0, -150), (820, 490), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
+        scroll("Content", (0, 40), (780, 340), cell=(150, 150), spacing=(16, 16)),
+        button("btnMatConfirm", "k_btn_confirm", (180, -190), (260, 90), sprite="btn_green", font=30),
+        button("btnMatCancel", "k_btn_cancel", (-180, -190), (260, 90), sprite="btn_grey", font=30),
+    ], active=False)
+    return panel("PopupQualityGrowth", base(POPUP), [
+        label("Title_0", "", (0, 600), (700, 80), 50, GOLD, key="k_title_star_up"),
+        label("Title_1", "", (0, 600), (700, 80), 50, GOLD, key="k_title_evolution", active=False),
+        label("Tip_0", "", (0, 520), (760, 56), 30, DIM, active=False),
+        label("Tip_1", "", (0, 520), (760, 56), 30, DIM, active=False),
+        el("SkillUpgrade", (0, 430), (700, 70), active=False),
+        el("AttrChange", (0, 200), (880, 500), kids=[
+            placed("Slot_CardHead", "CardHeadNow", (-300, 170)),
+            placed("Slot_CardHead", "CardHeadNext", (300, 170)),
+            column("ColumnNow", -300), column("ColumnNext", 300)]),
+        button("btnSelectMat", "k_btn_select_mat", (0, -160), (360, 110), sprite="btn_blue"),
+        label("txtChosenCount", "0/0", (300, -160), (160, 60), 32, INK),
+        label("txtHint", "", (0, -260), (700, 56), 28, RED, key="k_tip_InsufficientMat"),
+        el("imgChosen", (-300, -160), (80, 80), [image("white", GOLD, raycast=False)], active=False),
+        material,
+        button("btnCancel", "k_btn_cancel", (-200, -600), (300, 110), sprite="btn_grey"),
+        button("btnConfirm", "k_btn_confirm", (200, -600), (300, 110), sprite="btn_green"),
+    ], popup=True, window=(940, 1400), title_key=None)
+
+
+def popup_reward_info():
+    return panel("PopupRewardInfo", base(POPUP), [
+        scroll("Content", (0, 20), (800, 600), cell=(150, 150), spacing=(16, 16)),
+        button("btnClose", "k_btn_confirm", (0, -400), (320, 110), sprite="btn_green"),
+    ], popup=True, window=(900, 1000), title_key="k_title_reward")
+
+
+def popup_rune():
+    return panel("PopupRune", base(POPUP), [], popup=True, window=(800, 600), title_key="k_title_rune")
+
+
+def summon_panel():
+    reveal = row("Pos", 5, 260, 190, (160, 240), lambda n, p, s, i: el(n, p, s)) + \
+        row("Pos", 5, -20, 190, (160, 240), lambda n, p, s, i: el(n, p, s))
+    for i, node in enumerate(reveal):
+        node["name"] = f"Pos_{i}"
+    pool_tabs = [button(f"btnPool_{i}", "", (0, 0), (260, 100), sprite=f"btn_pool_{i}", value=f"{i + 1}", font=40)
+                 for i in range(3)]
+    tabs = scroll("PoolTabs", (0, -330), (900, 120), horizontal=True, content=pool_tabs, cell=(260, 100),
+                  spacing=(30, 0), length=3 * 290 + 20, pad=10,
+                  extra=[comp("SelectPaging", scrollRect="", btnPoolLst=[f"Content/btnPool_{i}" for i in range(3)],
+                              spLst=[f"summon_pool_{i}" for i in range(3)])])
+    controls = el("SummonControls", (0, -560), (1080, 420), kids=[
+        el("tglSkipAni", (-360, 150), (70, 70), [image("white", "#11151F"), comp("Toggle", graphic="Check")], [
+            el("Check", size=(50, 50), comps=[image("white", GREEN, raycast=False)])]),
+        label("txtSkipAni", "", (-180, 150), (280, 60), 30, DIM, LEFT, key="k_label_skip_ani"),
+        el("imgSelectedPool", (300, 150), (260, 90), [image("summon_pool_1", sliced=False)]),
+        button("btnOne", "k_btn_summon_one", (-240, 0), (400, 130), sprite="btn_blue", font=36, kids=[
+            el("imgPrice", (-150, -90), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
+            label("txtPrice", "1", (-60, -90), (120, 50), 30)]),
+        button("btnTen", "k_btn_summon_ten", (240, 0), (400, 130), sprite="btn_gold", font=36, kids=[
+            el("imgPrice", (-150, -90), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
+            label("txtPrice", "10", (-60, -90), (120, 50), 30)]),
+    ])
+    top = el("TopBar", (0, 820), (1080, 130), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
+        label("txtPkgLimit", "0/0", (-380, 0), (220, 60), 32, DIM),
+        el("imgTicket", (-180, 0), (60, 60), [image("icon_item_2020001", sliced=False, raycast=False)]),
+        label("txtTicket", "0", (-90, 0), (120, 60), 32),
+        el("imgDiamond", (60, 0), (60, 60), [image("icon_item_1000002", sliced=False, raycast=False)]),
+        label("txtDiamond", "0", (150, 0), (120, 60), 32),
+        el("imgPoint", (300, 0), (60, 60), [image("white", GOLD, raycast=False)]),
+        label("txtPoint", "0", (390, 0), (120, 60), 32),
+    ])
+    return panel("SummonPanel", comp("SummonPanel", panelType=COMMON, btnBack="btnBack"), [
+        top,
+        el("MainAni", (0, 120), (1080, 900), kids=reveal),
+        scroll("ResultArea", (0, 120), (1000, 700), cell=(155, 170), spacing=(20, 20), active=False),
+        button("btnConfirm", "k_btn_confirm", (0, -330), (320, 110), sprite="btn_green", active=False),
+        tabs,
+        controls,
+        button("btnRule", "k_btn_rule", (430, 700), (160, 70), sprite="btn_grey", font=28),
+        slider("sliderReward", (-100, 700), (500, 30)),
+        label("txtReward", "0/0", (-100, 650), (300, 50), 28, DIM),
+        icon_button("btnRewardBox", "btn_reward_box", (250, 700), (90, 90)),
+        button("btnBack", "k_btn_back", (-400, -860), (220, 100), sprite="btn_grey", font=34),
+    ], title_key="k_title_summon", title_pos=(0, 920))
+
+
+def tower_select_panel():
+    stages = [el(f"TowerStage_{i}", size=(300, 700), comps=[image("white", "#2F3B58")]) for i in range(4)]
+    return panel("TowerSelectPanel", base(COMMON), [
+        label("txtCoin", "0", (-360, 760), (220, 60), 32),
+        label("txtDiamond", "0", (-120, 760), (220, 60), 32),
+        label("txtStone", "0", (120, 760), (220, 60), 32),
+        label("txtExp", "0", (360, 760), (220, 60), 32),
+        scroll("scrollView", (0, 0), (1000, 1200), horizontal=True, content=stages, cell=(300, 700), spacing=(40, 0),
+               length=4 * 340 + 20, pad=40),
+        button("btnBack", "k_btn_back", (-400, -860), (220, 100), sprite="btn_grey", font=34),
+    ], title_key="k_title_tower")
+
+
+def panels():
+    """The panel templates laid out here, by asset name (the claw machine's screen comes from
+    prefabgen.py with its machine)."""
+    out = {
+        "BattleLosePanel": battle_lose_panel(),
+        "BattlePanel": battle_panel(),
+        "BattleWinPanel": battle_win_panel(),
+        "CombatReadinessPanel": combat_readiness_panel(),
+        "GuidanceForBeginners": guidance_panel(),
+        "HeroInfoPanel": hero_info_panel(),
+        "MainCityPanel": main_city_panel(),
+        "PopupEnsureTip": popup_ensure_tip(),
+        "PopupEquipInfo": popup_equip_info(),
+        "PopupEquipSelect": popup_equip_select(),
+        "PopupItemInfo": item_popup("PopupItemInfo", "k_title_item_info"),
+        "PopupItemSelect_1": item_popup("PopupItemSelect_1", "k_title_item_amount"),
+        "PopupItemSelect_2": item_popup("PopupItemSelect_2", "k_title_item_choose"),
+        "PopupLayReward": popup_lay_reward(),
+        "PopupQualityGrowth": popup_quality_growth(),
+        "PopupRewardInfo": popup_reward_info(),
+        "PopupRune": popup_rune(),
+        "PopupTip": popup_tip(),
+        "SummonPanel": summon_panel(),
+        "TowerSelectPanel": tower_select_panel(),
+    }
+    for name, tree in out.items():
+        tree["name"] = name
+    return out
+
+
+# ---- the scene ----
+
+
+def start_panel():
+    return el("StartPanel", stretch=True, comps=[comp("StartPanel", panelType=COMMON, bgButton="bgButton",
+                                                       btnStart="btnStart", sliderProgress="sliderProgress",
+                                                       txtLoaded="txtLoaded")], kids=[
+        el("Bg", stretch=True, comps=[image("", "#101521", sliced=False)]),
+        label("Title", "Zarn", (0, 420), (900, 200), 150, GOLD),
+        label("txtStatus", "加载中 · Loading · กำลังโหลด", (0, -420), (1000, 160), 34, DIM,
+              extra=[comp("StartUpNotice")]),
+        slider("sliderProgress", (0, -560), (800, 36)),
+        label("txtLoaded", "", (0, -630), (600, 60), 34, GREEN, key="k_label_loaded", active=False),
+        el("bgButton", (0, -200), (560, 200), [image("white", "#FFFFFF22", raycast=False)], active=False),
+        button("btnStart", "k_btn_start", (0, -200), (500, 160), sprite="btn_start", font=56, active=False),
+    ])
+
+
+def canvas(name, order, kids):
+    return el(name, size=(1080, 1920), comps=[
+        comp("Canvas", renderMode=2, sortingOrder=order, worldCamera="../UICamera"),
+        comp("CanvasScaler", referenceResolution=[1080, 1920], matchWidthOrHeight=0)], kids=kids)
+
+
+def scene(panel_names):
+    """The game's scene: the root object, the boot object and the interface root. "WorldCanvas" draws
+    after "Canvas" (a higher sorting order), so the pop-up layer is above the screens."""
+    design = el("design", stretch=True, kids=[placed(n) for n in panel_names])
+    ui_root = {
+        "name": "UIRoot",
+        "components": [comp("UIRoot", design="Canvas/design")],
+        "children": [
+            {"name": "UICamera", "transform": {"position": [0, 0, -10]},
+             "components": [comp("Camera", orthographicSize=9.6, depth=10, cullingMask=-2,
+                                 backgroundColor="#12161F")]},
+            canvas("Canvas", 0, [el("Bg", stretch=True), el("Common", stretch=True, kids=[start_panel()]), design]),
+            canvas("WorldCanvas", 10, [el("PopUI", stretch=True)]),
+        ],
+    }
+    return {"children": [
+        {"name": "GameRoot", "components": [comp("GameRoot", LangType=0)]},
+        {"name": "Boot", "components": [comp("Boot", PlayMode=0)]},
+        ui_root,
+    ]}
+
+
+def templates(panel_names, others):
+    """{relative path: tree} of the panel templates and the scene; `others` are panels made
+    elsewhere (the claw machine's screen), by name."""
+    trees = {**panels(), **others}
+    if sorted(trees) != sorted(panel_names):
+        raise SystemExit("prefabgen: the panels differ from PanelEnum in core/AssetNames.h")
+    out = {f"UI/Panel/{name}.prefab": trees[name] for name in panel_names}
+    out["Scene/GameScene.scene"] = scene(panel_names)
+    return out

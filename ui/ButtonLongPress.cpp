@@ -1,0 +1,66 @@
+#include "ui/ButtonLongPress.h"
+
+#include "engine/Time.h"
+
+namespace Zarn::UI {
+
+void ButtonLongPress::OnPointerDown(Engine::PointerEventData& /*e*/) {
+    _isClick = true;
+    _timer = 0.f;
+    _held = false;
+    StopRepeat();
+}
+
+void ButtonLongPress::OnPointerUp(Engine::PointerEventData& /*e*/) {
+    _isClick = false;
+    if (!_held) {
+        onClick.Invoke();
+    }
+    _timer = 0.f;
+    _held = false;
+    StopRepeat();
+}
+
+void ButtonLongPress::OnPointerExit(Engine::PointerEventData& /*e*/) {
+    _timer = 0.f;
+    _held = false;
+    StopRepeat();
+}
+
+void ButtonLongPress::Update() {
+    if (!_isClick) {
+        return;
+    }
+    _timer += Engine::Time::unscaledDeltaTime();
+    if (_timer > holdTime) {
+        _timer = 0.f;
+        _isClick = false;
+        _held = true;
+        StopRepeat();
+        _routine = StartCoroutine(Repeat());
+    }
+}
+
+void ButtonLongPress::OnDisable() {
+    // The routine ends with the component's activity; the press does too.
+    _isClick = false;
+    _held = false;
+    _timer = 0.f;
+    _routine = {};
+}
+
+Engine::Routine ButtonLongPress::Repeat() {
+    while (_held) {
+        onLongPress.Invoke();
+        co_await Engine::WaitForSecondsRealtime{kRepeatInterval};
+    }
+}
+
+void ButtonLongPress::StopRepeat() {
+    if (_routine) {
+        StopCoroutine(_routine);
+        _routine = {};
+    }
+}
+
+} // namespace Zarn::UI

@@ -1,0 +1,66 @@
+#include "ui/MainCityPages.h"
+
+#include "api/IGameSystem.h"
+#include "api/IUIEventSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "ui/UIRoot.h"
+
+namespace Zarn::UI {
+
+namespace {
+
+// Runs fn on the component when the button is clicked, while the component lives.
+template <class C, class Fn> void OnClick(Engine::Button* button, C* owner, Fn fn) {
+    if (button == nullptr) {
+        return;
+    }
+    const Engine::ObjectRef<C> self(owner);
+    button->onClick().AddListener([self, fn] {
+        if (C* c = self.Get()) {
+            fn(*c);
+        }
+    });
+}
+
+} // namespace
+
+void CityUI::InitWnd() {
+    if (Engine::ScrollRect* s = scrollView.Get()) {
+        s->SetHorizontalNormalizedPosition(-1.f); // clamped: the list's start
+    }
+}
+
+void CityUI::Awake() {
+    OnClick(btnSummon.Get(), this, [](CityUI&) {
+        UIRoot::ShowPanel(Data::PanelEnum::SummonPanel, Data::PanelType::Common);
+        UIRoot::HidePanel(Data::PanelEnum::MainCityPanel);
+    });
+    for (Engine::Button* b : {btnWeapon.Get(), btnSport.Get(), btnEquip.Get(), btnShop.Get()}) {
+        OnClick(b, this, [](CityUI& c) { c.GetGameSys().TipDeveloping(); });
+    }
+}
+
+void FieldUI::Awake() {
+    for (const auto& b : buttons) {
+        OnClick(b.Get(), this, [](FieldUI& f) { f.GetGameSys().TipDeveloping(); });
+    }
+}
+
+void HeroUI::ClearWnd() {
+    PanelBase::ClearWnd();
+    if (GetUIEventSys().NeedGuide()) {
+        UIRoot::ShowPanel(Data::PanelEnum::GuidanceForBeginners, Data::PanelType::PopUI);
+    }
+}
+
+void SummonPanel::Awake() {
+    OnClick(btnBack.Get(), this, [](SummonPanel& s) { s.OnClickBack(); });
+}
+
+void SummonPanel::OnClickBack() {
+    UIRoot::ShowPanel(Data::PanelEnum::MainCityPanel, Data::PanelType::Common);
+    UIRoot::HidePanel(Data::PanelEnum::SummonPanel);
+}
+
+} // namespace Zarn::UI

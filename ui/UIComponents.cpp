@@ -1,0 +1,225 @@
+#include "ui/UIComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "ui/ButtonLongPress.h"
+#include "ui/GuidanceForBeginners.h"
+#include "ui/InfiniteScrollView.h"
+#include "ui/LayoutFixers.h"
+#include "ui/MainCityPages.h"
+#include "ui/MainCityPanel.h"
+#include "ui/MultipleLinkButton.h"
+#include "ui/Paging.h"
+#include "ui/PopupEnsureTip.h"
+#include "ui/PopupTip.h"
+#include "ui/StartPanel.h"
+#include "ui/UIRoot.h"
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Zarn::UI {
+
+namespace {
+
+using Engine::ComponentRegistry;
+using Engine::ComponentTypeBuilder;
+using Engine::GameObject;
+using Engine::ObjectRef;
+
+// The object's component T (the object itself for GameObject).
+template <class T> T* As(GameObject* go) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return go;
+    } else {
+        return go != nullptr ? go->GetComponent<T>() : nullptr;
+    }
+}
+
+template <class T> GameObject* ObjectOf(T* t) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return t;
+    } else {
+        return t != nullptr ? t->gameObject() : nullptr;
+    }
+}
+
+// A reference field kept in an ObjectRef member; `required` names the component the referenced
+// object must carry ("" for any object).
+template <class C, class T>
+ComponentTypeBuilder<C>& Ref(ComponentTypeBuilder<C>& b, std::string name, ObjectRef<T> C::*member,
+                             std::string required = {}) {
+    return b.Ref(
+        std::move(name), [member](C& c, GameObject* go) { c.*member = As<T>(go); },
+        [member](const C& c) { return ObjectOf((c.*member).Get()); }, std::move(required));
+}
+
+template <class C, class T>
+ComponentTypeBuilder<C>& RefList(ComponentTypeBuilder<C>& b, std::string name,
+                                 std::vector<ObjectRef<T>> C::*member, std::string required = {}) {
+    return b.RefList(
+        std::move(name),
+        [member](C& c, const std::vector<GameObject*>& list) {
+            (c.*member).clear();
+            for (GameObject* go : list) {
+                (c.*member).emplace_back(As<T>(go));
+            }
+        },
+        [member](const C& c) {
+            std::vector<GameObject*> out;
+            for (const auto& ref : c.*member) {
+                out.push_back(ObjectOf(ref.Get()));
+            }
+            return out;
+        },
+        std::move(required));
+}
+
+// Every panel type has the layer it belongs to.
+template <class C> ComponentTypeBuilder<C> PanelBuilder(std::string name) {
+    ComponentTypeBuilder<C> b(std::move(name));
+    b.Enum(
+        "panelType", [](C& c, int v) { c.panelType = static_cast<Data::PanelType>(v); },
+        [](const C& c) { return static_cast<int>(c.panelType); }, 3);
+    return b;
+}
+
+void RegisterPanels() {
+    ComponentRegistry::Register(PanelBuilder<PanelBase>("PanelBase").Build());
+    {
+        auto b = PanelBuilder<GuidanceForBeginners>("GuidanceForBeginners");
+        Ref(b, "btnGuideSummon", &GuidanceForBeginners::btnGuideSummon, "Button");
+        Ref(b, "btnGuideCard", &GuidanceForBeginners::btnGuideCard, "Button");
+        Ref(b, "btnGuideBattle", &GuidanceForBeginners::btnGuideBattle, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    ComponentRegistry::Register(PanelBuilder<PopupTip>("PopupTip").Build());
+    {
+        auto b = PanelBuilder<PopupEnsureTip>("PopupEnsureTip");
+        Ref(b, "rewardParent", &PopupEnsureTip::rewardParent);
+        Ref(b, "btnCancel", &PopupEnsureTip::btnCancel, "Button");
+        Ref(b, "btnConfirm", &PopupEnsureTip::btnConfirm, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<MainCityPanel>("MainCityPanel");
+        Ref(b, "accountHead", &MainCityPanel::accountHead);
+        Ref(b, "txtLevel", &MainCityPanel::txtLevel, "Text");
+        Ref(b, "txtPower", &MainCityPanel::txtPower, "Text");
+        Ref(b, "txtCoin", &MainCityPanel::txtCoin, "Text");
+        Ref(b, "txtDiamond", &MainCityPanel::txtDiamond, "Text");
+        Ref(b, "txtDust", &MainCityPanel::txtDust, "Text");
+        Ref(b, "txtExp", &MainCityPanel::txtExp, "Text");
+        Ref(b, "buttonGroup1", &MainCityPanel::buttonGroup1);
+        RefList(b, "centerUI", &MainCityPanel::centerUI);
+        Ref(b, "bottomObj", &MainCityPanel::bottomObj);
+        RefList(b, "bottomBtn", &MainCityPanel::bottomBtn, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<CityUI>("CityUI");
+        Ref(b, "btnWeapon", &CityUI::btnWeapon, "Button");
+        Ref(b, "btnSport", &CityUI::btnSport, "Button");
+        Ref(b, "btnEquip", &CityUI::btnEquip, "Button");
+        Ref(b, "btnSummon", &CityUI::btnSummon, "Button");
+        Ref(b, "btnShop", &CityUI::btnShop, "Button");
+        Ref(b, "scrollView", &CityUI::scrollView, "ScrollRect");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<FieldUI>("FieldUI");
+        RefList(b, "buttons", &FieldUI::buttons, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    ComponentRegistry::Register(PanelBuilder<HeroUI>("HeroUI").Build());
+    {
+        auto b = PanelBuilder<SummonPanel>("SummonPanel");
+        Ref(b, "btnBack", &SummonPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<Panel::StartPanel>("StartPanel");
+        Ref(b, "bgButton", &Panel::StartPanel::bgButton);
+        Ref(b, "btnStart", &Panel::StartPanel::btnStart, "Button");
+        Ref(b, "sliderProgress", &Panel::StartPanel::sliderProgress, "Slider");
+        Ref(b, "txtLoaded", &Panel::StartPanel::txtLoaded, "Text");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<UIRoot> b("UIRoot");
+        Ref(b, "design", &UIRoot::design);
+        ComponentRegistry::Register(b.Build());
+    }
+}
+
+void RegisterWidgets() {
+    {
+        ComponentTypeBuilder<InfiniteScrollView> b("InfiniteScrollView");
+        Ref(b, "scrollRect", &InfiniteScrollView::scrollRect, "ScrollRect");
+        b.Enum(
+             "scrollType", [](InfiniteScrollView& c, int v) { c.scrollType = static_cast<ScrollType>(v); },
+             [](const InfiniteScrollView& c) { return static_cast<int>(c.scrollType); }, 2)
+            .Int(
+                "fixedCount", [](InfiniteScrollView& c, int v) { c.fixedCount = v < 0 ? 0 : v; },
+                [](const InfiniteScrollView& c) { return c.fixedCount; })
+            .String(
+                "itemPrefab", [](InfiniteScrollView& c, const std::string& v) { c.itemPrefab = v; },
+                [](const InfiniteScrollView& c) { return c.itemPrefab; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<ClassifyPaging> b("ClassifyPaging");
+        RefList(b, "btnClassifyArr", &ClassifyPaging::btnClassifyArr, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<SelectPaging> b("SelectPaging");
+        Ref(b, "scrollRect", &SelectPaging::scrollRect, "ScrollRect");
+        RefList(b, "btnPoolLst", &SelectPaging::btnPoolLst, "Button");
+        b.StringList(
+            "spLst", [](SelectPaging& c, const std::vector<std::string>& v) { c.spLst = v; },
+            [](const SelectPaging& c) { return c.spLst; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<ClassifyCardButtons> b("ClassifyCardButtons");
+        Ref(b, "btnExpand", &ClassifyCardButtons::btnExpand, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    ComponentRegistry::Register(ComponentTypeBuilder<ButtonLongPress>("ButtonLongPress")
+                                    .Float(
+                                        "holdTime", [](ButtonLongPress& c, float v) { c.holdTime = v; },
+                                        [](const ButtonLongPress& c) { return c.holdTime; })
+                                    .Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<MultipleLinkButton>("MultipleLinkButton").Build());
+    {
+        ComponentTypeBuilder<AdaptiveByTopDown> b("AdaptiveByTopDown");
+        Ref(b, "top", &AdaptiveByTopDown::top);
+        Ref(b, "bottom", &AdaptiveByTopDown::bottom);
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<AdaptiveByTrans> b("AdaptiveByTrans");
+        Ref(b, "targetTrans", &AdaptiveByTrans::targetTrans);
+        ComponentRegistry::Register(b.Build());
+    }
+    ComponentRegistry::Register(ComponentTypeBuilder<AdaptiveUIScale>("AdaptiveUIScale").Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<AdaptiveUiSize>("AdaptiveUiSize").Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<Uti::AdaptiveSceneSize>("AdaptiveSceneSize").Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<RebuildTrans>("RebuildTrans").Build());
+}
+
+} // namespace
+
+void RegisterUIComponents() {
+    Engine::RegisterEngineComponents();
+    RegisterPanels();
+    RegisterWidgets();
+}
+
+} // namespace Zarn::UI

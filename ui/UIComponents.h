@@ -1,0 +1,9 @@
+// Registers the interface's components for templates: the panels, the interface root, the list
+// widgets and the layout fixers, with the fields their templates set. Safe to call again.
+#pragma once
+
+namespace Zarn::UI {
+
+void RegisterUIComponents();
+
+} // namespace Zarn::UI
