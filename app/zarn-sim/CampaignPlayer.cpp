@@ -309,10 +309,17 @@ bool CampaignPlayer::ChooseMaterials(const CardDataPtr& card, bool evolution) {
     for (int guard = 0; guard < 64 && !develop.JudgeMatEnough(); ++guard) {
         const std::vector<Zarn::Manager::GrowthMatSlot> slots = develop.GetGrowthMatLst();
         const Zarn::Manager::GrowthMatSlot* pick = nullptr;
-        // Growth items first; then the weakest spare card (outside the formation, wearing nothing).
+        // Growth items first (one unit of each: the price counts stacks, and units of one item stack
+        // together); then the weakest spare card (outside the formation, wearing nothing).
+        std::set<int> chosenItems;
+        for (const auto& slot : slots) {
+            if (slot.kind == Zarn::Manager::GrowthMatSlot::Kind::Item && slot.chosen && slot.item) {
+                chosenItems.insert(slot.item->ItemId);
+            }
+        }
         for (const auto& slot : slots) {
             if (!evolution && slot.kind == Zarn::Manager::GrowthMatSlot::Kind::Item && !slot.locked &&
-                !slot.chosen && slot.number > 0) {
+                !slot.chosen && slot.number > 0 && slot.item && !chosenItems.contains(slot.item->ItemId)) {
                 pick = &slot;
                 break;
             }
