@@ -45,16 +45,17 @@ QUALITY_STEP = 1.25
 # Enemy strength along the campaign, as a power curve (config/Balance.h: a side's power is
 # sqrt(sum atk x sum hp); a stage's is sqrt of the sum of its three waves' atk x hp). Stage n (0 for
 # the first) aims at
-#   STAGE_POWER_FIRST x STAGE_POWER_STEP ** n x BOSS_POWER_STEP ** (bosses before or at n)
-# so every stage is a few percent harder than the one before and a boss is one larger step that the
-# next chapter keeps. The waves hold MONSTERS_BY_CHAPTER[chapter - 1] monsters (wave 3 one more, at
+#   STAGE_POWER_FIRST x (product of the steps of the stages up to n) x BOSS_POWER_STEP ** (bosses up to n)
+# with the step of chapter c STAGE_POWER_STEP_BY_CHAPTER[c - 1]: every stage is a few percent harder
+# than the one before (less so late, where growth waits for copies of heroes) and a boss is one
+# larger step that the next chapter keeps. The waves hold MONSTERS_BY_CHAPTER[chapter - 1] monsters (wave 3 one more, at
 # most 5) of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]; their common level is the lowest that
 # reaches the aim. Monster cards scale the base by MONSTER_ATK/DEF/HP (ten-thousandths); a boss
 # stage's wave 3 adds a boss card with BOSS_* multipliers and BOSS_QUALITY_BONUS qualities.
 STAGE_POWER_FIRST = 6000.0
-STAGE_POWER_STEP = 1.025
+STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.025, 1.02, 1.015, 1.015]
 BOSS_POWER_STEP = 1.08
-MONSTERS_BY_CHAPTER = [2, 2, 3, 3, 4, 4]
+MONSTERS_BY_CHAPTER = [2, 2, 3, 3, 3, 3]
 MONSTER_QUALITY_BY_CHAPTER = [1, 1, 2, 2, 3, 3]
 MONSTER_ATK, MONSTER_DEF, MONSTER_HP = 8000, 8000, 9000
 BOSS_ATK, BOSS_DEF, BOSS_HP = 13000, 12000, 16000
@@ -78,11 +79,14 @@ BEST_QUALITY_SHARE = (0.01, 0.05)
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
 #   exp = LEVEL_EXP_BASE + LEVEL_EXP_STEP * L   card experience (item 1000004)
 #   gold = LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L coins (item 1000001)
-# Multiples of 10 are star-ups needing 1 + L // 100 material entries; 100, 200, 300, 400 are
-# evolutions needing EVOLUTION_COPIES[k] copies of the same hero.
+# Multiples of 10 are star-ups needing min(1 + L // 100, STAR_UP_MAX_ENTRIES) material entries (an
+# entry is one kind of growth stone or one card of the hero's quality; a hero of quality 3 and up
+# may use two kinds of stone, so more than two entries would stop every hero at a card it cannot
+# own); 100, 200, 300, 400 are evolutions needing EVOLUTION_COPIES[k] copies of the same hero.
+STAR_UP_MAX_ENTRIES = 2
 LEVEL_EXP_BASE, LEVEL_EXP_STEP = 100, 60
 LEVEL_GOLD_BASE, LEVEL_GOLD_STEP = 50, 20
-EVOLUTION_COPIES = {100: 1, 200: 2, 300: 3, 400: 4}
+EVOLUTION_COPIES = {100: 1, 200: 1, 300: 2, 400: 2}
 
 # Account levels: ACCOUNT_LEVELS rows; level L needs ACCOUNT_EXP_BASE + ACCOUNT_EXP_STEP * (L - 1).
 ACCOUNT_LEVELS = 120
@@ -98,7 +102,7 @@ EQUIP_QUALITY_BY_CHAPTER = [1, 2, 2, 3, 3, 4]
 # Diamonds an idle roll's coin box may pay instead of coins (chapter c pays IDLE_DIAMONDS x c).
 # The game reads no diamond fields of the idle table (itemid, itemnum, rate): they are written as
 # the coin box's diamond entry (IDLE_DIAMOND_WEIGHT of every 100 draws of it) pays them.
-IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 10, 10
+IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 15, 16
 
 # Idle rewards per stage (per-minute rates before the game's 0.2 factor) and box chances.
 IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
@@ -237,11 +241,13 @@ def stage_power(waves, card_by_id):
 
 def power_aims():
     """The power each stage aims at, in play order."""
-    aims, factor = [], 1.0
+    aims, factor = [], STAGE_POWER_FIRST
     for n in range(CHAPTERS * STAGES_PER_CHAPTER):
         boss = n % STAGES_PER_CHAPTER == STAGES_PER_CHAPTER - 1
+        if n > 0:
+            factor *= by_chapter(STAGE_POWER_STEP_BY_CHAPTER, n // STAGES_PER_CHAPTER + 1)
         factor *= BOSS_POWER_STEP if boss else 1.0
-        aims.append(STAGE_POWER_FIRST * STAGE_POWER_STEP ** n * factor)
+        aims.append(factor)
     return aims
 
 
@@ -344,7 +350,7 @@ def build():
         if level in EVOLUTION_COPIES:
             levelups.append(dict(id=level, exp=0, gold=0, card1=0, card2=EVOLUTION_COPIES[level]))
         elif level % 10 == 0:
-            levelups.append(dict(id=level, exp=0, gold=0, card1=1 + level // 100, card2=0))
+            levelups.append(dict(id=level, exp=0, gold=0, card1=min(1 + level // 100, STAR_UP_MAX_ENTRIES), card2=0))
         else:
             levelups.append(dict(id=level, exp=LEVEL_EXP_BASE + LEVEL_EXP_STEP * level,
                                  gold=LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * level, card1=0, card2=0))
@@ -488,7 +494,7 @@ def build_boxes(equipment):
         # Growth stones: blue, purple and the six faction stones (a star-up above level 100 takes two
         # kinds, so every kind drops).
         boxes.append(dict(id=200 + c, itemid=[CARD_EXP, 2010001, 2010002] + GROWTH_MATS[2:] + [EXP_ITEM],
-                          itemnum=[2000 * c, 2 * c, c] + [c] * 6 + [500 * c], weight=[50, 25, 10] + [2] * 6 + [15]))
+                          itemnum=[2000 * c, 2 * c, c] + [c] * 6 + [500 * c], weight=[50, 25, 10] + [5] * 6 + [15]))
         q = by_chapter(EQUIP_QUALITY_BY_CHAPTER, c)
         pieces = [e["id"] for e in equipment if e["quality"] == q and e["id"] >= 700000]
         boxes.append(dict(id=300 + c, itemid=pieces, itemnum=[1] * len(pieces), weight=[1] * len(pieces)))
