@@ -52,6 +52,9 @@ QUALITY_STEP = 1.25
 # most 5) of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]; their common level is the lowest that
 # reaches the aim. Monster cards scale the base by MONSTER_ATK/DEF/HP (ten-thousandths); a boss
 # stage's wave 3 adds a boss card with BOSS_* multipliers and BOSS_QUALITY_BONUS qualities.
+# The first TUTORIAL_STAGES stages are the beginner's battles: one level-1 monster a wave (two in
+# wave 3) that the first-run cards win as they come; the curve starts after them at STAGE_POWER_FIRST.
+TUTORIAL_STAGES = 1
 STAGE_POWER_FIRST = 6000.0
 STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.025, 1.02, 1.015, 1.015]
 BOSS_POWER_STEP = 1.08
@@ -63,10 +66,10 @@ BOSS_QUALITY_BONUS = 1
 
 # Balance rules, from the campaign report (zarn-sim campaign); the generator refuses content that
 # breaks them, and zarn-validate checks the stage and summon ones again:
-# - the first stage is at least FIRST_STAGE_DEMAND times the first-run cards at level 1 (the player
-#   must grow them before the first win);
+# - the first stage after the beginner's is at least FIRST_STAGE_DEMAND times the first-run cards at
+#   level 1 (the player must grow them first);
 # - every stage's power is above the stage before, by at most MAX_STAGE_STEP (a boss by at most
-#   MAX_BOSS_STEP): no walls;
+#   MAX_BOSS_STEP; the leap out of the beginner's stages is free): no walls;
 # - each pool's best quality comes in BEST_QUALITY_SHARE (lowest, highest) of draws, and the pools
 #   in order of price give it more often;
 # - every currency the game grants has a use, every equipment piece adds attack or hit points (the
@@ -202,9 +205,12 @@ def by_chapter(values, chapter):
 def monster_slots(n, chapter, is_boss, level):
     """Five (card id, quality, level) slots per wave for campaign stage n; empty slots are (0, 0, 0)."""
     quality = by_chapter(MONSTER_QUALITY_BY_CHAPTER, chapter)
+    per_wave = by_chapter(MONSTERS_BY_CHAPTER, chapter)
+    if n < TUTORIAL_STAGES:
+        quality, per_wave, level = 1, 1, 1
     waves = []
     for w in range(3):
-        count = min(5, by_chapter(MONSTERS_BY_CHAPTER, chapter) + (1 if w == 2 else 0))
+        count = min(5, per_wave + (1 if w == 2 else 0))
         slots = []
         for s in range(count):
             figure = (n * 7 + w * 3 + s * 5) % len(HEROES)
@@ -244,7 +250,7 @@ def power_aims():
     aims, factor = [], STAGE_POWER_FIRST
     for n in range(CHAPTERS * STAGES_PER_CHAPTER):
         boss = n % STAGES_PER_CHAPTER == STAGES_PER_CHAPTER - 1
-        if n > 0:
+        if n > TUTORIAL_STAGES:
             factor *= by_chapter(STAGE_POWER_STEP_BY_CHAPTER, n // STAGES_PER_CHAPTER + 1)
         factor *= BOSS_POWER_STEP if boss else 1.0
         aims.append(factor)
@@ -258,6 +264,11 @@ def campaign_waves(card_by_id):
     for n, aim in enumerate(power_aims()):
         chapter = n // STAGES_PER_CHAPTER + 1
         boss = n % STAGES_PER_CHAPTER == STAGES_PER_CHAPTER - 1
+        if n < TUTORIAL_STAGES:
+            waves = monster_slots(n, chapter, boss, 1)
+            previous = stage_power(waves, card_by_id)
+            out.append(waves)
+            continue
         for level in range(1, 5000):
             waves = monster_slots(n, chapter, boss, level)
             power = stage_power(waves, card_by_id)
@@ -664,18 +675,20 @@ def check_balance(t):
 
     team = math.sqrt(side_worth(fighters_of([(c, card_by_id[c]["quality"], 1) for c in FIRST_RUN_CARDS])))
     stages = sorted(t["mainstage_tbmainstage"], key=lambda st: (st["chapter"], st["stage"]))
-    first = power_of(stages[0])
+    first = power_of(stages[TUTORIAL_STAGES])
     assert first >= FIRST_STAGE_DEMAND * team, (
-        "stage %d: power %.0f is below %.1f times the first-run team's %.0f" % (stages[0]["id"], first,
-                                                                                FIRST_STAGE_DEMAND, team))
+        "stage %d: power %.0f is below %.1f times the first-run team's %.0f" % (
+            stages[TUTORIAL_STAGES]["id"], first, FIRST_STAGE_DEMAND, team))
     previous = None
-    for st in stages:
+    for i, st in enumerate(stages):
         p = power_of(st)
         if previous is not None:
             step = p / previous
             limit = MAX_BOSS_STEP if st["stagetype"] == 2 else MAX_STAGE_STEP
             assert step > 1.0, "stage %d (power %.0f) is not stronger than the stage before (%.0f)" % (st["id"], p, previous)
-            assert step <= limit, "stage %d is %.3f times the stage before: above the limit %.2f" % (st["id"], step, limit)
+            # The leap out of the beginner's battles is the one step without a limit.
+            assert i == TUTORIAL_STAGES or step <= limit, (
+                "stage %d is %.3f times the stage before: above the limit %.2f" % (st["id"], step, limit))
         previous = p
 
     # Summons: the best quality a few percent, more often in the dearer pools.
