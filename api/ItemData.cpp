@@ -1,7 +1,9 @@
 #include "api/ItemData.h"
 
 #include "api/IInventoryData.h"
+#include "api/LocalName.h"
 #include "api/ZarnBase.h"
+#include "core/NameKeys.h"
 #include "framework/MisuseError.h"
 
 namespace Zarn::Data {
@@ -36,6 +38,11 @@ int ItemData::GetPageType() const {
     default:
         return 10;
     }
+}
+
+std::string ItemData::GetDisplayName() const {
+    const auto* row = Item();
+    return row != nullptr ? LocalName(NameKeys::Item(row->Id()), row->Name()) : std::string();
 }
 
 } // namespace Zarn::Data

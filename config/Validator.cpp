@@ -6,6 +6,7 @@
 
 #include "core/AssetNames.h"
 #include "core/Consts.h"
+#include "core/NameKeys.h"
 
 #include <fmt/format.h>
 
@@ -781,6 +782,21 @@ private:
                 Add(langue::Language::kAssetName, fmt::format("key \"{}\"", key), "",
                     "a key the game looks up is missing");
             }
+        }
+        // Every card, item and equipment row's display name (the rows' own names are Chinese only).
+        const auto nameKey = [this](std::string_view table, int id, const std::string& key) {
+            if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
+                Add(table, Id(id), "name", fmt::format("no language key \"{}\" for its name", key));
+            }
+        };
+        for (const auto& row : t_.TbCard().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Card(row.Id()));
+        }
+        for (const auto& row : t_.TbItem().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Item(row.Id()));
+        }
+        for (const auto& row : t_.TbEquip().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Equip(row.Id()));
         }
         for (const auto& row : t_.TbLanguage().DataList()) {
             const std::string where = fmt::format("key \"{}\"", row.Key());

@@ -206,6 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const json& r) { return r["key"] == "k_tip_developing"; });
                   },
                   "langue_tblanguage", "key \"k_tip_developing\"", "", "missing"},
+        BreakCase{"EquipmentNameWithoutKey",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_equip_532100"; });
+                  },
+                  "equip_tbequip", "id 532100", "name", "no language key \"k_equip_532100\""},
         BreakCase{"ThaiTextEmpty",
                   [](Package& p) { p.Row("langue_tblanguage", "key", "k_btn_claim")["thailand"] = ""; },
                   "langue_tblanguage", "key \"k_btn_claim\"", "thailand", "empty"},

@@ -391,7 +391,8 @@ def build():
         dict(id=100007, name="blue hero debris per use", config=str(DEBRIS_COST_BLUE)),
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
-    t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th) for k, zh, en, th in LANGUAGE]
+    t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
+                              for k, zh, en, th in LANGUAGE + name_texts(t)]
     return t
 
 
@@ -538,6 +539,52 @@ def build_summons(card_by_id):
         summons.append(dict(id=sid, name=name, cost1=price(entries, False), cost10=price(entries, True), limittime=0,
                             startime=[0, 0, 0], duration=0, poolid=sid))
     return summons, pools
+
+
+# Display names in three languages, by language key (core/NameKeys.h): the rows' own name fields
+# stay as they are (Chinese), the language table carries every row's name for the game to show.
+HERO_THAI = {
+    "Ailier": "แอเรียล", "Ailisi": "อลิซ", "Ailuola": "ออโรรา", "Airentuoen": "อาเรนโทเอน",
+    "Airenyadeng": "อาเรนยาเดน", "Alading": "อะลาดิน", "Alibaba": "อาลีบาบา", "Anyouling": "วิญญาณมืด",
+    "Baixuegongzhu": "สโนว์ไวท์", "Beiergongzhu": "เบลล์", "Bidepan": "ปีเตอร์แพน", "Bingxuejushou": "ยักษ์น้ำแข็ง",
+    "Bingxuenvhuang": "ราชินีหิมะ", "Bulaimeiyuedui": "วงดนตรีเบรเมน", "Change": "ฉางเอ๋อ",
+    "Doumanlaoren": "ปราชญ์ผ้าคลุม", "Duyanjuren": "ไซคลอปส์", "Feicuixianzi": "นางฟ้าหยก", "Fengwaipo": "ยายบ้า",
+    "Geerda": "แกร์ดา",
+}
+ITEM_THAI = {
+    1000001: "เหรียญทอง", 1000002: "เพชร", 1000003: "ค่าประสบการณ์", 1000004: "ค่าประสบการณ์การ์ด",
+    1000005: "ค่ามิตรภาพ", 2020001: "ตั๋วอัญเชิญ", 2020002: "ตั๋วอัญเชิญเผ่า", 2020003: "ตั๋วอัญเชิญจำกัด",
+    2020004: "ตั๋วอัญเชิญพิเศษ", 2010001: "หินวิวัฒน์สีน้ำเงิน", 2010002: "หินวิวัฒน์สีม่วง",
+    2000001: "ถุงเหรียญเล็ก", 2000003: "หีบเสบียง", 2000005: "ชุดวิวัฒนาการ", 3000003: "เศษฮีโร่สีน้ำเงิน",
+    3000005: "เศษฮีโร่สีม่วง", 3000006: "เศษแกร์ดา", 4000003: "กล่องเลือกหินวิวัฒน์", 4000005: "กล่องเลือกตั๋ว",
+    5000003: "ถุงวัสดุสุ่ม", 5000005: "ถุงสมบัติสุ่ม",
+}
+ITEM_THAI.update({2010002 + f: "หินวิวัฒน์สีม่วง %d" % f for f in range(1, 7)})
+EQUIP_WORDS_EN = (["", "Iron", "Steel", "Mithril", "Dragonbone"], ["", "Guardian", "Mage", "Archer", "Warrior", "Priest"],
+                  ["", "Helmet", "Armour", "Gloves", "Belt", "Weapon"])
+EQUIP_WORDS_TH = (["", "เหล็ก", "เหล็กกล้า", "มิธริล", "กระดูกมังกร"], ["", "ผู้พิทักษ์", "จอมเวท", "นักธนู", "นักรบ", "นักบวช"],
+                  ["", "หมวก", "เกราะ", "ถุงมือ", "เข็มขัด", "อาวุธ"])
+
+
+def name_texts(t):
+    """(key, chinese, english, thai) of every card, item and equipment row's name."""
+    rows = []
+    thai_by_res = {h[0].lower(): HERO_THAI[h[0]] for h in HEROES}
+    for c in t["card_tbcard"]:
+        thai = thai_by_res[c["res"]]
+        if c["id"] >= 2101:
+            thai = "หัวหน้า" + thai
+        elif c["id"] >= 2001:
+            thai = "ปีศาจ" + thai
+        rows.append(("k_card_%d" % c["id"], c["name"], c["nameen"], thai))
+    for i in t["item_tbitem"]:
+        rows.append(("k_itemname_%d" % i["id"], i["name"], i["nameen"], ITEM_THAI[i["id"]]))
+    for e in t["equip_tbequip"]:
+        q, c, p = e["quality"], e["career"], e["position"]
+        en = "%s %s %s" % (EQUIP_WORDS_EN[0][q], EQUIP_WORDS_EN[1][c], EQUIP_WORDS_EN[2][p])
+        th = EQUIP_WORDS_TH[2][p] + EQUIP_WORDS_TH[1][c] + EQUIP_WORDS_TH[0][q]
+        rows.append(("k_equip_%d" % e["id"], e["name"], en, th))
+    return rows
 
 
 # Language: the keys the code looks up, then the labels of the screens.
