@@ -1,5 +1,5 @@
 // The event records the parts of the game exchange. Each type is its own channel; a record is a
-// small value delivered synchronously (see framework/EventBus.h). Records of later issues
+// small value delivered synchronously (see framework/EventBus.h). Records owned elsewhere
 // (CardData, EquipData, Character) are carried as non-owning pointers, valid only during the
 // delivery: a handler that needs one later keeps its own reference to the owner's object.
 #pragma once

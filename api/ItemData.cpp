@@ -3,6 +3,7 @@
 #include "api/IInventoryData.h"
 #include "api/LocalName.h"
 #include "api/ZarnBase.h"
+#include "config/ItemPages.h"
 #include "core/NameKeys.h"
 #include "framework/MisuseError.h"
 
@@ -24,20 +25,7 @@ const cfg::item::Item* ItemData::Item() const {
 
 int ItemData::GetPageType() const {
     const auto* row = Item();
-    switch (row != nullptr ? row->Type() : 0) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 3:
-    case 5:
-    case 6:
-        return 3;
-    case 4:
-        return 4;
-    default:
-        return 10;
-    }
+    return cfg::BagPageOfItemType(row != nullptr ? row->Type() : 0);
 }
 
 std::string ItemData::GetDisplayName() const {

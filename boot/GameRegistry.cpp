@@ -34,16 +34,8 @@ std::filesystem::path& SaveFileSetting() {
 }
 
 void RegisterGameItems(ZarnBase& reg) {
-    using namespace Data;
     using namespace Manager;
-    reg.RegisterModel<IAccountData>(std::make_unique<AccountData>());
-    reg.RegisterModel<ICharacterData>(std::make_unique<CharacterData>());
-    reg.RegisterModel<IInventoryData>(std::make_unique<InventoryData>());
-    reg.RegisterModel<IStageData>(std::make_unique<StageData>());
-    reg.RegisterModel<IRewardData>(std::make_unique<RewardData>());
-    reg.RegisterModel<IGlobalCfg>(std::make_unique<GlobalCfg>());
-    reg.RegisterUtility<DataStorage>(
-        std::make_unique<DataStorage>(std::make_unique<SaveStore>(SaveFileSetting())));
+    RegisterPlayerModels(reg, SaveFileSetting());
     reg.RegisterSystem<IResourceSys>(std::make_unique<ResourcesSys>());
     reg.RegisterSystem<IGameSystem>(std::make_unique<GameSystem>());
     reg.RegisterSystem<IUIEventSystem>(std::make_unique<UIEventSystem>());
@@ -59,6 +51,17 @@ void RegisterGameItems(ZarnBase& reg) {
 }
 
 } // namespace
+
+void RegisterPlayerModels(ZarnBase& reg, const std::filesystem::path& saveFile) {
+    using namespace Data;
+    reg.RegisterModel<IAccountData>(std::make_unique<AccountData>());
+    reg.RegisterModel<ICharacterData>(std::make_unique<CharacterData>());
+    reg.RegisterModel<IInventoryData>(std::make_unique<InventoryData>());
+    reg.RegisterModel<IStageData>(std::make_unique<StageData>());
+    reg.RegisterModel<IRewardData>(std::make_unique<RewardData>());
+    reg.RegisterModel<IGlobalCfg>(std::make_unique<GlobalCfg>());
+    reg.RegisterUtility<DataStorage>(std::make_unique<DataStorage>(std::make_unique<SaveStore>(saveFile)));
+}
 
 void InstallGameRegistry() {
     ZarnBase::SetInstaller(&RegisterGameItems);

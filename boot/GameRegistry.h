@@ -10,6 +10,10 @@ namespace Zarn {
 
 void InstallGameRegistry();
 
+// The player's models, the global settings and the save store on `saveFile`: the part of the
+// game's registrations that a test of the rules needs before it picks its systems.
+void RegisterPlayerModels(ZarnBase& reg, const std::filesystem::path& saveFile);
+
 // The profile's save file that the next registry opens (zarn --save FILE). Empty, the default:
 // $XDG_DATA_HOME/zarn/profile.sqlite (~/.local/share/zarn/ without XDG_DATA_HOME).
 void SetSaveFile(std::filesystem::path file);

@@ -3,6 +3,7 @@
 // skills and chapters; balance; skill events.
 #include "config/Validator.h"
 #include "config/Balance.h"
+#include "config/ItemPages.h"
 
 #include "core/AssetNames.h"
 #include "core/Consts.h"
@@ -44,23 +45,6 @@ bool IsItemEntry(int id) {
 }
 bool IsEquipEntry(int id) {
     return id > 100000 && id <= 1000000;
-}
-
-int BagPage(int type) {
-    switch (type) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 3:
-    case 5:
-    case 6:
-        return 3;
-    case 4:
-        return 4;
-    default:
-        return 10;
-    }
 }
 
 std::string Capitalised(const std::string& res) {
@@ -507,7 +491,7 @@ private:
         bool unlimited = false;
         bool limited = false;
         for (const auto& row : t_.TbItem().DataList()) {
-            pages.insert(BagPage(row.Type()));
+            pages.insert(BagPageOfItemType(row.Type()));
             types.insert(row.Type());
             (row.Overlay() == 0 ? unlimited : limited) = true;
             if (row.Overlay() < 0) {

@@ -2,6 +2,7 @@
 #include "engine/Prefab.h"
 
 #include "engine/HtmlColor.h"
+#include "engine/JsonChecks.h"
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -29,10 +30,10 @@ std::string Found(const Json& j) {
 } // namespace
 
 // Parses one document into a template; the first error found is kept and reported.
-class PrefabParser {
+class PrefabParser : public JsonChecks {
 public:
     PrefabParser(std::string file, const TemplateResolver* resolver)
-        : file_(std::move(file)), resolver_(resolver) {}
+        : JsonChecks(std::move(file) + ": "), resolver_(resolver) {}
 
     bool Run(const Json& doc, const std::string& name, PrefabTemplate& out) {
         if (!doc.is_object()) {
@@ -45,15 +46,6 @@ public:
         }
         out.nodes_[0].name = out.name_;
         return ResolveRefs();
-    }
-
-    const std::string& error() const { return error_; }
-
-    bool Fail(const std::string& path, const std::string& what) {
-        if (error_.empty()) {
-            error_ = file_ + ": " + (path.empty() ? std::string("/") : path) + ": " + what;
-        }
-        return false;
     }
 
 private:
@@ -71,30 +63,6 @@ private:
     static constexpr size_t kNoList = static_cast<size_t>(-1);
 
     // ---- values ----
-
-    bool Number(const Json& j, const std::string& path, float& out) {
-        if (!j.is_number()) {
-            return Fail(path, "expected a number, found " + Found(j));
-        }
-        const double v = j.get<double>();
-        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) {
-            return Fail(path, "number out of range");
-        }
-        out = static_cast<float>(v);
-        return true;
-    }
-
-    bool Integer(const Json& j, const std::string& path, int& out) {
-        if (!j.is_number_integer()) {
-            return Fail(path, "expected an integer, found " + Found(j));
-        }
-        if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
-                                   : (j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX)) {
-            return Fail(path, "integer out of range");
-        }
-        out = static_cast<int>(j.get<int64_t>());
-        return true;
-    }
 
     bool Numbers(const Json& j, const std::string& path, size_t count, float* out) {
         if (!j.is_array()) {
@@ -155,27 +123,11 @@ private:
         return true;
     }
 
-    bool Str(const Json& j, const std::string& path, std::string& out) {
-        if (!j.is_string()) {
-            return Fail(path, "expected a string, found " + Found(j));
-        }
-        out = j.get<std::string>();
-        return true;
-    }
-
-    bool Boolean(const Json& j, const std::string& path, bool& out) {
-        if (!j.is_boolean()) {
-            return Fail(path, "expected a boolean, found " + Found(j));
-        }
-        out = j.get<bool>();
-        return true;
-    }
-
     bool Value(const Json& j, const std::string& path, const FieldDesc& field, FieldValue& out) {
         switch (field.kind) {
         case FieldKind::Bool: {
             bool v = false;
-            return Boolean(j, path, v) && (out.emplace<bool>(v), true);
+            return Bool(j, path, v) && (out.emplace<bool>(v), true);
         }
         case FieldKind::Int: {
             int v = 0;
@@ -199,7 +151,7 @@ private:
         }
         case FieldKind::String: {
             std::string v;
-            return Str(j, path, v) && (out.emplace<std::string>(std::move(v)), true);
+            return String(j, path, v) && (out.emplace<std::string>(std::move(v)), true);
         }
         case FieldKind::Vec2: {
             Vec2 v;
@@ -219,7 +171,7 @@ private:
             }
             std::vector<std::string> v(j.size());
             for (size_t i = 0; i < j.size(); ++i) {
-                if (!Str(j[i], path + "/" + std::to_string(i), v[i])) {
+                if (!String(j[i], path + "/" + std::to_string(i), v[i])) {
                     return false;
                 }
             }
@@ -298,7 +250,7 @@ private:
             return Fail(path + "/type", "missing component type");
         }
         std::string typeName;
-        if (!Str(*typeIt, path + "/type", typeName)) {
+        if (!String(*typeIt, path + "/type", typeName)) {
             return false;
         }
         const ComponentType* type = ComponentRegistry::Find(typeName);
@@ -408,11 +360,11 @@ private:
                                  (node.rect ? "an interface element: use \"rectTransform\""
                                             : "no interface element: use \"transform\""));
             } else if (key == "name") {
-                ok = Str(*it, p, node.name);
+                ok = String(*it, p, node.name);
             } else if (key == "active") {
-                ok = Boolean(*it, p, node.active);
+                ok = Bool(*it, p, node.active);
             } else if (key == "tag") {
-                ok = Str(*it, p, node.tag);
+                ok = String(*it, p, node.tag);
             } else if (key == "layer") {
                 ok = Integer(*it, p, node.layer);
                 if (ok && (node.layer < 0 || node.layer > 31)) {
@@ -463,7 +415,7 @@ private:
     // Appends a copy of the named template's nodes under `parent` (its root first).
     bool Place(const Json& j, const std::string& path, int parent) {
         std::string name;
-        if (!Str(j, path, name)) {
+        if (!String(j, path, name)) {
             return false;
         }
         if (resolver_ == nullptr || !*resolver_) {
@@ -549,9 +501,7 @@ private:
         return true;
     }
 
-    std::string file_;
     const TemplateResolver* resolver_ = nullptr;
-    std::string error_;
     PrefabTemplate* out_ = nullptr;
     std::vector<PendingRef> pending_;
 };

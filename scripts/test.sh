@@ -35,9 +35,8 @@ fi
 
 if [ "${ZARN_SKIP_TSAN:-0}" != 1 ]; then
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$jobs" --target test_threads test_engine
-    ctest --preset tsan -j "$jobs" -L threads
-    ctest --preset tsan -j "$jobs" -R '^Asset'
+    cmake --build --preset tsan -j "$jobs" --target test_threads test_assets zarn-pack
+    ctest --preset tsan -j "$jobs" -L 'threads|assets'
     lap "thread sanitizer"
 fi
 

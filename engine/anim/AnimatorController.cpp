@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/JsonChecks.h"
 #include "engine/JsonReader.h"
 
 #include <nlohmann/json.hpp>
@@ -44,7 +45,7 @@ std::string Num(float v) {
 
 } // namespace
 
-class AnimatorParser {
+class AnimatorParser : public JsonChecks {
 public:
     bool Run(const Json& doc, AnimatorController& out) {
         out_ = &out;
@@ -80,52 +81,13 @@ public:
         return true;
     }
 
-    std::string error;
-
 private:
-    bool Fail(const std::string& path, const std::string& what) {
-        if (error.empty()) {
-            error = (path.empty() ? std::string("/") : path) + ": " + what;
-        }
-        return false;
-    }
-    bool Object(const Json& j, const std::string& path) {
-        return j.is_object() || Fail(path, "expected an object, found " + Found(j));
-    }
-    bool Array(const Json& j, const std::string& path) {
-        return j.is_array() || Fail(path, "expected an array, found " + Found(j));
-    }
     bool Keys(const Json& j, const std::string& path, std::initializer_list<std::string_view> allowed) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
                 return Fail(path + "/" + it.key(), "unknown key \"" + it.key() + "\"");
             }
         }
-        return true;
-    }
-    bool Number(const Json& j, const std::string& path, float& out) {
-        if (!j.is_number()) {
-            return Fail(path, "expected a number, found " + Found(j));
-        }
-        const double v = j.get<double>();
-        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) {
-            return Fail(path, "number out of range");
-        }
-        out = static_cast<float>(v);
-        return true;
-    }
-    bool String(const Json& j, const std::string& path, std::string& out) {
-        if (!j.is_string()) {
-            return Fail(path, "expected a string, found " + Found(j));
-        }
-        out = j.get<std::string>();
-        return true;
-    }
-    bool Bool(const Json& j, const std::string& path, bool& out) {
-        if (!j.is_boolean()) {
-            return Fail(path, "expected a boolean, found " + Found(j));
-        }
-        out = j.get<bool>();
         return true;
     }
     bool Name(const Json& obj, const std::string& path, std::string& out) {
@@ -459,7 +421,7 @@ AnimatorControllerPtr AnimatorController::Parse(std::string_view json, std::stri
     } else {
         AnimatorParser parser;
         if (!parser.Run(*doc, *out)) {
-            message = parser.error;
+            message = parser.error();
         }
     }
     if (!message.empty()) {

@@ -1,7 +1,7 @@
 // The boot object's content-server steps against a real HTTP server on the loopback address.
 #include "BootTestSupport.h"
 
-#include "../engine/support/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 #include "engine/assets/AssetManifest.h"
 

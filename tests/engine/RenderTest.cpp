@@ -6,7 +6,7 @@
 #include "engine/render/WorldDrawable.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "tests/engine/support/AssetFixture.h"
+#include "tests/support/AssetFixture.h"
 #include "tests/engine/support/RenderFixture.h"
 
 #include <gtest/gtest.h>

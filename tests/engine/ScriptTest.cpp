@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
-#include "tests/engine/support/AssetFixture.h"
+#include "tests/support/AssetFixture.h"
 #include "tests/engine/support/RenderFixture.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
 #include "api/LayReward.h"
+#include "boot/GameRegistry.h"
 #include "boot/GlobalCfg.h"
 #include "data/AccountData.h"
 #include "data/CharacterData.h"
@@ -75,14 +76,7 @@ protected:
     // A run of the game on the profile file: the registry, its tables, the idle system's OnInit.
     void Start() {
         UseRegistrations([this](ZarnBase& reg) {
-            reg.RegisterModel<IAccountData>(std::make_unique<AccountData>());
-            reg.RegisterModel<ICharacterData>(std::make_unique<CharacterData>());
-            reg.RegisterModel<IInventoryData>(std::make_unique<InventoryData>());
-            reg.RegisterModel<IStageData>(std::make_unique<StageData>());
-            reg.RegisterModel<IRewardData>(std::make_unique<RewardData>());
-            reg.RegisterModel<IGlobalCfg>(std::make_unique<GlobalCfg>());
-            reg.RegisterUtility<DataStorage>(
-                std::make_unique<DataStorage>(std::make_unique<SaveStore>(Profile())));
+            Zarn::RegisterPlayerModels(reg, Profile());
             reg.RegisterSystem<IAccountSystem>(std::make_unique<AccountSystem>());
             reg.RegisterSystem<IInventorySys>(std::make_unique<InventorySys>());
             reg.RegisterSystem<IEquipmentSystem>(std::make_unique<EquipmentSystem>());

@@ -18,6 +18,7 @@
 #include "api/ISummonSystem.h"
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
+#include "boot/GameRegistry.h"
 #include "boot/GameSystem.h"
 #include "boot/GlobalCfg.h"
 #include "data/AccountData.h"
@@ -140,14 +141,7 @@ protected:
         Engine::Log::SetQuiet(true);
         Zarn::UI::PopupTip::HideTip();
         UseRegistrations([this](ZarnBase& reg) {
-            reg.RegisterModel<IAccountData>(std::make_unique<AccountData>());
-            reg.RegisterModel<ICharacterData>(std::make_unique<CharacterData>());
-            reg.RegisterModel<IInventoryData>(std::make_unique<InventoryData>());
-            reg.RegisterModel<IStageData>(std::make_unique<StageData>());
-            reg.RegisterModel<IRewardData>(std::make_unique<RewardData>());
-            reg.RegisterModel<IGlobalCfg>(std::make_unique<GlobalCfg>());
-            reg.RegisterUtility<DataStorage>(
-                std::make_unique<DataStorage>(std::make_unique<SaveStore>(dir.path() / "profile.sqlite")));
+            Zarn::RegisterPlayerModels(reg, dir.path() / "profile.sqlite");
             reg.RegisterSystem<IGameSystem>(std::make_unique<GameSystem>());
             reg.RegisterSystem<IAccountSystem>(std::make_unique<AccountSystem>());
             auto inventory = std::make_unique<InventorySys>();

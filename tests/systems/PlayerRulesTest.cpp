@@ -8,6 +8,7 @@
 #include "api/ILaySystem.h"
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
+#include "boot/GameRegistry.h"
 #include "boot/GlobalCfg.h"
 #include "data/AccountData.h"
 #include "data/CharacterData.h"
@@ -121,14 +122,7 @@ protected:
     void SetUp() override {
         Engine::Log::SetQuiet(true);
         UseRegistrations([this](ZarnBase& reg) {
-            reg.RegisterModel<IAccountData>(std::make_unique<AccountData>());
-            reg.RegisterModel<ICharacterData>(std::make_unique<CharacterData>());
-            reg.RegisterModel<IInventoryData>(std::make_unique<InventoryData>());
-            reg.RegisterModel<IStageData>(std::make_unique<StageData>());
-            reg.RegisterModel<IRewardData>(std::make_unique<RewardData>());
-            reg.RegisterModel<IGlobalCfg>(std::make_unique<GlobalCfg>());
-            reg.RegisterUtility<DataStorage>(
-                std::make_unique<DataStorage>(std::make_unique<SaveStore>(dir.path() / "profile.sqlite")));
+            Zarn::RegisterPlayerModels(reg, dir.path() / "profile.sqlite");
             reg.RegisterSystem<IAccountSystem>(std::make_unique<AccountSystem>());
             reg.RegisterSystem<IInventorySys>(std::make_unique<InventorySys>());
             reg.RegisterSystem<IEquipmentSystem>(std::make_unique<EquipmentSystem>());

@@ -2,7 +2,7 @@
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/PackageBuilder.h"
 
-#include "support/AssetFixture.h"
+#include "tests/support/AssetFixture.h"
 
 #include <gtest/gtest.h>
 

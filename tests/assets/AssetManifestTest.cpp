@@ -1,7 +1,7 @@
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/Sha256.h"
 
-#include "support/AssetFixture.h"
+#include "tests/support/AssetFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/assets/Sha256.h"
 
-#include "support/AssetFixture.h"
+#include "tests/support/AssetFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/World.h"
 #include "engine/assets/Sha256.h"
 
-#include "support/AssetFixture.h"
+#include "tests/support/AssetFixture.h"
 
 #include <gtest/gtest.h>
 

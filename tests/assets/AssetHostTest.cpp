@@ -3,8 +3,8 @@
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/Sha256.h"
 
-#include "support/AssetFixture.h"
-#include "support/TestHttpServer.h"
+#include "tests/support/AssetFixture.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
