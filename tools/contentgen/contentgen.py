@@ -346,7 +346,7 @@ def build():
     t["reward_tbreward"] = rewards
     t["layreward_tblayreward"] = idle
     t["chapterinfo_tbchapterinfo"] = [
-        dict(id=c, name=["迷雾森林", "冰雪王国", "沙海古城", "天空之城"][(c - 1) % 4], res="chapter_bg_%d" % c,
+        dict(id=c, name=["迷雾森林", "冰雪王国", "沙海古城", "天空之城", "熔岩火山", "星辰神殿"][(c - 1) % 6], res="chapter_bg_%d" % c,
              rewardshow="%d,%d,%d" % (COIN, 2010001, 700000 + 10000 * 5 + 1000 * 4 + 100 * min(c, 4)))
         for c in range(1, CHAPTERS + 1)]
 
