@@ -887,28 +887,27 @@ private:
     void Balance() {
         // Stages: each stronger than the one before, by no more than a step (a boss's larger).
         const std::string_view stages = mainstage::MainStage::kAssetName;
-        std::optional<double> previous;
+        double previous = 0.0; // 0: no stage before, or one that could not be measured
         const auto order = PlayOrder();
         for (size_t i = 0; i < order.size(); ++i) {
             const auto* stage = order[i];
             const auto power = StagePower(*stage);
             if (!power) {
-                previous.reset(); // reported by the reference and base-attribute rules
+                previous = 0.0; // reported by the reference and base-attribute rules
                 continue;
             }
-            if (previous && *previous > 0.0) {
-                const double step = *power / *previous;
+            if (previous > 0.0) {
+                const double step = *power / previous;
                 const double limit = stage->Stagetype() == 2 ? limits_.maxBossStep : limits_.maxStageStep;
                 if (!(step > 1.0)) {
                     Add(stages, Id(stage->Id()), "wave1",
-                        fmt::format("power {:.0f} is not above the stage before ({:.0f})", *power,
-                                    *previous));
+                        fmt::format("power {:.0f} is not above the stage before ({:.0f})", *power, previous));
                 } else if (step > limit && i > limits_.beginnerStages) {
                     Add(stages, Id(stage->Id()), "wave1",
                         fmt::format("{:.3f} times the stage before: a wall (at most {:.2f})", step, limit));
                 }
             }
-            previous = power;
+            previous = *power;
         }
         // Summons: the best quality of each pool a few percent of draws.
         for (const auto& pool : t_.TbSummonRate().DataList()) {

@@ -30,6 +30,7 @@ struct CampaignOptions {
     int stages = 0;
     double maxIdleHours = 48.0;
     std::string svg;
+    std::string package = ZARN_ASSET_DIR;
     bool json = false;
 };
 
@@ -169,7 +170,7 @@ int RunCampaign(const CampaignOptions& opts) {
         ~ClockBack() { Engine::Clock::SetSource(nullptr); }
     } clockBack;
 
-    Sim::HeadlessStart game(profile, ZARN_ASSET_DIR, false);
+    Sim::HeadlessStart game(profile, opts.package, false);
     if (const Zarn::StartupReport startup = game.Start(); !startup.started) {
         std::fprintf(stderr, "zarn-sim campaign: the start-up stopped: %s\n", startup.problem.c_str());
         return 1;
@@ -254,6 +255,7 @@ Sim::Runner AddCampaign(CLI::App& cmd) {
     cmd.add_option("--max-idle", opts->maxIdleHours,
                    "Idle hours a stage may take before the player gives up (default 48)");
     cmd.add_option("--svg", opts->svg, "Also write the difficulty curve as an SVG plot");
+    cmd.add_option("--package", opts->package, "Content package folder")->check(CLI::ExistingDirectory);
     cmd.add_flag("--json", opts->json, "One JSON object instead of the table (no progress bar)");
     return [opts] { return RunCampaign(*opts); };
 }
