@@ -223,14 +223,14 @@ int RunCampaign(const CampaignOptions& opts) {
     }
     std::printf("campaign by the policy %s (seed %lld): %s\n", policy->name.c_str(), opts.seed,
                 policy->description.c_str());
-    std::printf("%-6s %-4s %-14s %9s %9s %7s %4s %4s %6s %8s %8s %7s\n", "stage", "boss", "waves", "enemyPow",
+    std::printf("%-6s %-4s %-20s %9s %9s %7s %4s %4s %6s %8s %8s %7s\n", "stage", "boss", "waves", "enemyPow",
                 "teamPow", "teamLv", "won", "try", "idleH", "playH", "coins", "diam");
     for (const auto& r : rows) {
         const auto held = [&r](const char* k) {
             const auto it = r.held.find(k);
             return it != r.held.end() ? static_cast<long long>(it->second) : 0LL;
         };
-        std::printf("%-6d %-4s %-14s %9.0f %9.0f %7.1f %4s %4d %6.1f %8.2f %8lld %7lld\n", r.id,
+        std::printf("%-6d %-4s %-20s %9.0f %9.0f %7.1f %4s %4d %6.1f %8.2f %8lld %7lld\n", r.id,
                     r.boss ? "B" : "", WavesText(r).c_str(), r.enemyPower, r.teamPower, r.teamLevel,
                     r.won ? "yes" : "no", r.attempts, r.idleHours, r.playHours, held("coins"),
                     held("diamonds"));
