@@ -122,7 +122,7 @@ RACE_POOL_FACTIONS = [1, 2, 3]  # pool 2 draws only heroes of these factions
 # (diamond or point fallback), (ticket tried first). The limited ticket pays the friendship pool.
 PRICE_NORMAL = ((1000002, 300, 2700), (2020001, 1, 10))
 PRICE_RACE = ((1000002, 450, 4050), (2020002, 1, 10))
-PRICE_FRIEND = ((1000005, 200, 2000), (2020003, 1, 10))
+PRICE_FRIEND = ((1000005, 500, 4500), (2020003, 1, 10))
 # The currencies the game grants (first run, boxes) that must be spent somewhere: the three tickets
 # in the pools' prices, diamonds in a price and in an idle box, likability in a price.
 GRANTED_CURRENCIES = [1000002, 1000005, 2020001, 2020002, 2020003]
