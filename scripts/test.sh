@@ -5,14 +5,15 @@
 #      one lets pass);
 #   3. the code that runs threads (the task scheduler, the asset package) under the thread
 #      sanitizer;
-#   4. a short run of every fuzz target (clang's libFuzzer, built in step 1), ZARN_FUZZ_SECONDS
-#      each (60).
+#   4. a short run of every fuzz target (clang's libFuzzer, built in step 1): ZARN_FUZZ_SECONDS
+#      each, by default 60 or what is left of a 28-minute run (ZARN_CI_MINUTES) on a small machine.
 # ZARN_SKIP_GCC=1, ZARN_SKIP_TSAN=1 and ZARN_SKIP_FUZZ=1 leave a step out for a quicker local run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 jobs=$(nproc)
-started=$(date +%s)
+run_started=$(date +%s)
+started=$run_started
 timings=()
 lap() {
     local now
@@ -41,8 +42,19 @@ if [ "${ZARN_SKIP_TSAN:-0}" != 1 ]; then
 fi
 
 if [ "${ZARN_SKIP_FUZZ:-0}" != 1 ]; then
-    ZARN_FUZZ_SECONDS=${ZARN_FUZZ_SECONDS:-60} ./scripts/fuzz.sh
-    lap "fuzz smoke runs"
+    # A minute per target, or less when the steps above left less of the whole run's budget
+    # (ZARN_CI_MINUTES, 28) on a small machine; never under 15 s.
+    if [ -z "${ZARN_FUZZ_SECONDS:-}" ]; then
+        targets=$(grep -c -E '^[a-z]' fuzz/targets.txt)
+        left=$((${ZARN_CI_MINUTES:-28} * 60 - ($(date +%s) - run_started) - 30))
+        rounds=$(((targets + jobs - 1) / jobs))
+        ZARN_FUZZ_SECONDS=$((left / rounds))
+        if [ "$ZARN_FUZZ_SECONDS" -gt 60 ]; then ZARN_FUZZ_SECONDS=60; fi
+        if [ "$ZARN_FUZZ_SECONDS" -lt 15 ]; then ZARN_FUZZ_SECONDS=15; fi
+    fi
+    echo "fuzz: $ZARN_FUZZ_SECONDS s for each target"
+    ZARN_FUZZ_SECONDS=$ZARN_FUZZ_SECONDS ./scripts/fuzz.sh
+    lap "fuzz smoke runs ($ZARN_FUZZ_SECONDS s each)"
 fi
 
 printf '%s\n' "${timings[@]}"
