@@ -1,7 +1,9 @@
 #include "api/CardData.h"
 
+#include "api/LocalName.h"
 #include "api/Rounding.h"
 #include "core/Consts.h"
+#include "core/NameKeys.h"
 #include "util/UtiGeneral.h"
 
 namespace Zarn::Data {
@@ -29,6 +31,11 @@ void CardData::BindCard(const cfg::card::Card& card) {
 std::string CardData::GetCharName() const {
     const auto* card = GetCard();
     return card != nullptr ? Uti::UtiGeneral::FirstCharToUpper(card->Res()) : std::string();
+}
+
+std::string CardData::GetDisplayName() const {
+    const auto* card = GetCard();
+    return card != nullptr ? LocalName(NameKeys::Card(card->Id()), card->Name()) : std::string();
 }
 
 std::string CardData::GetCharUiName() const {

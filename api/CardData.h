@@ -35,6 +35,9 @@ public:
     // and pooled objects. "" without a row.
     std::string GetCharName() const;
     std::string GetCharUiName() const;
+    // The card's name in the player's language (the row's name without a language text); "" without
+    // a row.
+    std::string GetDisplayName() const;
     std::string GetCharLiHuiName() const;
     // The level shown to the player: Level - (Quality - initial quality) x 100.
     int GetLevel() const;

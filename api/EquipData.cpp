@@ -1,7 +1,9 @@
 #include "api/EquipData.h"
 
 #include "api/IEquipmentSystem.h"
+#include "api/LocalName.h"
 #include "api/ZarnBase.h"
+#include "core/NameKeys.h"
 #include "framework/MisuseError.h"
 #include "util/CommonUti.h"
 
@@ -22,7 +24,9 @@ const cfg::equip::Equip* EquipVal::Equip() const {
 
 std::string EquipData::GetEquipName() const {
     const auto* row = GetEquip();
-    return row != nullptr ? Uti::CommonUti::GetRareStr(row->Name(), row->Quality()) : std::string();
+    return row != nullptr ? Uti::CommonUti::GetRareStr(LocalName(NameKeys::Equip(row->Id()), row->Name()),
+                                                       row->Quality())
+                          : std::string();
 }
 
 bool EquipData::ValEqual(const EquipData& other) const {

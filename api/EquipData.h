@@ -42,7 +42,8 @@ public:
         : EquipVal(equip, level, exp), Number(number) {}
 
     const cfg::equip::Equip* GetEquip() const { return EquipVal.Equip(); }
-    // The row's name in the colour of its quality; "" without a row.
+    // The piece's name in the player's language (the row's name without a language text), in the
+    // colour of its quality; "" without a row.
     std::string GetEquipName() const;
     bool HasHolder() const { return Holder != nullptr; }
     // Same row, level and experience (holder and number take no part).

@@ -1,8 +1,10 @@
 #include "api/ItemData.h"
 
 #include "api/IInventoryData.h"
+#include "api/LocalName.h"
 #include "api/ZarnBase.h"
 #include "config/ItemPages.h"
+#include "core/NameKeys.h"
 #include "framework/MisuseError.h"
 
 namespace Zarn::Data {
@@ -24,6 +26,11 @@ const cfg::item::Item* ItemData::Item() const {
 int ItemData::GetPageType() const {
     const auto* row = Item();
     return cfg::BagPageOfItemType(row != nullptr ? row->Type() : 0);
+}
+
+std::string ItemData::GetDisplayName() const {
+    const auto* row = Item();
+    return row != nullptr ? LocalName(NameKeys::Item(row->Id()), row->Name()) : std::string();
 }
 
 } // namespace Zarn::Data

@@ -21,6 +21,9 @@ public:
     // The item's row. A stack without a bound row looks it up by ItemId in the inventory model
     // (through the registry, once it exists) and keeps it; nullptr when no row has the id.
     const cfg::item::Item* Item() const;
+    // The item's name in the player's language (the row's name without a language text); "" without
+    // a row.
+    std::string GetDisplayName() const;
     void BindItem(const cfg::item::Item& item) { _Item = &item; }
     // The bag page of the item's type: 1..4 as they are, 5 and 6 give 3, any other type 10.
     int GetPageType() const;

@@ -2,10 +2,12 @@
 // attributes; items; equipment; stages; rewards and idle rewards; summons; language and settings;
 // skills and chapters; balance; skill events.
 #include "config/Validator.h"
+#include "config/Balance.h"
 #include "config/ItemPages.h"
 
 #include "core/AssetNames.h"
 #include "core/Consts.h"
+#include "core/NameKeys.h"
 
 #include <fmt/format.h>
 
@@ -86,7 +88,8 @@ public:
         Rule("language keys in three languages", [this] { Language(); });
         Rule("settings 100007 and 100008", [this] { Settings(); });
         Rule("skills, skill effects and chapter info", [this] { SkillsAndChapters(); });
-        Rule("balance: winnable start, demanding end, rising enemies", [this] { Balance(); });
+        Rule("balance: rising stages without walls, summon odds, equipment that counts",
+             [this] { Balance(); });
         Rule("skill events of every hero", [this] { SkillEvents(); });
         report_.durationsChecked = durations_ != nullptr;
         return std::move(report_);
@@ -716,16 +719,18 @@ private:
                 }
             }
             if (one.size() == 2) {
-                // A ticket (item type 2) is tried first, diamonds are the fallback.
+                // A ticket (item type 2) is tried first; the fallback is a stock currency (type 1:
+                // diamonds, likability points), which the price display shows as the second currency.
                 for (const auto* list : {&one, &ten}) {
                     const auto* ticket = (*list)[1].Id_Ref();
                     if (ticket != nullptr && ticket->Type() != 2) {
                         Add(table, Id(id), list == &one ? "cost1[1].id" : "cost10[1].id",
                             "the first-tried price is a ticket (type 2)");
                     }
-                    if ((*list)[0].Id() != Consts::ITEM_DIA_ID) {
+                    const auto* fallback = (*list)[0].Id_Ref();
+                    if (fallback != nullptr && fallback->Type() != 1) {
                         Add(table, Id(id), list == &one ? "cost1[0].id" : "cost10[0].id",
-                            "the fallback price is diamonds");
+                            "the fallback price is a stock currency (type 1)");
                     }
                 }
             }
@@ -761,6 +766,21 @@ private:
                 Add(langue::Language::kAssetName, fmt::format("key \"{}\"", key), "",
                     "a key the game looks up is missing");
             }
+        }
+        // Every card, item and equipment row's display name (the rows' own names are Chinese only).
+        const auto nameKey = [this](std::string_view table, int id, const std::string& key) {
+            if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
+                Add(table, Id(id), "name", fmt::format("no language key \"{}\" for its name", key));
+            }
+        };
+        for (const auto& row : t_.TbCard().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Card(row.Id()));
+        }
+        for (const auto& row : t_.TbItem().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Item(row.Id()));
+        }
+        for (const auto& row : t_.TbEquip().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Equip(row.Id()));
         }
         for (const auto& row : t_.TbLanguage().DataList()) {
             const std::string where = fmt::format("key \"{}\"", row.Key());
@@ -812,22 +832,35 @@ private:
 
     // ---- balance ---------------------------------------------------------------------------
 
-    // (attack sum, hit point sum) of cards given as (card id, quality, level); nullopt when a row is missing.
-    std::optional<double> Strength(const std::vector<std::array<int, 3>>& fighters) const {
-        long long atk = 0;
-        long long hp = 0;
-        for (const auto& [id, quality, level] : fighters) {
+    // The fighters of a wave as (attack, hit points); nullopt when a card or base row is missing.
+    std::optional<std::vector<cfg::balance::Fighter>> WaveFighters(int waveId) const {
+        const auto* wave = t_.TbMonsterWave().GetOrDefault(waveId);
+        if (wave == nullptr) {
+            return std::nullopt;
+        }
+        const std::array<std::array<int, 3>, 5> slots = {
+            std::array{wave->Monsterid1(), wave->Monsterquality1(), wave->Monsterlevel1()},
+            std::array{wave->Monsterid2(), wave->Monsterquality2(), wave->Monsterlevel2()},
+            std::array{wave->Monsterid3(), wave->Monsterquality3(), wave->Monsterlevel3()},
+            std::array{wave->Monsterid4(), wave->Monsterquality4(), wave->Monsterlevel4()},
+            std::array{wave->Monsterid5(), wave->Monsterquality5(), wave->Monsterlevel5()}};
+        std::vector<cfg::balance::Fighter> fighters;
+        for (const auto& [id, quality, level] : slots) {
+            if (id < 1000) {
+                continue;
+            }
             const auto* card = t_.TbCard().GetOrDefault(id);
             const auto* base = BaseRow(quality, level);
             if (card == nullptr || base == nullptr) {
                 return std::nullopt;
             }
-            atk += static_cast<long long>(std::nearbyint(
-                static_cast<float>(base->Atk()) * static_cast<float>(card->Atk()) * Consts::INTToFloat));
-            hp += static_cast<long long>(std::nearbyint(static_cast<float>(base->Hp()) *
-                                                        static_cast<float>(card->Hp()) * Consts::INTToFloat));
+            fighters.push_back(
+                {static_cast<int64_t>(std::nearbyint(static_cast<float>(base->Atk()) *
+                                                     static_cast<float>(card->Atk()) * Consts::INTToFloat)),
+                 static_cast<int64_t>(std::nearbyint(static_cast<float>(base->Hp()) *
+                                                     static_cast<float>(card->Hp()) * Consts::INTToFloat))});
         }
-        return static_cast<double>(atk) * static_cast<double>(hp);
+        return fighters;
     }
 
     const cardBaseAttr::CardBaseAttr* BaseRow(int quality, int level) const {
@@ -839,75 +872,88 @@ private:
         return nullptr;
     }
 
-    std::optional<double> WaveStrength(int waveId) const {
-        const auto* wave = t_.TbMonsterWave().GetOrDefault(waveId);
-        if (wave == nullptr) {
-            return std::nullopt;
-        }
-        std::vector<std::array<int, 3>> fighters;
-        const std::array<std::array<int, 3>, 5> slots = {
-            std::array{wave->Monsterid1(), wave->Monsterquality1(), wave->Monsterlevel1()},
-            std::array{wave->Monsterid2(), wave->Monsterquality2(), wave->Monsterlevel2()},
-            std::array{wave->Monsterid3(), wave->Monsterquality3(), wave->Monsterlevel3()},
-            std::array{wave->Monsterid4(), wave->Monsterquality4(), wave->Monsterlevel4()},
-            std::array{wave->Monsterid5(), wave->Monsterquality5(), wave->Monsterlevel5()}};
-        for (const auto& slot : slots) {
-            if (slot[0] >= 1000) {
-                fighters.push_back(slot);
+    std::optional<double> StagePower(const mainstage::MainStage& stage) const {
+        std::vector<std::vector<cfg::balance::Fighter>> waves;
+        for (int id : {stage.Wave1(), stage.Wave2(), stage.Wave3()}) {
+            auto fighters = WaveFighters(id);
+            if (!fighters) {
+                return std::nullopt;
             }
+            waves.push_back(std::move(*fighters));
         }
-        return Strength(fighters);
+        return cfg::balance::StagePower(waves);
     }
 
     void Balance() {
-        const std::string_view table = mainstage::MainStage::kAssetName;
-        std::vector<std::array<int, 3>> team;
-        for (int id : kFirstRunCards) {
-            if (const auto* card = t_.TbCard().GetOrDefault(id)) {
-                team.push_back({id, card->Quality(), 1});
-            }
-        }
-        const auto teamStrength = Strength(team);
+        // Stages: each stronger than the one before, by no more than a step (a boss's larger).
+        const std::string_view stages = mainstage::MainStage::kAssetName;
+        double previous = 0.0; // 0: no stage before, or one that could not be measured
         const auto order = PlayOrder();
-        if (!teamStrength || order.empty()) {
-            Add(table, "", "",
-                "balance cannot be judged: first-run cards or their level-1 base rows are missing");
-            return;
-        }
-        if (*teamStrength <= 0.0) {
-            Add(table, "", "", "balance cannot be judged: the first-run team has no attack or no hit points");
-            return;
-        }
-        double previous = 0.0;
-        for (std::size_t i = 0; i < order.size(); ++i) {
+        for (size_t i = 0; i < order.size(); ++i) {
             const auto* stage = order[i];
-            const std::array<int, 3> waves = {stage->Wave1(), stage->Wave2(), stage->Wave3()};
-            for (std::size_t k = 0; k < waves.size(); ++k) {
-                const auto strength = WaveStrength(waves[k]);
-                if (!strength) {
-                    continue; // reported by the reference and base-attribute rules
-                }
-                const double ratio = *strength / *teamStrength;
-                const std::string field = fmt::format("wave{}", k + 1);
-                if (i < static_cast<std::size_t>(limits_.easyStages) && ratio > limits_.easyFactor) {
-                    Add(table, Id(stage->Id()), field,
-                        fmt::format(
-                            "{:.2f} times the first-run team: the first stages must be winnable with it",
-                            ratio));
-                }
-                if (i + 1 == order.size() && ratio < limits_.hardFactor) {
-                    Add(table, Id(stage->Id()), field,
-                        fmt::format(
-                            "only {:.2f} times the first-run team: the last stage should demand growth",
-                            ratio));
-                }
-                if (k == 0) {
-                    if (*strength < previous) {
-                        Add(table, Id(stage->Id()), field, "weaker than wave 1 of the stage before");
-                    }
-                    previous = *strength;
+            const auto power = StagePower(*stage);
+            if (!power) {
+                previous = 0.0; // reported by the reference and base-attribute rules
+                continue;
+            }
+            if (previous > 0.0) {
+                const double step = *power / previous;
+                const double limit = stage->Stagetype() == 2 ? limits_.maxBossStep : limits_.maxStageStep;
+                if (!(step > 1.0)) {
+                    Add(stages, Id(stage->Id()), "wave1",
+                        fmt::format("power {:.0f} is not above the stage before ({:.0f})", *power, previous));
+                } else if (step > limit && i > limits_.beginnerStages) {
+                    Add(stages, Id(stage->Id()), "wave1",
+                        fmt::format("{:.3f} times the stage before: a wall (at most {:.2f})", step, limit));
                 }
             }
+            previous = *power;
+        }
+        // Summons: the best quality of each pool a few percent of draws.
+        for (const auto& pool : t_.TbSummonRate().DataList()) {
+            if (pool.Quality().size() != pool.Weighted().size() || pool.Quality().empty()) {
+                continue; // reported by the parallel-list rule
+            }
+            const int best = *std::max_element(pool.Quality().begin(), pool.Quality().end());
+            double total = 0.0;
+            double top = 0.0;
+            for (size_t i = 0; i < pool.Weighted().size(); ++i) {
+                total += pool.Weighted()[i];
+                top += pool.Quality()[i] == best ? pool.Weighted()[i] : 0;
+            }
+            const double share = total > 0.0 ? top / total : 0.0;
+            if (share < limits_.bestQualityMin || share > limits_.bestQualityMax) {
+                Add(pool.kAssetName, Id(pool.Id()), "Weighted",
+                    fmt::format("quality {} in {:.1f}% of draws, outside {:.0f}-{:.0f}%", best, 100.0 * share,
+                                100.0 * limits_.bestQualityMin, 100.0 * limits_.bestQualityMax));
+            }
+        }
+        // Equipment: every piece adds what the battle weighs, and every quality drops somewhere.
+        std::set<int> qualities;
+        for (const auto& piece : t_.TbEquip().DataList()) {
+            qualities.insert(piece.Quality());
+            const std::array<std::pair<int, int>, 4> attrs = {
+                std::pair{piece.Attr1(), piece.Attrnum1()}, std::pair{piece.Attr2(), piece.Attrnum2()},
+                std::pair{piece.Attr3(), piece.Attrnum3()}, std::pair{piece.Attr4(), piece.Attrnum4()}};
+            const bool counts = std::any_of(attrs.begin(), attrs.end(), [](const auto& a) {
+                return a.second > 0 && (a.first == Consts::ATK_ID || a.first == Consts::HP_ID ||
+                                        a.first == Consts::ATK_ADD_ID || a.first == Consts::HP_ADD_ID);
+            });
+            if (!counts) {
+                Add(piece.kAssetName, Id(piece.Id()), "attr1",
+                    "adds neither attack nor hit points: the battle does not feel it");
+            }
+        }
+        for (const auto& box : t_.TbRewardBox().DataList()) {
+            for (int id : box.Itemid()) {
+                if (const auto* piece = t_.TbEquip().GetOrDefault(id)) {
+                    qualities.erase(piece->Quality());
+                }
+            }
+        }
+        for (int q : qualities) {
+            Add(equip::Equip::kAssetName, "", "quality",
+                fmt::format("no reward box drops equipment of quality {}", q));
         }
     }
 

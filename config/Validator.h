@@ -61,11 +61,14 @@ struct SkillEventsRead {
 // Reads the document's text with the one reader (cfg::ParseSkillEvents); never throws.
 SkillEventsRead ReadSkillEvents(std::string_view json);
 
-// Balance limits: a side's strength is (sum of attack) x (sum of hit points) of its fighters.
+// Balance limits, from the campaign report (zarn-sim campaign): a stage's power is the square law of
+// config/Balance.h. The content generator refuses content that breaks them, and more.
 struct BalanceLimits {
-    int easyStages = 3;      // the first stages the first-run cards must be able to win
-    double easyFactor = 1.0; // each of their waves at most this share of the first-run team
-    double hardFactor = 2.0; // every wave of the last stage at least this multiple of it
+    size_t beginnerStages = 1;    // the first stages; the leap out of them has no step limit
+    double maxStageStep = 1.08;   // a stage at most this multiple of the stage before (and above it)
+    double maxBossStep = 1.25;    // a boss stage at most this multiple of the stage before
+    double bestQualityMin = 0.01; // each summon pool's best quality in at least this share of draws
+    double bestQualityMax = 0.05; // and at most this share
 };
 
 // Runs every rule. `durations` may be null: event times are then only checked to be non-negative.

@@ -6,6 +6,7 @@
 // The formation defaults to the save's card group, or the first-run cards of a new profile. The
 // save file is read, never written: the battle runs on a copy in a temporary folder (without
 // --save, on a new profile there). The same arguments give the same summary, byte for byte.
+#include "app/zarn-sim/SimSupport.h"
 #include "app/zarn-sim/Subcommand.h"
 
 #include "boot/GameRegistry.h"
@@ -38,29 +39,6 @@ struct BattleOptions {
     std::string save;
     std::string package = ZARN_ASSET_DIR;
     bool json = false;
-};
-
-// A folder that goes away with the run.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zarn-sim-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) {
-            fs::remove_all(path_, ec);
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
 };
 
 int BadArgument(const std::string& text) {
@@ -102,38 +80,22 @@ int RunBattle(const BattleOptions& opts) {
     if (opts.seed < 0) {
         return BadArgument("--seed: expected a number, 0 or more");
     }
-    TempFolder temp;
-    if (temp.path().empty()) {
-        std::fprintf(stderr, "zarn-sim battle: cannot make a temporary folder\n");
-        return 1;
-    }
-    const fs::path profile = temp.path() / "profile.sqlite";
+    Sim::TempFolder temp;
+    fs::path profile = temp.path() / "profile.sqlite";
     if (!opts.save.empty()) {
         std::error_code ec;
         if (!fs::is_regular_file(opts.save, ec)) {
             return BadArgument("--save: no save file at " + opts.save);
         }
         // The player's file stays untouched: the battle runs on a copy (with its journal, if any).
-        fs::copy_file(opts.save, profile, ec);
-        if (!ec && fs::exists(opts.save + "-wal")) {
-            fs::copy_file(opts.save + "-wal", profile.string() + "-wal", ec);
-        }
-        if (ec) {
-            std::fprintf(stderr, "zarn-sim battle: cannot copy the save file: %s\n", ec.message().c_str());
-            return 1;
-        }
+        profile = Sim::CopySave(opts.save, temp.path());
     }
-    Zarn::SetSaveFile(profile);
-    Engine::Log::SetQuiet(true);
-    Engine::Application::SetDataPath(opts.package);
-
-    Engine::World world(std::make_unique<Engine::FixedStepClock>(1.f / 60.f));
-    Zarn::StartScene scene(world, opts.package);
-    const Zarn::StartupReport startup = scene.StepUntilStarted();
-    if (!startup.started) {
+    Sim::HeadlessStart game(profile, opts.package, false);
+    if (const Zarn::StartupReport startup = game.Start(); !startup.started) {
         std::fprintf(stderr, "zarn-sim battle: the start-up stopped: %s\n", startup.problem.c_str());
         return 1;
     }
+    Engine::World& world = game.World();
     Zarn::HeadlessBattle battle(world);
     battle.Seed(static_cast<uint64_t>(opts.seed));
     if (std::string why = battle.SetStage(opts.stage); !why.empty()) {

@@ -1,8 +1,10 @@
 // zarn-sim idle: what a claim of idle rewards pays after some hours away. The real package and
 // rules run headless on a wall clock that the report moves forward; a given save is read from a
 // copy, so the player's profile is never changed.
-#include "app/zarn-sim/GrowthBoot.h"
+#include "app/zarn-sim/SimSupport.h"
 #include "app/zarn-sim/Subcommand.h"
+
+#include "api/ZarnBase.h"
 
 #include "api/EquipData.h"
 #include "api/ILaySystem.h"
@@ -15,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -109,20 +112,6 @@ int64_t CountOf(const std::vector<Stack>& stacks, int id) {
     return 0;
 }
 
-// A copy of the save (and its journal) in folder, so that the run changes nothing of the player's.
-fs::path CopySave(const fs::path& save, const fs::path& folder) {
-    const fs::path copy = folder / "profile.sqlite";
-    fs::copy_file(save, copy);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const fs::path side = save.string() + suffix;
-        std::error_code ec;
-        if (fs::exists(side, ec)) {
-            fs::copy_file(side, copy.string() + suffix);
-        }
-    }
-    return copy;
-}
-
 int RunIdle(const IdleOptions& opts) {
     const std::optional<int64_t> advanceMs = ParseHoursMs(opts.hours);
     if (!advanceMs) {
@@ -140,7 +129,7 @@ int RunIdle(const IdleOptions& opts) {
 
     Sim::TempFolder folder;
     const fs::path profile =
-        opts.save.empty() ? folder.path() / "profile.sqlite" : CopySave(opts.save, folder.path());
+        opts.save.empty() ? folder.path() / "profile.sqlite" : Sim::CopySave(opts.save, folder.path());
     // A fresh profile starts on a fixed date, so a report repeats; a save is read against the real
     // date, as the player would open it now.
     Engine::IWallClock& system = Engine::Clock::Source();
@@ -156,9 +145,9 @@ int RunIdle(const IdleOptions& opts) {
     Engine::Random::InitState(static_cast<uint64_t>(opts.seed));
     Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(opts.seed));
 
-    Sim::HeadlessGame game(profile);
-    if (!game.Start()) {
-        std::fprintf(stderr, "zarn-sim idle: the start-up did not finish (see the log above)\n");
+    Sim::HeadlessStart game(profile);
+    if (const Zarn::StartupReport startup = game.Start(); !startup.started) {
+        std::fprintf(stderr, "zarn-sim idle: the start-up stopped: %s\n", startup.problem.c_str());
         return 1;
     }
     auto& registry = Zarn::ZarnBase::Interface();

@@ -1,7 +1,9 @@
 // zarn-sim summon: the heroes that many draws from one summon pool give, against the pool's
 // weights. The real package and draws run headless on a fresh profile; nothing is paid.
-#include "app/zarn-sim/GrowthBoot.h"
+#include "app/zarn-sim/SimSupport.h"
 #include "app/zarn-sim/Subcommand.h"
+
+#include "api/ZarnBase.h"
 
 #include "api/CardData.h"
 #include "api/IInventorySys.h"
@@ -52,9 +54,9 @@ int RunSummon(const SummonOptions& opts) {
     Sim::TempFolder folder;
     Engine::Random::InitState(static_cast<uint64_t>(opts.seed));
     Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(opts.seed));
-    Sim::HeadlessGame game(folder.path() / "profile.sqlite");
-    if (!game.Start()) {
-        std::fprintf(stderr, "zarn-sim summon: the start-up did not finish (see the log above)\n");
+    Sim::HeadlessStart game(folder.path() / "profile.sqlite");
+    if (const Zarn::StartupReport startup = game.Start(); !startup.started) {
+        std::fprintf(stderr, "zarn-sim summon: the start-up stopped: %s\n", startup.problem.c_str());
         return 1;
     }
     auto& registry = Zarn::ZarnBase::Interface();

@@ -19,6 +19,11 @@ TEST_F(SteadyBattleAllocationTest, ALaterWaveOfABattleFoughtBeforeAllocatesNothi
     auto quiet = std::make_unique<Zarn::HeadlessBattle>(*world, false);
     ASSERT_EQ(quiet->SetStage(1010), "");
     ASSERT_EQ(quiet->SetRoster({}), "");
+    // The first-run cards as a new player levels them with the first-run grant, so that the boss
+    // stage is fought through its waves.
+    for (const auto& card : Inventory().CardPackage()) {
+        card->Level = 50;
+    }
     const Zarn::CatchPolicy policy{}; // press whenever a catch is affordable
 
     // Fought before, three times: every template the battle shows has its instances. (Fighters

@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                   },
                   "equip_tbequip", "", "position, career", "position 3 and career 2"},
-        BreakCase{"StageIdGap", [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1030)["id"] = 1031; },
-                  "mainstage_tbmainstage", "id 1031", "id", "consecutive"},
+        BreakCase{"StageIdGap", [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1060)["id"] = 1061; },
+                  "mainstage_tbmainstage", "id 1061", "id", "consecutive"},
         BreakCase{"ChapterWithoutBoss",
                   [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1020)["stagetype"] = 1; },
                   "mainstage_tbmainstage", "id 1020", "stagetype", "boss"},
@@ -206,19 +206,51 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const json& r) { return r["key"] == "k_tip_developing"; });
                   },
                   "langue_tblanguage", "key \"k_tip_developing\"", "", "missing"},
+        BreakCase{"EquipmentNameWithoutKey",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_equip_532100"; });
+                  },
+                  "equip_tbequip", "id 532100", "name", "no language key \"k_equip_532100\""},
         BreakCase{"ThaiTextEmpty",
                   [](Package& p) { p.Row("langue_tblanguage", "key", "k_btn_claim")["thailand"] = ""; },
                   "langue_tblanguage", "key \"k_btn_claim\"", "thailand", "empty"},
         BreakCase{"DebrisCostNotANumber",
                   [](Package& p) { p.Row("config_tbconfig", "id", 100008)["config"] = "fifty"; },
                   "config_tbconfig", "id 100008", "config", "not a positive whole number"},
-        BreakCase{"FirstStageTooHard",
+        // Balance: the stage curve, the summon odds, equipment the battle feels.
+        BreakCase{"StageWall",
+                  [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1005)["wave2"] = 10401; },
+                  "mainstage_tbmainstage", "id 1005", "wave1", "a wall"},
+        BreakCase{"StageNotRising",
                   [](Package& p) {
-                      json& wave = p.Row("monsterwave_tbmonsterwave", "waveid", 10012);
-                      wave["monsterquality3"] = 3;
-                      wave["monsterlevel3"] = 90;
+                      for (const char* k : {"wave1", "wave2", "wave3"}) {
+                          p.Row("mainstage_tbmainstage", "id", 1007)[k] =
+                              p.Row("mainstage_tbmainstage", "id", 1006)[k];
+                      }
                   },
-                  "mainstage_tbmainstage", "id 1001", "wave2", "must be winnable"},
+                  "mainstage_tbmainstage", "id 1007", "wave1", "not above the stage before"},
+        BreakCase{"BestQualityTooOften",
+                  [](Package& p) { p.Row("summonrate_tbsummonrate", "id", 1)["Weighted"][3] = 5000; },
+                  "summonrate_tbsummonrate", "id 1", "Weighted", "outside 1-5%"},
+        BreakCase{"EquipmentOnlyDefence",
+                  [](Package& p) {
+                      json& row = p.Row("equip_tbequip", "id", 101100);
+                      for (int k = 1; k <= 4; ++k) {
+                          row["attr" + std::to_string(k)] = k == 1 ? 102 : 0;
+                          row["attrnum" + std::to_string(k)] = k == 1 ? 50 : 0;
+                      }
+                  },
+                  "equip_tbequip", "id 101100", "attr1", "neither attack nor hit points"},
+        BreakCase{"EquipmentQualityNeverDrops",
+                  [](Package& p) {
+                      for (json& id : p.Row("reward_tbrewardbox", "id", 306)["itemid"]) {
+                          id = 101100;
+                      }
+                  },
+                  "equip_tbequip", "", "quality", "no reward box drops equipment of quality 4"},
+        BreakCase{"SummonFallbackNotACurrency",
+                  [](Package& p) { p.Row("summon_tbsummon", "id", 1)["cost1"][0]["id"] = 2020002; },
+                  "summon_tbsummon", "id 1", "cost1[0].id", "stock currency"},
         BreakCase{"EventAfterAnimationEnd",
                   [](Package& p) { p.skillEvents["Ailisi"]["AniEvtArr"]["attack1"][0]["timeStamp"] = 90000; },
                   "allSkillData", "Ailisi", "attack1[0]", "outside the animation"},
@@ -255,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Package& p) { p.Row("card_tbcard", "id", 1002)["quality"] = 2147483647; },
                   "card_tbcard", "id 1002", "quality", "initial quality 2147483647 is not 1, 2 or 3"},
         BreakCase{"StageIdAtIntMax",
-                  [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1030)["id"] = 2147483647; },
+                  [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1060)["id"] = 2147483647; },
                   "layreward_tblayreward", "id 2147493647", "", "stage 2147483647 has no idle reward row"}),
     [](const ::testing::TestParamInfo<BreakCase>& param) { return std::string(param.param.name); });
 

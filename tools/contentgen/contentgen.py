@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 # Campaign size: CHAPTERS chapters of STAGES_PER_CHAPTER stages; the last stage of each chapter is a
 # boss stage. Stage ids run from FIRST_STAGE_ID upwards in play order.
-CHAPTERS = 3
+CHAPTERS = 6
 STAGES_PER_CHAPTER = 10
 FIRST_STAGE_ID = 1001
 
@@ -42,36 +42,54 @@ BASE_ATK, BASE_DEF, BASE_HP = 40, 20, 400
 ATK_GROWTH, DEF_GROWTH, HP_GROWTH = 0.06, 0.05, 0.06
 QUALITY_STEP = 1.25
 
-# Enemy strength along the campaign. Stage n (0 for the first) fields monsters of level
-#   1 + round(n * MONSTER_LEVEL_PER_STAGE)
-# and of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]. Slot counts grow from
-# MONSTERS_FIRST_STAGE by one every MONSTERS_GROWTH_STAGES stages (at most 5); wave 3 holds one
-# more monster than wave 1. Monster cards scale the base by MONSTER_ATK/DEF/HP (ten-thousandths);
-# a boss stage's wave 3 adds a boss card with BOSS_* multipliers and BOSS_QUALITY_BONUS qualities.
-MONSTER_LEVEL_PER_STAGE = 3.2
-MONSTER_QUALITY_BY_CHAPTER = [1, 2, 3]
-MONSTERS_FIRST_STAGE = 1
-MONSTERS_GROWTH_STAGES = 6
+# Enemy strength along the campaign, as a power curve (config/Balance.h: a side's power is
+# sqrt(sum atk x sum hp); a stage's is sqrt of the sum of its three waves' atk x hp). Stage n (0 for
+# the first) aims at
+#   STAGE_POWER_FIRST x (product of the steps of the stages up to n) x BOSS_POWER_STEP ** (bosses up to n)
+# with the step of chapter c STAGE_POWER_STEP_BY_CHAPTER[c - 1]: every stage is a few percent harder
+# than the one before (less so late, where growth waits for copies of heroes) and a boss is one
+# larger step that the next chapter keeps. The waves hold MONSTERS_BY_CHAPTER[chapter - 1] monsters (wave 3 one more, at
+# most 5) of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]; their common level is the lowest that
+# reaches the aim. Monster cards scale the base by MONSTER_ATK/DEF/HP (ten-thousandths); a boss
+# stage's wave 3 adds a boss card with BOSS_* multipliers and BOSS_QUALITY_BONUS qualities.
+# The first TUTORIAL_STAGES stages are the beginner's battles: one level-1 monster a wave (two in
+# wave 3) that the first-run cards win as they come; the curve starts after them at STAGE_POWER_FIRST.
+TUTORIAL_STAGES = 1
+STAGE_POWER_FIRST = 6000.0
+STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.025, 1.02, 1.012, 1.012]
+BOSS_POWER_STEP = 1.08
+MONSTERS_BY_CHAPTER = [2, 2, 3, 3, 3, 3]
+MONSTER_QUALITY_BY_CHAPTER = [1, 1, 2, 2, 3, 3]
 MONSTER_ATK, MONSTER_DEF, MONSTER_HP = 8000, 8000, 9000
 BOSS_ATK, BOSS_DEF, BOSS_HP = 13000, 12000, 16000
 BOSS_QUALITY_BONUS = 1
 
-# Balance targets checked by this script (and again by zarn-validate): the enemy waves of the first
-# EASY_STAGES stages must stay below EASY_MARGIN of the first-run team's strength; the waves of the
-# last stage must exceed HARD_FACTOR times it, so the late campaign demands levelling, equipment
-# and summoning. Strength of a side = (sum of attack) * (sum of hit points).
-EASY_STAGES = 3
-EASY_MARGIN = 0.5
-HARD_FACTOR = 3.0
+# Balance rules, from the campaign report (zarn-sim campaign); the generator refuses content that
+# breaks them, and zarn-validate checks the stage and summon ones again:
+# - the first stage after the beginner's is at least FIRST_STAGE_DEMAND times the first-run cards at
+#   level 1 (the player must grow them first);
+# - every stage's power is above the stage before, by at most MAX_STAGE_STEP (a boss by at most
+#   MAX_BOSS_STEP; the leap out of the beginner's stages is free): no walls;
+# - each pool's best quality comes in BEST_QUALITY_SHARE (lowest, highest) of draws, and the pools
+#   in order of price give it more often;
+# - every currency the game grants has a use, every equipment piece adds attack or hit points (the
+#   battle weighs defence 0), and every equipment quality drops from some reward box.
+FIRST_STAGE_DEMAND = 3.0
+MAX_STAGE_STEP = 1.08
+MAX_BOSS_STEP = 1.25
+BEST_QUALITY_SHARE = (0.01, 0.05)
 
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
 #   exp = LEVEL_EXP_BASE + LEVEL_EXP_STEP * L   card experience (item 1000004)
 #   gold = LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L coins (item 1000001)
-# Multiples of 10 are star-ups needing 1 + L // 100 material entries; 100, 200, 300, 400 are
-# evolutions needing EVOLUTION_COPIES[k] copies of the same hero.
+# Multiples of 10 are star-ups needing min(1 + L // 100, STAR_UP_MAX_ENTRIES) material entries (an
+# entry is one kind of growth stone or one card of the hero's quality; a hero of quality 3 and up
+# may use two kinds of stone, so more than two entries would stop every hero at a card it cannot
+# own); 100, 200, 300, 400 are evolutions needing EVOLUTION_COPIES[k] copies of the same hero.
+STAR_UP_MAX_ENTRIES = 2
 LEVEL_EXP_BASE, LEVEL_EXP_STEP = 100, 60
 LEVEL_GOLD_BASE, LEVEL_GOLD_STEP = 50, 20
-EVOLUTION_COPIES = {100: 1, 200: 2, 300: 3, 400: 4}
+EVOLUTION_COPIES = {100: 1, 200: 1, 300: 2, 400: 2}
 
 # Account levels: ACCOUNT_LEVELS rows; level L needs ACCOUNT_EXP_BASE + ACCOUNT_EXP_STEP * (L - 1).
 ACCOUNT_LEVELS = 120
@@ -81,7 +99,13 @@ ACCOUNT_EXP_BASE, ACCOUNT_EXP_STEP = 100, 50
 # (coins always, materials, equipment, tickets) with these chances in ten-thousandths.
 CLEAR_EXP_BASE, CLEAR_EXP_STEP = 60, 15
 RATE_COIN, RATE_MATERIAL, RATE_EQUIP, RATE_EQUIP_BOSS, RATE_TICKET = 10000, 5000, 2500, 10000, 1500
-COINS_PER_CHAPTER = [300, 800, 2000]
+COINS_PER_CHAPTER = [300, 600, 1000, 1500, 2200, 3000]
+# Equipment quality the equipment box of each chapter drops (stage clears and idle rewards).
+EQUIP_QUALITY_BY_CHAPTER = [1, 2, 2, 3, 3, 4]
+# Diamonds an idle roll's coin box may pay instead of coins (chapter c pays IDLE_DIAMONDS x c).
+# The game reads no diamond fields of the idle table (itemid, itemnum, rate): they are written as
+# the coin box's diamond entry (IDLE_DIAMOND_WEIGHT of every 100 draws of it) pays them.
+IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 15, 16
 
 # Idle rewards per stage (per-minute rates before the game's 0.2 factor) and box chances.
 IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
@@ -89,12 +113,19 @@ IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 200, 40
 IDLE_GOLD_BASE, IDLE_GOLD_STEP = 100, 20
 IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
 
-# Summon pools: draw weight of a hero by its initial quality (pool 1 and 3), and the prices.
-POOL_WEIGHT_BY_QUALITY = {1: 60, 2: 30, 3: 10}
+# Summon pools, in order of price: the share of draws each initial quality takes (split evenly over
+# the pool's heroes of that quality, as weights in ten-thousandths). Pool 3 (friendship) is the
+# cheapest and gives the best heroes least often; pool 2 draws only RACE_POOL_FACTIONS and costs most.
+POOL_QUALITY_SHARE = {3: {1: 0.80, 2: 0.185, 3: 0.015}, 1: {1: 0.67, 2: 0.30, 3: 0.03},
+                      2: {1: 0.555, 2: 0.40, 3: 0.045}}
 RACE_POOL_FACTIONS = [1, 2, 3]  # pool 2 draws only heroes of these factions
-PRICE_NORMAL = ((1000002, 100, 900), (2020001, 1, 10))  # (diamond fallback), (ticket tried first)
-PRICE_RACE = ((1000002, 150, 1350), (2020002, 1, 10))
-PRICE_FRIEND = ((1000005, 200, 2000),)  # one entry: likability points
+# (diamond or point fallback), (ticket tried first). The limited ticket pays the friendship pool.
+PRICE_NORMAL = ((1000002, 300, 2700), (2020001, 1, 10))
+PRICE_RACE = ((1000002, 450, 4050), (2020002, 1, 10))
+PRICE_FRIEND = ((1000005, 500, 4500), (2020003, 1, 10))
+# The currencies the game grants (first run, boxes) that must be spent somewhere: the three tickets
+# in the pools' prices, diamonds in a price and in an idle box, likability in a price.
+GRANTED_CURRENCIES = [1000002, 1000005, 2020001, 2020002, 2020003]
 
 # Settings rows read by the game: debris consumed per use of quality-2 / quality-3 hero debris.
 DEBRIS_COST_BLUE, DEBRIS_COST_PURPLE = 30, 50
@@ -167,13 +198,19 @@ def reachable_pairs():
     return pairs
 
 
-def monster_slots(n, chapter, is_boss):
+def by_chapter(values, chapter):
+    return values[min(chapter - 1, len(values) - 1)]
+
+
+def monster_slots(n, chapter, is_boss, level):
     """Five (card id, quality, level) slots per wave for campaign stage n; empty slots are (0, 0, 0)."""
-    level = 1 + round(n * MONSTER_LEVEL_PER_STAGE)
-    quality = MONSTER_QUALITY_BY_CHAPTER[min(chapter - 1, len(MONSTER_QUALITY_BY_CHAPTER) - 1)]
+    quality = by_chapter(MONSTER_QUALITY_BY_CHAPTER, chapter)
+    per_wave = by_chapter(MONSTERS_BY_CHAPTER, chapter)
+    if n < TUTORIAL_STAGES:
+        quality, per_wave, level = 1, 1, 1
     waves = []
     for w in range(3):
-        count = min(5, MONSTERS_FIRST_STAGE + n // MONSTERS_GROWTH_STAGES + (1 if w == 2 else 0))
+        count = min(5, per_wave + (1 if w == 2 else 0))
         slots = []
         for s in range(count):
             figure = (n * 7 + w * 3 + s * 5) % len(HEROES)
@@ -189,6 +226,59 @@ def monster_slots(n, chapter, is_boss):
             placed[s] = slot
         waves.append(placed)
     return waves
+
+
+def fighter(cid, quality, level, card_by_id):
+    """(attack, hit points) of a card at a quality and level, as the game computes them."""
+    atk, _, hp = base_attr(quality, level)
+    c = card_by_id[cid]
+    return round(atk * c["atk"] * 0.0001), round(hp * c["hp"] * 0.0001)
+
+
+def side_worth(fighters):
+    return sum(f[0] for f in fighters) * sum(f[1] for f in fighters)
+
+
+def stage_power(waves, card_by_id):
+    """The power of a stage's waves (config/Balance.h)."""
+    return math.sqrt(sum(side_worth([fighter(cid, q, lv, card_by_id) for cid, q, lv in wave if cid >= 1000])
+                         for wave in waves))
+
+
+def power_aims():
+    """The power each stage aims at, in play order."""
+    aims, factor = [], STAGE_POWER_FIRST
+    for n in range(CHAPTERS * STAGES_PER_CHAPTER):
+        boss = n % STAGES_PER_CHAPTER == STAGES_PER_CHAPTER - 1
+        if n > TUTORIAL_STAGES:
+            factor *= by_chapter(STAGE_POWER_STEP_BY_CHAPTER, n // STAGES_PER_CHAPTER + 1)
+        factor *= BOSS_POWER_STEP if boss else 1.0
+        aims.append(factor)
+    return aims
+
+
+def campaign_waves(card_by_id):
+    """The waves of every stage: the lowest monster level that reaches the stage's aim and is
+    stronger than the stage before."""
+    out, previous = [], 0.0
+    for n, aim in enumerate(power_aims()):
+        chapter = n // STAGES_PER_CHAPTER + 1
+        boss = n % STAGES_PER_CHAPTER == STAGES_PER_CHAPTER - 1
+        if n < TUTORIAL_STAGES:
+            waves = monster_slots(n, chapter, boss, 1)
+            previous = stage_power(waves, card_by_id)
+            out.append(waves)
+            continue
+        for level in range(1, 5000):
+            waves = monster_slots(n, chapter, boss, level)
+            power = stage_power(waves, card_by_id)
+            if power >= aim and power > previous:
+                break
+        else:
+            raise AssertionError("stage %d: no monster level reaches power %.0f" % (n, aim))
+        previous = power
+        out.append(waves)
+    return out
 
 
 def build():
@@ -218,6 +308,7 @@ def build():
 
     # Stages, waves, rewards and idle rewards.
     stages, waves, rewards, idle = [], [], [], []
+    all_waves = campaign_waves(card_by_id)
     monster_pairs = set()
     for n, sid in enumerate(stage_ids()):
         chapter = n // STAGES_PER_CHAPTER + 1
@@ -226,7 +317,7 @@ def build():
         x = -300 + 600 * ((number - 1) % 2) + (40 if number % 3 == 0 else 0)
         y = -700 + 150 * (number - 1)
         ids = []
-        for w, slots in enumerate(monster_slots(n, chapter, boss)):
+        for w, slots in enumerate(all_waves[n]):
             wid = sid * 10 + w + 1
             ids.append(wid)
             row = {"waveid": wid}
@@ -247,14 +338,15 @@ def build():
         rewards.append(rw)
         idle.append(dict(id=sid + 10000, countexp=IDLE_ACCOUNT_EXP_BASE + IDLE_ACCOUNT_EXP_STEP * n,
                          exp=IDLE_CARD_EXP_BASE + IDLE_CARD_EXP_STEP * n, gold=IDLE_GOLD_BASE + IDLE_GOLD_STEP * n,
-                         box1=100 + chapter, rate1=IDLE_RATE_COIN, box2=200 + chapter, rate2=IDLE_RATE_MATERIAL,
-                         box3=300 + chapter, rate3=IDLE_RATE_EQUIP, itemid=DIAMOND, itemnum=10, rate=100))
+                         box1=500 + chapter, rate1=IDLE_RATE_COIN, box2=200 + chapter, rate2=IDLE_RATE_MATERIAL,
+                         box3=300 + chapter, rate3=IDLE_RATE_EQUIP, itemid=DIAMOND, itemnum=IDLE_DIAMONDS * chapter,
+                         rate=IDLE_DIAMOND_WEIGHT))
     t["mainstage_tbmainstage"] = stages
     t["monsterwave_tbmonsterwave"] = waves
     t["reward_tbreward"] = rewards
     t["layreward_tblayreward"] = idle
     t["chapterinfo_tbchapterinfo"] = [
-        dict(id=c, name=["迷雾森林", "冰雪王国", "沙海古城", "天空之城"][(c - 1) % 4], res="chapter_bg_%d" % c,
+        dict(id=c, name=["迷雾森林", "冰雪王国", "沙海古城", "天空之城", "熔岩火山", "星辰神殿"][(c - 1) % 6], res="chapter_bg_%d" % c,
              rewardshow="%d,%d,%d" % (COIN, 2010001, 700000 + 10000 * 5 + 1000 * 4 + 100 * min(c, 4)))
         for c in range(1, CHAPTERS + 1)]
 
@@ -269,7 +361,7 @@ def build():
         if level in EVOLUTION_COPIES:
             levelups.append(dict(id=level, exp=0, gold=0, card1=0, card2=EVOLUTION_COPIES[level]))
         elif level % 10 == 0:
-            levelups.append(dict(id=level, exp=0, gold=0, card1=1 + level // 100, card2=0))
+            levelups.append(dict(id=level, exp=0, gold=0, card1=min(1 + level // 100, STAR_UP_MAX_ENTRIES), card2=0))
         else:
             levelups.append(dict(id=level, exp=LEVEL_EXP_BASE + LEVEL_EXP_STEP * level,
                                  gold=LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * level, card1=0, card2=0))
@@ -299,7 +391,8 @@ def build():
         dict(id=100007, name="blue hero debris per use", config=str(DEBRIS_COST_BLUE)),
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
-    t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th) for k, zh, en, th in LANGUAGE]
+    t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
+                              for k, zh, en, th in LANGUAGE + name_texts(t)]
     return t
 
 
@@ -312,13 +405,20 @@ GRANT_EQUIPMENT = {101100: (5, 4, 1), 102100: (1, 4, 1), 103100: (2, 1, 1), 2021
                    603100: (5, 1, 2)}
 
 
+# What a piece of each position carries at quality 1 (flat values; percentages in ten-thousandths):
+# every position adds attack or hit points, the two the battle weighs (defence is weighed 0 and only
+# comes on top). A quality multiplies the values; the percentage comes from quality 2 on (weapons
+# always).
+EQUIP_FLAT = {1: [(ATTR_HP, 160), (ATTR_DEF, 15)], 2: [(ATTR_HP, 240), (ATTR_DEF, 30)],
+              3: [(ATTR_ATK, 14), (106, 200)], 4: [(ATTR_ATK, 10), (ATTR_HP, 120)], 5: [(ATTR_ATK, 25)]}
+EQUIP_PERCENT = {2: [(ATTR_HP_ADD, 400)], 4: [(ATTR_ATK_ADD, 300)], 5: [(ATTR_ATK_ADD, 500)]}
+
+
 def equipment_attrs(position, quality):
-    """Up to four (attribute, value) pairs: flat values by position, a percentage on weapons, armour
-    and belts from quality 2 on (ten-thousandths)."""
+    """Up to four (attribute, value) pairs of a piece."""
     f = quality
-    flat = {1: [(ATTR_DEF, 15 * f), (ATTR_HP, 120 * f)], 2: [(ATTR_DEF, 30 * f)], 3: [(ATTR_ATK, 12 * f), (106, 200 * f)],
-            4: [(ATTR_HP, 200 * f)], 5: [(ATTR_ATK, 25 * f)]}[position]
-    pct = {2: [(ATTR_DEF_ADD, 500 * f)], 4: [(ATTR_HP_ADD, 500 * f)], 5: [(ATTR_ATK_ADD, 500 * f)]}.get(position, [])
+    flat = [(a, v * f) for a, v in EQUIP_FLAT[position]]
+    pct = [(a, v * f) for a, v in EQUIP_PERCENT.get(position, [])]
     attrs = flat + (pct if quality >= 2 or position == 5 else [])
     return (attrs + [(0, 0)] * 4)[:4]
 
@@ -403,12 +503,19 @@ def build_boxes(equipment):
     for c in range(1, CHAPTERS + 1):
         coins = COINS_PER_CHAPTER[min(c - 1, len(COINS_PER_CHAPTER) - 1)]
         boxes.append(dict(id=100 + c, itemid=[COIN, COIN, COIN], itemnum=[coins, coins * 2, coins * 5], weight=[60, 30, 10]))
-        boxes.append(dict(id=200 + c, itemid=[CARD_EXP, 2010001, 2010002, EXP_ITEM],
-                          itemnum=[2000 * c, 2 * c, c, 500 * c], weight=[50, 25, 10, 15]))
-        q = min(c, 4)
+        # Growth stones: blue, purple and the six faction stones (a star-up above level 100 takes two
+        # kinds, so every kind drops).
+        boxes.append(dict(id=200 + c, itemid=[CARD_EXP, 2010001, 2010002] + GROWTH_MATS[2:] + [EXP_ITEM],
+                          itemnum=[2000 * c, 2 * c, c] + [c] * 6 + [500 * c], weight=[50, 25, 10] + [5] * 6 + [15]))
+        q = by_chapter(EQUIP_QUALITY_BY_CHAPTER, c)
         pieces = [e["id"] for e in equipment if e["quality"] == q and e["id"] >= 700000]
         boxes.append(dict(id=300 + c, itemid=pieces, itemnum=[1] * len(pieces), weight=[1] * len(pieces)))
-        boxes.append(dict(id=400 + c, itemid=[2020001, 2020002, DIAMOND], itemnum=[1, 1, 50 * c], weight=[50, 20, 30]))
+        boxes.append(dict(id=400 + c, itemid=[2020001, 2020002, 2020003, DIAMOND], itemnum=[1, 1, 1, 50 * c],
+                          weight=[45, 20, 5, 30]))
+        # The idle coin box: coins, or now and then diamonds.
+        coin_weight = (100 - IDLE_DIAMOND_WEIGHT) // 2
+        boxes.append(dict(id=500 + c, itemid=[COIN, COIN, DIAMOND], itemnum=[coins, coins * 2, IDLE_DIAMONDS * c],
+                          weight=[coin_weight + (100 - IDLE_DIAMOND_WEIGHT) % 2, coin_weight, IDLE_DIAMOND_WEIGHT]))
     return boxes
 
 
@@ -421,14 +528,63 @@ def build_summons(card_by_id):
     def pool(pid, ids, weight):
         return dict(id=pid, cardid=ids, name=[card_by_id[c]["res"] for c in ids],
                     quality=[card_by_id[c]["quality"] for c in ids], Weighted=[weight(c) for c in ids])
-    by_quality = lambda c: POOL_WEIGHT_BY_QUALITY[card_by_id[c]["quality"]]
+    def by_share(pid, ids):
+        count = {q: sum(1 for c in ids if card_by_id[c]["quality"] == q) for q in (1, 2, 3)}
+        return lambda c: round(10000 * POOL_QUALITY_SHARE[pid][card_by_id[c]["quality"]] /
+                               count[card_by_id[c]["quality"]])
     race = [c for c in heroes if card_by_id[c]["factions"] in RACE_POOL_FACTIONS]
-    pools = [pool(1, heroes, by_quality), pool(2, race, by_quality), pool(3, heroes, lambda c: 10)]
+    pools = [pool(1, heroes, by_share(1, heroes)), pool(2, race, by_share(2, race)), pool(3, heroes, by_share(3, heroes))]
     summons = []
     for sid, name, entries in ((1, "普通召唤", PRICE_NORMAL), (2, "种族召唤", PRICE_RACE), (3, "友情召唤", PRICE_FRIEND)):
         summons.append(dict(id=sid, name=name, cost1=price(entries, False), cost10=price(entries, True), limittime=0,
                             startime=[0, 0, 0], duration=0, poolid=sid))
     return summons, pools
+
+
+# Display names in three languages, by language key (core/NameKeys.h): the rows' own name fields
+# stay as they are (Chinese), the language table carries every row's name for the game to show.
+HERO_THAI = {
+    "Ailier": "แอเรียล", "Ailisi": "อลิซ", "Ailuola": "ออโรรา", "Airentuoen": "อาเรนโทเอน",
+    "Airenyadeng": "อาเรนยาเดน", "Alading": "อะลาดิน", "Alibaba": "อาลีบาบา", "Anyouling": "วิญญาณมืด",
+    "Baixuegongzhu": "สโนว์ไวท์", "Beiergongzhu": "เบลล์", "Bidepan": "ปีเตอร์แพน", "Bingxuejushou": "ยักษ์น้ำแข็ง",
+    "Bingxuenvhuang": "ราชินีหิมะ", "Bulaimeiyuedui": "วงดนตรีเบรเมน", "Change": "ฉางเอ๋อ",
+    "Doumanlaoren": "ปราชญ์ผ้าคลุม", "Duyanjuren": "ไซคลอปส์", "Feicuixianzi": "นางฟ้าหยก", "Fengwaipo": "ยายบ้า",
+    "Geerda": "แกร์ดา",
+}
+ITEM_THAI = {
+    1000001: "เหรียญทอง", 1000002: "เพชร", 1000003: "ค่าประสบการณ์", 1000004: "ค่าประสบการณ์การ์ด",
+    1000005: "ค่ามิตรภาพ", 2020001: "ตั๋วอัญเชิญ", 2020002: "ตั๋วอัญเชิญเผ่า", 2020003: "ตั๋วอัญเชิญจำกัด",
+    2020004: "ตั๋วอัญเชิญพิเศษ", 2010001: "หินวิวัฒน์สีน้ำเงิน", 2010002: "หินวิวัฒน์สีม่วง",
+    2000001: "ถุงเหรียญเล็ก", 2000003: "หีบเสบียง", 2000005: "ชุดวิวัฒนาการ", 3000003: "เศษฮีโร่สีน้ำเงิน",
+    3000005: "เศษฮีโร่สีม่วง", 3000006: "เศษแกร์ดา", 4000003: "กล่องเลือกหินวิวัฒน์", 4000005: "กล่องเลือกตั๋ว",
+    5000003: "ถุงวัสดุสุ่ม", 5000005: "ถุงสมบัติสุ่ม",
+}
+ITEM_THAI.update({2010002 + f: "หินวิวัฒน์สีม่วง %d" % f for f in range(1, 7)})
+EQUIP_WORDS_EN = (["", "Iron", "Steel", "Mithril", "Dragonbone"], ["", "Guardian", "Mage", "Archer", "Warrior", "Priest"],
+                  ["", "Helmet", "Armour", "Gloves", "Belt", "Weapon"])
+EQUIP_WORDS_TH = (["", "เหล็ก", "เหล็กกล้า", "มิธริล", "กระดูกมังกร"], ["", "ผู้พิทักษ์", "จอมเวท", "นักธนู", "นักรบ", "นักบวช"],
+                  ["", "หมวก", "เกราะ", "ถุงมือ", "เข็มขัด", "อาวุธ"])
+
+
+def name_texts(t):
+    """(key, chinese, english, thai) of every card, item and equipment row's name."""
+    rows = []
+    thai_by_res = {h[0].lower(): HERO_THAI[h[0]] for h in HEROES}
+    for c in t["card_tbcard"]:
+        thai = thai_by_res[c["res"]]
+        if c["id"] >= 2101:
+            thai = "หัวหน้า" + thai
+        elif c["id"] >= 2001:
+            thai = "ปีศาจ" + thai
+        rows.append(("k_card_%d" % c["id"], c["name"], c["nameen"], thai))
+    for i in t["item_tbitem"]:
+        rows.append(("k_itemname_%d" % i["id"], i["name"], i["nameen"], ITEM_THAI[i["id"]]))
+    for e in t["equip_tbequip"]:
+        q, c, p = e["quality"], e["career"], e["position"]
+        en = "%s %s %s" % (EQUIP_WORDS_EN[0][q], EQUIP_WORDS_EN[1][c], EQUIP_WORDS_EN[2][p])
+        th = EQUIP_WORDS_TH[2][p] + EQUIP_WORDS_TH[1][c] + EQUIP_WORDS_TH[0][q]
+        rows.append(("k_equip_%d" % e["id"], e["name"], en, th))
+    return rows
 
 
 # Language: the keys the code looks up, then the labels of the screens.
@@ -543,37 +699,81 @@ LANGUAGE = [
 # ---------------------------------------------------------------------------------------------
 
 
-def strength(fighters, base_by_pair, card_by_id):
-    atk = hp = 0
-    for cid, q, level in fighters:
-        b = base_by_pair[(q, level)]
-        c = card_by_id[cid]
-        atk += round(b["atk"] * c["atk"] * 0.0001)
-        hp += round(b["hp"] * c["hp"] * 0.0001)
-    return atk * hp
-
-
 def check_balance(t):
+    """The balance rules of section 1; an AssertionError names the first one broken."""
     card_by_id = {c["id"]: c for c in t["card_tbcard"]}
     base = {(r["quality"], r["level"]): r for r in t["cardbaseattr_tbcardbaseattr"]}
-    team = strength([(c, card_by_id[c]["quality"], 1) for c in FIRST_RUN_CARDS], base, card_by_id)
     waves = {w["waveid"]: w for w in t["monsterwave_tbmonsterwave"]}
-    def wave_strength(wid):
-        w = waves[wid]
-        return strength([(w["monsterid%d" % s], w["monsterquality%d" % s], w["monsterlevel%d" % s])
-                         for s in range(1, 6) if w["monsterid%d" % s] >= 1000], base, card_by_id)
-    stages = t["mainstage_tbmainstage"]
-    for st in stages[:EASY_STAGES]:
+
+    def fighters_of(slots):
+        out = []
+        for cid, q, level in slots:
+            b, c = base[(q, level)], card_by_id[cid]
+            out.append((round(b["atk"] * c["atk"] * 0.0001), round(b["hp"] * c["hp"] * 0.0001)))
+        return out
+
+    def power_of(stage):
+        total = 0
         for k in (1, 2, 3):
-            s = wave_strength(st["wave%d" % k])
-            assert s <= EASY_MARGIN * team, "stage %d wave %d too strong for the first-run team" % (st["id"], k)
-    last = stages[-1]
-    assert all(wave_strength(last["wave%d" % k]) >= HARD_FACTOR * team for k in (1, 2, 3)), "last stage too easy"
-    prev = 0
-    for st in stages:
-        s = wave_strength(st["wave1"])
-        assert s >= prev, "wave 1 of stage %d is weaker than the stage before" % st["id"]
-        prev = s
+            w = waves[stage["wave%d" % k]]
+            total += side_worth(fighters_of([(w["monsterid%d" % s], w["monsterquality%d" % s], w["monsterlevel%d" % s])
+                                             for s in range(1, 6) if w["monsterid%d" % s] >= 1000]))
+        return math.sqrt(total)
+
+    team = math.sqrt(side_worth(fighters_of([(c, card_by_id[c]["quality"], 1) for c in FIRST_RUN_CARDS])))
+    stages = sorted(t["mainstage_tbmainstage"], key=lambda st: (st["chapter"], st["stage"]))
+    first = power_of(stages[TUTORIAL_STAGES])
+    assert first >= FIRST_STAGE_DEMAND * team, (
+        "stage %d: power %.0f is below %.1f times the first-run team's %.0f" % (
+            stages[TUTORIAL_STAGES]["id"], first, FIRST_STAGE_DEMAND, team))
+    previous = None
+    for i, st in enumerate(stages):
+        p = power_of(st)
+        if previous is not None:
+            step = p / previous
+            limit = MAX_BOSS_STEP if st["stagetype"] == 2 else MAX_STAGE_STEP
+            assert step > 1.0, "stage %d (power %.0f) is not stronger than the stage before (%.0f)" % (st["id"], p, previous)
+            # The leap out of the beginner's battles is the one step without a limit.
+            assert i == TUTORIAL_STAGES or step <= limit, (
+                "stage %d is %.3f times the stage before: above the limit %.2f" % (st["id"], step, limit))
+        previous = p
+
+    # Summons: the best quality a few percent, more often in the dearer pools.
+    best_shares = {}
+    for pool in t["summonrate_tbsummonrate"]:
+        total = sum(pool["Weighted"])
+        best = max(pool["quality"])
+        share = sum(w for w, q in zip(pool["Weighted"], pool["quality"]) if q == best) / total
+        lo, hi = BEST_QUALITY_SHARE
+        assert lo <= share <= hi, "summon pool %d: quality %d in %.1f%% of draws, not %g-%g%%" % (
+            pool["id"], best, 100 * share, 100 * lo, 100 * hi)
+        best_shares[pool["id"]] = share
+    def one_price(summon):
+        return max(c["num"] for c in summon["cost1"] if c["id"] == DIAMOND) if any(
+            c["id"] == DIAMOND for c in summon["cost1"]) else 0
+    by_price = sorted(t["summon_tbsummon"], key=one_price)
+    shares = [best_shares[s["poolid"]] for s in by_price]
+    assert shares == sorted(shares) and len(set(shares)) == len(shares), (
+        "summon pools by price %s give the best quality %s: the dearer pool must give it more often" %
+        ([s["id"] for s in by_price], ["%.3f" % x for x in shares]))
+
+    # Currencies: every granted one has a use.
+    spent = {c["id"] for s in t["summon_tbsummon"] for c in s["cost1"] + s["cost10"]}
+    for cid in GRANTED_CURRENCIES:
+        assert cid in spent, "item %d is granted but no summon price spends it" % cid
+    boxes = {b["id"]: b for b in t["reward_tbrewardbox"]}
+    idle_items = {i for row in t["layreward_tblayreward"] for k in (1, 2, 3) for i in boxes[row["box%d" % k]]["itemid"]}
+    assert DIAMOND in idle_items, "no idle reward box pays diamonds"
+
+    # Equipment: every piece adds attack or hit points; every quality drops from some box.
+    weighed = {ATTR_ATK, ATTR_HP, ATTR_ATK_ADD, ATTR_HP_ADD}
+    for e in t["equip_tbequip"]:
+        attrs = {e["attr%d" % k] for k in (1, 2, 3, 4) if e["attrnum%d" % k] > 0}
+        assert attrs & weighed, "equipment %d adds neither attack nor hit points" % e["id"]
+    equip_quality = {e["id"]: e["quality"] for e in t["equip_tbequip"]}
+    dropped = {equip_quality[i] for b in boxes.values() for i in b["itemid"] if i in equip_quality}
+    missing = sorted(set(equip_quality.values()) - dropped)
+    assert not missing, "no reward box drops equipment of quality %s" % missing
 
 
 # ---------------------------------------------------------------------------------------------

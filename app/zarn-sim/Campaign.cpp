@@ -1,0 +1,266 @@
+// zarn-sim campaign: the designer's progression report. A simulated player (CampaignPlayer) plays
+// the campaign from a new profile (or a copy of a save) on the real package, battles and rewards,
+// and the report lists per stage the enemy waves, the team's level and power against the stage's,
+// won or lost, attempts, idle hours waited, play time so far and what the player holds.
+#include "app/zarn-sim/CampaignPlayer.h"
+#include "app/zarn-sim/SimSupport.h"
+#include "app/zarn-sim/Subcommand.h"
+
+#include "api/IStageData.h"
+#include "api/ZarnBase.h"
+#include "engine/Clock.h"
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CampaignOptions {
+    std::string save;
+    long long seed = 1;
+    std::string policy = "balanced";
+    int stages = 0;
+    double maxIdleHours = 48.0;
+    std::string svg;
+    std::string package = ZARN_ASSET_DIR;
+    bool json = false;
+};
+
+int BadArgument(const std::string& message) {
+    std::fprintf(stderr, "zarn-sim campaign: %s\n", message.c_str());
+    return 2;
+}
+
+double Round(double v, double unit) {
+    return std::round(v / unit) * unit;
+}
+
+nlohmann::ordered_json StageJson(const Sim::StageResult& r) {
+    nlohmann::ordered_json j;
+    j["id"] = r.id;
+    j["chapter"] = r.chapter;
+    j["stage"] = r.stage;
+    j["boss"] = r.boss;
+    j["won"] = r.won;
+    j["attempts"] = r.attempts;
+    j["idleHours"] = Round(r.idleHours, 0.01);
+    j["playHours"] = Round(r.playHours, 0.001);
+    j["teamLevel"] = Round(r.teamLevel, 0.1);
+    j["teamPower"] = Round(r.teamPower, 0.1);
+    j["enemyPower"] = Round(r.enemyPower, 0.1);
+    j["team"] = r.team;
+    j["waves"] = nlohmann::ordered_json::array();
+    for (const auto& wave : r.waves) {
+        auto w = nlohmann::ordered_json::array();
+        for (const auto& slot : wave) {
+            w.push_back({{"hero", slot.hero}, {"quality", slot.quality}, {"level", slot.level}});
+        }
+        j["waves"].push_back(std::move(w));
+    }
+    j["lastLoss"] = r.lastLoss;
+    j["held"] = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : r.held) {
+        j["held"][k] = v;
+    }
+    return j;
+}
+
+std::string WavesText(const Sim::StageResult& r) {
+    std::string out;
+    for (const auto& wave : r.waves) {
+        if (!out.empty()) {
+            out += "/";
+        }
+        int level = 0;
+        for (const auto& s : wave) {
+            level = std::max(level, s.level);
+        }
+        out += std::to_string(wave.size()) + "xL" + std::to_string(level);
+    }
+    return out;
+}
+
+// The difficulty curve as an SVG: enemy power and team power by stage, idle hours as bars.
+bool WriteSvg(const std::string& path, const std::vector<Sim::StageResult>& rows) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) {
+        return false;
+    }
+    const double w = 900;
+    const double h = 420;
+    const double left = 60;
+    const double bottom = 380;
+    double top = 1.0;
+    for (const auto& r : rows) {
+        top = std::max({top, r.enemyPower, r.teamPower});
+    }
+    const double step = rows.size() > 1 ? (w - left - 20) / static_cast<double>(rows.size() - 1) : 0.0;
+    const auto x = [&](size_t i) { return left + step * static_cast<double>(i); };
+    const auto y = [&](double v) { return bottom - v / top * (bottom - 30); };
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+        << "<text x=\"" << left << "\" y=\"18\" font-size=\"14\">power by stage: enemy (red), team (blue); "
+        << "idle hours waited (grey bars, 12 h = full height)</text>\n";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double bar = std::min(rows[i].idleHours / 12.0, 1.0) * (bottom - 30);
+        out << "<rect x=\"" << x(i) - 3 << "\" y=\"" << bottom - bar << "\" width=\"6\" height=\"" << bar
+            << "\" fill=\"#bbb\"/>\n";
+    }
+    for (const auto& [colour, pick] : {std::pair{"#c00", 0}, std::pair{"#03c", 1}}) {
+        out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
+        for (size_t i = 0; i < rows.size(); ++i) {
+            out << x(i) << "," << y(pick == 0 ? rows[i].enemyPower : rows[i].teamPower) << " ";
+        }
+        out << "\"/>\n";
+    }
+    out << "<line x1=\"" << left << "\" y1=\"" << bottom << "\" x2=\"" << w - 20 << "\" y2=\"" << bottom
+        << "\" stroke=\"black\"/>\n";
+    for (size_t i = 0; i < rows.size(); i += 5) {
+        out << "<text x=\"" << x(i) - 12 << "\" y=\"" << bottom + 16 << "\" font-size=\"10\">" << rows[i].id
+            << "</text>\n";
+    }
+    out << "<text x=\"4\" y=\"" << y(top) + 4 << "\" font-size=\"10\">" << std::lround(top) << "</text>\n";
+    out << "</svg>\n";
+    return static_cast<bool>(out);
+}
+
+int RunCampaign(const CampaignOptions& opts) {
+    const Sim::CampaignPolicy* policy = Sim::FindPolicy(opts.policy);
+    if (policy == nullptr) {
+        std::string known;
+        for (const auto& p : Sim::CampaignPolicies()) {
+            known += (known.empty() ? "" : ", ") + p.name;
+        }
+        return BadArgument("--policy: no policy \"" + opts.policy + "\" (the policies are " + known + ")");
+    }
+    if (opts.seed < 0) {
+        return BadArgument("--seed: expected a number, 0 or more");
+    }
+    if (opts.stages < 0) {
+        return BadArgument(
+            "--stages: expected a number of stages, 1 or more (0 or none: the whole campaign)");
+    }
+    if (!(opts.maxIdleHours >= 0.0) || opts.maxIdleHours > 10000.0) {
+        return BadArgument("--max-idle: expected hours from 0 to 10000");
+    }
+    std::error_code ec;
+    if (!opts.save.empty() && !fs::is_regular_file(opts.save, ec)) {
+        return BadArgument("--save: no save file " + opts.save);
+    }
+    Sim::TempFolder folder;
+    const fs::path profile =
+        opts.save.empty() ? folder.path() / "profile.sqlite" : Sim::CopySave(opts.save, folder.path());
+    // A new profile starts on a fixed date so that a report repeats; a save is played from today.
+    Engine::IWallClock& system = Engine::Clock::Source();
+    const double utcNow = system.UtcMilliseconds();
+    Engine::ManualWallClock clock =
+        opts.save.empty() ? Engine::ManualWallClock(Engine::DateTime::FromCivil(2026, 1, 1), 0)
+                          : Engine::ManualWallClock(Engine::DateTime{static_cast<int64_t>(utcNow)},
+                                                    system.LocalOffsetMs(utcNow));
+    Engine::Clock::SetSource(&clock);
+    struct ClockBack {
+        ~ClockBack() { Engine::Clock::SetSource(nullptr); }
+    } clockBack;
+
+    Sim::HeadlessStart game(profile, opts.package, false);
+    if (const Zarn::StartupReport startup = game.Start(); !startup.started) {
+        std::fprintf(stderr, "zarn-sim campaign: the start-up stopped: %s\n", startup.problem.c_str());
+        return 1;
+    }
+    const int total =
+        static_cast<int>(Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IStageData>().StageCfg().size());
+    const int limit = opts.stages > 0 ? std::min(opts.stages, total) : total;
+    const bool bar = !opts.json && isatty(STDERR_FILENO) != 0;
+
+    Sim::CampaignPlayer player(game.World(), clock, *policy, static_cast<uint64_t>(opts.seed));
+    player.Begin();
+    std::vector<Sim::StageResult> rows;
+    while (!player.Finished() && static_cast<int>(rows.size()) < limit) {
+        if (bar) {
+            const int done = static_cast<int>(rows.size());
+            const int width = 30;
+            const int fill = done * width / std::max(limit, 1);
+            std::fprintf(stderr, "\r[%s%s] %d/%d stage %d",
+                         std::string(static_cast<size_t>(fill), '#').c_str(),
+                         std::string(static_cast<size_t>(width - fill), '.').c_str(), done, limit,
+                         player.CurrentStage());
+            std::fflush(stderr);
+        }
+        rows.push_back(player.PlayStage(opts.maxIdleHours));
+        if (!rows.back().won) {
+            break;
+        }
+    }
+    if (bar) {
+        std::fprintf(stderr, "\r%*s\r", 60, "");
+    }
+    if (!opts.svg.empty() && !WriteSvg(opts.svg, rows)) {
+        std::fprintf(stderr, "zarn-sim campaign: cannot write %s\n", opts.svg.c_str());
+        return 1;
+    }
+
+    if (opts.json) {
+        nlohmann::ordered_json out;
+        out["policy"] = policy->name;
+        out["seed"] = opts.seed;
+        out["maxIdleHours"] = opts.maxIdleHours;
+        out["battles"] = player.Battles();
+        out["finished"] = player.Finished();
+        out["stages"] = nlohmann::ordered_json::array();
+        for (const auto& r : rows) {
+            out["stages"].push_back(StageJson(r));
+        }
+        std::printf("%s\n", out.dump().c_str());
+        return 0;
+    }
+    std::printf("campaign by the policy %s (seed %lld): %s\n", policy->name.c_str(), opts.seed,
+                policy->description.c_str());
+    std::printf("%-6s %-4s %-20s %9s %9s %7s %4s %4s %6s %8s %8s %7s\n", "stage", "boss", "waves", "enemyPow",
+                "teamPow", "teamLv", "won", "try", "idleH", "playH", "coins", "diam");
+    for (const auto& r : rows) {
+        const auto held = [&r](const char* k) {
+            const auto it = r.held.find(k);
+            return it != r.held.end() ? static_cast<long long>(it->second) : 0LL;
+        };
+        std::printf("%-6d %-4s %-20s %9.0f %9.0f %7.1f %4s %4d %6.1f %8.2f %8lld %7lld\n", r.id,
+                    r.boss ? "B" : "", WavesText(r).c_str(), r.enemyPower, r.teamPower, r.teamLevel,
+                    r.won ? "yes" : "no", r.attempts, r.idleHours, r.playHours, held("coins"),
+                    held("diamonds"));
+    }
+    std::printf(
+        "%d battles, %.1f hours of play (battles and idle waits); %s\n", player.Battles(), player.PlayHours(),
+        player.Finished()                 ? "the campaign is cleared"
+        : rows.empty() || rows.back().won ? "stopped at the stage limit"
+                                          : ("stuck at stage " + std::to_string(rows.back().id) + " after " +
+                                             std::to_string(static_cast<int>(opts.maxIdleHours)) +
+                                             " idle hours (last loss: " + rows.back().lastLoss + ")")
+                                                .c_str());
+    return 0;
+}
+
+Sim::Runner AddCampaign(CLI::App& cmd) {
+    auto opts = std::make_shared<CampaignOptions>();
+    cmd.add_option("--save", opts->save, "Profile to start from (a copy is used; the file is not changed)");
+    cmd.add_option("--seed", opts->seed, "Seed of the battles and draws (default 1)");
+    cmd.add_option("--policy", opts->policy, "How the player spends: balanced (default), tickets, nosummon");
+    cmd.add_option("--stages", opts->stages, "Play at most this many stages (default: the whole campaign)");
+    cmd.add_option("--max-idle", opts->maxIdleHours,
+                   "Idle hours a stage may take before the player gives up (default 48)");
+    cmd.add_option("--svg", opts->svg, "Also write the difficulty curve as an SVG plot");
+    cmd.add_option("--package", opts->package, "Content package folder")->check(CLI::ExistingDirectory);
+    cmd.add_flag("--json", opts->json, "One JSON object instead of the table (no progress bar)");
+    return [opts] { return RunCampaign(*opts); };
+}
+
+const Sim::Registration kCampaign{"campaign", "The campaign played by a policy: the difficulty curve",
+                                  &AddCampaign};
+
+} // namespace

@@ -1,0 +1,542 @@
+#include "app/zarn-sim/CampaignPlayer.h"
+
+#include "api/CardData.h"
+#include "api/EquipData.h"
+#include "api/IBattleSystem.h"
+#include "api/IDevelopSystem.h"
+#include "api/IEquipmentSystem.h"
+#include "api/IGameSystem.h"
+#include "api/IGlobalCfg.h"
+#include "api/IInventoryData.h"
+#include "api/IInventorySys.h"
+#include "api/ILaySystem.h"
+#include "api/IStageData.h"
+#include "api/IStageSystem.h"
+#include "api/ISummonSystem.h"
+#include "api/InventoryRecords.h"
+#include "api/ItemData.h"
+#include "api/ZarnBase.h"
+#include "boot/FirstRunGrant.h"
+#include "config/Balance.h"
+#include "core/Consts.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace Sim {
+
+namespace {
+
+using Zarn::Data::CardDataPtr;
+using Zarn::Data::CardList;
+using Zarn::Data::Consts;
+
+Zarn::ZarnBase& Reg() {
+    return Zarn::ZarnBase::Interface();
+}
+Zarn::Data::IInventoryData& Inventory() {
+    return Reg().GetModel<Zarn::Data::IInventoryData>();
+}
+Zarn::Manager::IInventorySys& InventorySys() {
+    return Reg().GetSystem<Zarn::Manager::IInventorySys>();
+}
+Zarn::Data::IStageData& Stages() {
+    return Reg().GetModel<Zarn::Data::IStageData>();
+}
+
+constexpr int kFormationSize = 5;
+// After a loss the player fights again at once when spending made the team this much stronger;
+// otherwise it waits an hour of idle time first.
+constexpr double kRetryGain = 1.03;
+// At most this many growth steps in one round of spending.
+constexpr int kMaxGrowthStepsPerSpend = 5000;
+
+cfg::balance::Fighter FighterOf(const Zarn::Data::CardData& card) {
+    auto& game = Reg().GetSystem<Zarn::Manager::IGameSystem>();
+    return {game.GetAtk(card), game.GetHp(card)};
+}
+
+double PowerOf(const CardList& cards) {
+    std::vector<cfg::balance::Fighter> side;
+    for (const auto& c : cards) {
+        if (c) {
+            side.push_back(FighterOf(*c));
+        }
+    }
+    return cfg::balance::SidePower(side);
+}
+
+bool InGroup(const CardDataPtr& card) {
+    const auto& group = Inventory().CardGroup();
+    return std::find(group.begin(), group.end(), card) != group.end();
+}
+
+} // namespace
+
+const std::vector<CampaignPolicy>& CampaignPolicies() {
+    static const std::vector<CampaignPolicy> policies = {
+        {"balanced",
+         "claims idle rewards, draws with every ticket, ten-draws with diamonds and likability, grows the "
+         "formation (level-ups, star-ups, evolutions) and wears the best pieces",
+         true, true, true},
+        {"tickets", "as balanced, but spends no diamonds or likability on summons", true, false, false},
+        {"nosummon", "as balanced, but never summons: the first-run cards and what drops", false, false,
+         false},
+    };
+    return policies;
+}
+
+const CampaignPolicy* FindPolicy(std::string_view name) {
+    for (const auto& p : CampaignPolicies()) {
+        if (p.name == name) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+CampaignPlayer::CampaignPlayer(Engine::World& world, Engine::ManualWallClock& clock,
+                               const CampaignPolicy& policy, uint64_t seed)
+    : world_(world), clock_(clock), policy_(policy),
+      battle_(std::make_unique<Zarn::HeadlessBattle>(world, false)) {
+    battle_->Seed(seed);
+}
+
+CampaignPlayer::~CampaignPlayer() = default;
+
+void CampaignPlayer::Begin() {
+    if (Zarn::GrantFirstRun()) {
+        // The idle clock starts with the new profile: nothing is banked yet.
+        auto& lay = Reg().GetSystem<Zarn::Manager::ILaySystem>();
+        lay.LastReceiveTime().SetValue(Engine::Clock::Now());
+        lay.RewardNum().SetValue(0);
+    }
+    Spend();
+}
+
+int CampaignPlayer::CurrentStage() const {
+    return Stages().CurStageId().Value();
+}
+
+void CampaignPlayer::Wait(double hours) {
+    clock_.AdvanceMs(hours * 3600000.0);
+    playSeconds_ += hours * 3600.0;
+}
+
+void CampaignPlayer::ClaimIdle() {
+    Reg().GetSystem<Zarn::Manager::ILaySystem>().ReceiveLayReward();
+}
+
+void CampaignPlayer::OpenBags() {
+    // Fixed boxes open through the bag's use button; random bags and debris have no use in the game.
+    auto& sys = InventorySys();
+    for (int guard = 0; guard < 64; ++guard) {
+        Zarn::Data::ItemDataPtr box;
+        for (const auto& stack : Inventory().ItemInPkg()) {
+            if (stack && stack->Number > 0 && stack->Item() != nullptr && stack->Item()->Type() == 3) {
+                box = stack;
+                break;
+            }
+        }
+        if (!box) {
+            return;
+        }
+        Zarn::Data::SelectedItem selected(nullptr, box);
+        selected.AmountUsed = box->Number;
+        if (!sys.UseSelectedItem(selected)) {
+            return;
+        }
+    }
+}
+
+void CampaignPlayer::UseShards() {
+    // Hero debris has no use button yet (the bag's use changes nothing for type 4): kept as held.
+}
+
+void CampaignPlayer::Summon() {
+    auto& summon = Reg().GetSystem<Zarn::Manager::ISummonSystem>();
+    const auto& pools = summon.GetAvailableSummonLst();
+    auto& inventory = Inventory();
+    for (size_t i = 0; i < pools.size(); ++i) {
+        const cfg::summon::Summon* pool = pools[i];
+        bool usesTicket = false;
+        bool usesLikability = false;
+        for (const auto& c : pool->Cost1()) {
+            usesTicket = usesTicket || (c.Id() >= Consts::ITEM_CKJ1_ID && c.Id() <= Consts::ITEM_CKJ4_ID);
+            usesLikability = usesLikability || c.Id() == Consts::ITEM_HG_ID;
+        }
+        summon.PageIndex().SetValue(static_cast<int>(i));
+        if (summon.GetSelectedRate() == nullptr) {
+            continue;
+        }
+        const auto ticketHeld = [&] {
+            for (const auto& c : pool->Cost1()) {
+                if (c.Id() >= Consts::ITEM_CKJ1_ID && c.Id() <= Consts::ITEM_CKJ4_ID &&
+                    inventory.GetItemCount(c.Id()) >= c.Num()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto take = [&](const CardList& cards) {
+            for (const auto& card : cards) {
+                if (card) {
+                    inventory.CardPackage().push_back(card);
+                }
+            }
+        };
+        for (int guard = 0; guard < 10000; ++guard) {
+            const bool ticket = policy_.summonTickets && usesTicket && ticketHeld();
+            const bool paid = ticket || (usesLikability ? policy_.summonLikability : policy_.summonDiamonds);
+            if (!paid) {
+                break;
+            }
+            // Ten at a time when the ten-draw is affordable, else one at a time.
+            if (!ticket && summon.JudgeAffordAndPayTen()) {
+                take(InventorySys().SummonTenHero());
+            } else if ((ticket || !usesTicket || usesLikability) && summon.JudgeAffordAndPayOne()) {
+                take({InventorySys().SummonHero()});
+            } else {
+                break;
+            }
+        }
+    }
+}
+
+void CampaignPlayer::ChooseFormation() {
+    // Greedy: the owned hero that adds most to (sum atk)^2 x (sum hp), five times (one copy per
+    // hero). A battle is won by clearing three waves before the hero points run out, so damage
+    // counts for more than the square law's power says: a team grown in hit points alone stalls
+    // (measured over ten seeds: nine clear every stage within an idle cycle this way, eight by the
+    // power itself).
+    CardList candidates = InventorySys().GetNoRepeatCardLst();
+    CardList team;
+    std::vector<cfg::balance::Fighter> side;
+    while (static_cast<int>(team.size()) < kFormationSize && !candidates.empty()) {
+        size_t best = 0;
+        double bestWorth = -1.0;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            side.push_back(FighterOf(*candidates[i]));
+            double atk = 0.0;
+            for (const auto& f : side) {
+                atk += static_cast<double>(f.atk);
+            }
+            const double w = cfg::balance::SideWorth(side) * atk;
+            side.pop_back();
+            if (w > bestWorth) {
+                bestWorth = w;
+                best = i;
+            }
+        }
+        side.push_back(FighterOf(*candidates[best]));
+        team.push_back(candidates[best]);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+    // The group holds these very card objects (the best copy of each hero).
+    for (const auto& card : Inventory().CardPackage()) {
+        if (card) {
+            card->IsOn = false;
+        }
+    }
+    CardList group;
+    for (const auto& card : team) {
+        card->IsOn = true;
+        group.push_back(card);
+    }
+    Inventory().SetCardGroup(std::move(group));
+}
+
+void CampaignPlayer::Equip() {
+    auto& equipment = Reg().GetSystem<Zarn::Manager::IEquipmentSystem>();
+    const auto worth = [&](const Zarn::Data::EquipDataPtr& piece, const Zarn::Data::CardData& hero) {
+        // What the piece adds to the hero's attack and hit points, weighed as the power weighs them.
+        const cfg::equip::Equip* row = piece ? piece->GetEquip() : nullptr;
+        if (row == nullptr) {
+            return 0.0;
+        }
+        const double atk = FighterOf(hero).atk;
+        const double hp = FighterOf(hero).hp;
+        double a = 0.0;
+        double h = 0.0;
+        const int ids[] = {row->Attr1(), row->Attr2(), row->Attr3(), row->Attr4()};
+        const int nums[] = {row->Attrnum1(), row->Attrnum2(), row->Attrnum3(), row->Attrnum4()};
+        for (int k = 0; k < 4; ++k) {
+            if (ids[k] == Consts::ATK_ID) {
+                a += nums[k];
+            } else if (ids[k] == Consts::HP_ID) {
+                h += nums[k];
+            } else if (ids[k] == Consts::ATK_ADD_ID) {
+                a += atk * nums[k] * 0.0001;
+            } else if (ids[k] == Consts::HP_ADD_ID) {
+                h += hp * nums[k] * 0.0001;
+            }
+        }
+        return a / std::max(atk, 1.0) + h / std::max(hp, 1.0);
+    };
+    for (const auto& hero : Inventory().CardGroup()) {
+        if (!hero) {
+            continue;
+        }
+        for (int position = 1; position <= 5; ++position) {
+            const Zarn::Data::EquipDataPtr worn = equipment.GetWornEquip(*hero, position);
+            const double current = worn ? worth(worn, *hero) : 0.0;
+            Zarn::Data::EquipDataPtr best;
+            double bestWorth = current;
+            for (const auto& entry : equipment.GetEquipSelectLst(position, *hero, worn)) {
+                // Pieces in the bag, or worn by heroes outside the formation.
+                if (entry.kind == Zarn::Manager::EquipSelectEntry::Kind::Shown) {
+                    continue;
+                }
+                if (entry.kind == Zarn::Manager::EquipSelectEntry::Kind::Replace &&
+                    (!entry.equip->Holder || InGroup(entry.equip->Holder))) {
+                    continue;
+                }
+                const double w = worth(entry.equip, *hero);
+                if (w > bestWorth + 1e-9) {
+                    bestWorth = w;
+                    best = entry.equip;
+                }
+            }
+            if (!best) {
+                continue;
+            }
+            if (best->HasHolder()) {
+                equipment.ReplaceEquip(hero, best, worn);
+            } else {
+                equipment.WearEquip(hero, best);
+            }
+        }
+    }
+}
+
+bool CampaignPlayer::ChooseMaterials(const CardDataPtr& card, bool evolution) {
+    auto& develop = Reg().GetSystem<Zarn::Manager::IDevelopSystem>();
+    auto& equipment = InventorySys();
+    for (int guard = 0; guard < 64 && !develop.JudgeMatEnough(); ++guard) {
+        const std::vector<Zarn::Manager::GrowthMatSlot> slots = develop.GetGrowthMatLst();
+        const Zarn::Manager::GrowthMatSlot* pick = nullptr;
+        // Growth items first (one unit of each: the price counts stacks, and units of one item stack
+        // together); then the weakest spare card (outside the formation, wearing nothing).
+        std::set<int> chosenItems;
+        for (const auto& slot : slots) {
+            if (slot.kind == Zarn::Manager::GrowthMatSlot::Kind::Item && slot.chosen && slot.item) {
+                chosenItems.insert(slot.item->ItemId);
+            }
+        }
+        for (const auto& slot : slots) {
+            if (!evolution && slot.kind == Zarn::Manager::GrowthMatSlot::Kind::Item && !slot.locked &&
+                !slot.chosen && slot.number > 0 && slot.item && !chosenItems.contains(slot.item->ItemId)) {
+                pick = &slot;
+                break;
+            }
+        }
+        if (pick == nullptr) {
+            for (const auto& slot : slots) {
+                if (slot.kind != Zarn::Manager::GrowthMatSlot::Kind::Card || slot.locked || slot.chosen ||
+                    !slot.card || slot.card->IsOn || InGroup(slot.card) ||
+                    !equipment.GetAllEquipment(*slot.card).empty()) {
+                    continue;
+                }
+                if (pick == nullptr || slot.card->Level < pick->card->Level) {
+                    pick = &slot;
+                }
+            }
+        }
+        if (pick == nullptr || !develop.ChooseGrowthMat(*pick)) {
+            break;
+        }
+    }
+    (void)card;
+    return develop.JudgeMatEnough();
+}
+
+bool CampaignPlayer::GrowOnce(const CardDataPtr& card) {
+    auto& settings = Reg().GetModel<Zarn::Data::IGlobalCfg>();
+    auto& develop = Reg().GetSystem<Zarn::Manager::IDevelopSystem>();
+    settings.SetSelectedCard(card);
+    settings.SelectedMat()->ClearData();
+    const Zarn::Manager::UpgradeStep step = develop.OnClickUpgrade();
+    switch (step) {
+    case Zarn::Manager::UpgradeStep::LevelUp:
+        return true;
+    case Zarn::Manager::UpgradeStep::OpenStarUp:
+    case Zarn::Manager::UpgradeStep::OpenEvolution: {
+        const bool evolution = step == Zarn::Manager::UpgradeStep::OpenEvolution;
+        const bool grown = ChooseMaterials(card, evolution) && develop.ConfirmGrowth();
+        settings.SelectedMat()->ClearData();
+        return grown;
+    }
+    default:
+        return false;
+    }
+}
+
+void CampaignPlayer::Grow() {
+    // The formation's weakest hero first, one step at a time, while any step can be paid.
+    std::set<const Zarn::Data::CardData*> stuck;
+    for (int steps = 0; steps < kMaxGrowthStepsPerSpend; ++steps) {
+        CardDataPtr next;
+        for (const auto& card : Inventory().CardGroup()) {
+            if (card && !stuck.contains(card.get()) && (!next || card->Level < next->Level)) {
+                next = card;
+            }
+        }
+        if (!next) {
+            return;
+        }
+        if (!GrowOnce(next)) {
+            stuck.insert(next.get());
+        }
+    }
+}
+
+void CampaignPlayer::Spend() {
+    ClaimIdle();
+    OpenBags();
+    UseShards();
+    Summon();
+    ChooseFormation();
+    Grow();
+    // Growth may have changed who is strongest; wear the best pieces on the final formation.
+    ChooseFormation();
+    Equip();
+}
+
+CampaignPlayer::TeamFigures CampaignPlayer::Team() {
+    TeamFigures t;
+    CardList cards;
+    double levels = 0.0;
+    for (const auto& card : Inventory().CardGroup()) {
+        if (card) {
+            cards.push_back(card);
+            levels += card->Level;
+            t.names.push_back(card->GetCharName());
+        }
+    }
+    t.level = cards.empty() ? 0.0 : levels / static_cast<double>(cards.size());
+    t.power = PowerOf(cards);
+    return t;
+}
+
+double CampaignPlayer::StagePower() {
+    auto& stages = Reg().GetSystem<Zarn::Manager::IStageSystem>();
+    std::vector<std::vector<cfg::balance::Fighter>> waves;
+    for (const CardList& wave :
+         {stages.GetCurMonsterWave1(), stages.GetCurMonsterWave2(), stages.GetCurMonsterWave3()}) {
+        auto& side = waves.emplace_back();
+        for (const auto& c : wave) {
+            if (c) {
+                side.push_back(FighterOf(*c));
+            }
+        }
+    }
+    return cfg::balance::StagePower(waves);
+}
+
+Holdings CampaignPlayer::Held() {
+    auto& inv = Inventory();
+    Holdings h;
+    h["coins"] = inv.GetCoinNum();
+    h["diamonds"] = inv.GetDiamondNum();
+    h["cardExp"] = inv.GetCardExp();
+    h["likability"] = inv.GetLikability();
+    h["ticketNormal"] = inv.GetTicketNor();
+    h["ticketRace"] = inv.GetTicketRace();
+    h["ticketLimited"] = inv.GetTicketLimit();
+    h["ticketSpecial"] = inv.GetTicketSp();
+    int64_t stones = 0;
+    int64_t shards = 0;
+    for (const auto& s : inv.ItemInPkg()) {
+        if (!s || s->Item() == nullptr) {
+            continue;
+        }
+        if (s->Item()->Type() == 7) {
+            stones += s->Number;
+        } else if (s->Item()->Type() == 4) {
+            shards += s->Number;
+        }
+    }
+    h["stones"] = stones;
+    h["shards"] = shards;
+    h["cards"] = static_cast<int64_t>(inv.CardPackage().size());
+    int64_t pieces = 0;
+    for (const auto& e : inv.EquipInPkg()) {
+        pieces += e ? e->Number : 0;
+    }
+    h["equipment"] = pieces + static_cast<int64_t>(inv.EquipHasHolder().size());
+    return h;
+}
+
+StageResult CampaignPlayer::PlayStage(double maxIdleHours) {
+    auto& stageData = Stages();
+    const cfg::mainstage::MainStage* info = stageData.GetCurStageInfo();
+    StageResult r;
+    r.id = stageData.CurStageId().Value();
+    r.chapter = info != nullptr ? info->Chapter() : 0;
+    r.stage = info != nullptr ? info->Stage() : 0;
+    r.boss = info != nullptr && info->Stagetype() == 2;
+    auto& stages = Reg().GetSystem<Zarn::Manager::IStageSystem>();
+    const CardList waves[3] = {stages.GetCurMonsterWave1(), stages.GetCurMonsterWave2(),
+                               stages.GetCurMonsterWave3()};
+    for (int w = 0; w < 3; ++w) {
+        for (const auto& c : waves[w]) {
+            if (c) {
+                r.waves[static_cast<size_t>(w)].push_back({c->GetCharName(), c->Quality, c->Level});
+            }
+        }
+    }
+    r.enemyPower = StagePower();
+    auto& battleSystem = Reg().GetSystem<Zarn::Manager::IBattleSystem>();
+    double lastPower = -1.0;
+    while (true) {
+        battle_->SetStage(r.id);
+        const TeamFigures team = Team();
+        r.teamLevel = team.level;
+        r.teamPower = team.power;
+        r.team = team.names;
+        const Zarn::BattleSummary summary = battle_->Run(Zarn::CatchPolicy{});
+        battleSystem.QuitBattle();
+        ++battles_;
+        ++r.attempts;
+        // The battle's game time passes on the wall clock too (idle rewards keep counting).
+        clock_.AdvanceMs(summary.gameTime * 1000.0);
+        playSeconds_ += summary.gameTime;
+        if (summary.won) {
+            r.won = true;
+            break;
+        }
+        r.lastLoss = summary.reason;
+        lastPower = team.power;
+        Spend();
+        if (Team().power > lastPower * kRetryGain) {
+            continue; // clearly stronger: try again at once
+        }
+        if (r.idleHours >= maxIdleHours) {
+            break;
+        }
+        Wait(1.0);
+        r.idleHours += 1.0;
+        Spend();
+    }
+    if (r.won) {
+        // The win screen's next-stage button: the stage after this one in play order, if any.
+        const auto rows = stageData.StageCfg();
+        bool next = false;
+        for (size_t i = 0; i + 1 < rows.size(); ++i) {
+            if (rows[i].Id() == r.id) {
+                stageData.CurStageId().SetValue(rows[i + 1].Id());
+                next = true;
+                break;
+            }
+        }
+        finished_ = !next;
+        Spend();
+    }
+    r.playHours = PlayHours();
+    r.held = Held();
+    return r;
+}
+
+} // namespace Sim

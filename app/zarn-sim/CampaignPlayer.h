@@ -1,0 +1,122 @@
+// A simulated player of the campaign, on a started game (the real package, battle and reward
+// code): fights the next stage with the best formation it owns; after a loss it spends what it
+// holds by its policy (idle rewards claimed, bags opened, shards used, summons, equipment, levels,
+// star-ups and evolutions), and when that did not make the team stronger it waits an hour of idle
+// time and claims again, then tries again. One game serves the whole campaign: each battle ends
+// through the battle's QuitBattle, which returns the combatants to the pool.
+#pragma once
+
+#include "api/Forward.h"
+#include "boot/HeadlessBattle.h"
+#include "engine/Clock.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class World;
+}
+
+namespace Sim {
+
+// How the player spends (the policy is part of the report: its numbers hold for it).
+struct CampaignPolicy {
+    std::string name;
+    std::string description;
+    bool summonTickets = true;    // draws with every summon ticket held
+    bool summonDiamonds = true;   // draws ten at a time with diamonds while they pay a ten-draw
+    bool summonLikability = true; // draws with likability points where a pool takes them
+};
+
+// balanced (the default), tickets, nosummon.
+const std::vector<CampaignPolicy>& CampaignPolicies();
+const CampaignPolicy* FindPolicy(std::string_view name);
+
+struct WaveSlot {
+    std::string hero;
+    int quality = 0;
+    int level = 0;
+};
+
+// What the player holds, by currency (coins, diamonds, cardExp, likability, the tickets, stones,
+// shards) and the count of cards and of equipment pieces in the bag.
+using Holdings = std::map<std::string, int64_t>;
+
+struct StageResult {
+    int id = 0;
+    int chapter = 0;
+    int stage = 0;
+    bool boss = false;
+    std::array<std::vector<WaveSlot>, 3> waves;
+    bool won = false;
+    int attempts = 0;        // battles fought at this stage
+    double idleHours = 0.0;  // idle time waited at this stage before it was won
+    double playHours = 0.0;  // play time from the start of the campaign to the end of this stage
+    double teamLevel = 0.0;  // mean stored level of the formation that fought last
+    double teamPower = 0.0;  // its power (config/Balance.h), equipment included
+    double enemyPower = 0.0; // the stage's power
+    std::vector<std::string> team;
+    std::string lastLoss; // why the last lost battle here was lost ("" when none was)
+    Holdings held;        // after the stage
+};
+
+class CampaignPlayer {
+public:
+    // The clock is the wall clock the game reads (installed as Engine::Clock's source); battles
+    // and idle waits move it.
+    CampaignPlayer(Engine::World& world, Engine::ManualWallClock& clock, const CampaignPolicy& policy,
+                   uint64_t seed);
+    ~CampaignPlayer();
+    CampaignPlayer(const CampaignPlayer&) = delete;
+    CampaignPlayer& operator=(const CampaignPlayer&) = delete;
+
+    // The first-run grant on a new profile (the main city's) and a first round of spending.
+    void Begin();
+    // Plays the current stage until it is won, or until maxIdleHours of idle time at it did not win
+    // it (won false: the campaign stops there).
+    StageResult PlayStage(double maxIdleHours);
+    // The current stage (the next to fight), and whether the last stage has been won.
+    int CurrentStage() const;
+    bool Finished() const { return finished_; }
+
+    int Battles() const { return battles_; }
+    double PlayHours() const { return playSeconds_ / 3600.0; }
+
+private:
+    struct TeamFigures {
+        double level = 0.0;
+        double power = 0.0;
+        std::vector<std::string> names;
+    };
+
+    void Spend();
+    void ClaimIdle();
+    void OpenBags();
+    void UseShards();
+    void Summon();
+    void ChooseFormation();
+    void Equip();
+    void Grow();
+    // One growth step of the card (level-up, star-up or evolution); false when it cannot take one.
+    bool GrowOnce(const Zarn::Data::CardDataPtr& card);
+    bool ChooseMaterials(const Zarn::Data::CardDataPtr& card, bool evolution);
+    TeamFigures Team();
+    double StagePower();
+    Holdings Held();
+    void Wait(double hours);
+
+    Engine::World& world_;
+    Engine::ManualWallClock& clock_;
+    CampaignPolicy policy_;
+    std::unique_ptr<Zarn::HeadlessBattle> battle_;
+    double playSeconds_ = 0.0;
+    int battles_ = 0;
+    bool finished_ = false;
+};
+
+} // namespace Sim

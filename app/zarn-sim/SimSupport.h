@@ -1,0 +1,104 @@
+// What every report of the simulator shares: a temporary folder for the profile it runs on, a
+// copy of a player's save (the file itself is never changed), and the real package started
+// headless the one way the game is started without a window (boot/StartScene) on the fixed-step
+// clock. The engine's log is kept off standard output; the warnings of the run are written to
+// standard error when it ends.
+#pragma once
+
+#include "boot/GameRegistry.h"
+#include "boot/StartScene.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace Sim {
+
+// A folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zarn-sim-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder under " +
+                                     std::filesystem::temp_directory_path().string());
+        }
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A copy of the save (and its journal) as folder/profile.sqlite, so that a run changes nothing of
+// the player's file. Throws std::filesystem::filesystem_error when the copy fails.
+inline std::filesystem::path CopySave(const std::filesystem::path& save,
+                                      const std::filesystem::path& folder) {
+    const std::filesystem::path copy = folder / "profile.sqlite";
+    std::filesystem::copy_file(save, copy);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path side = save.string() + suffix;
+        std::error_code ec;
+        if (std::filesystem::exists(side, ec)) {
+            std::filesystem::copy_file(side, copy.string() + suffix);
+        }
+    }
+    return copy;
+}
+
+// The start scene of the package on profile saveFile, in a world of its own on the 60-Hz
+// fixed-step clock. Start() runs the start-up; the world then holds the started game.
+class HeadlessStart {
+public:
+    // keepWarnings: collect the warnings and errors of the whole run and write them to standard
+    // error at the end (a long run that logs a lot passes false and keeps none).
+    explicit HeadlessStart(const std::filesystem::path& saveFile,
+                           const std::filesystem::path& package = ZARN_ASSET_DIR, bool keepWarnings = true) {
+        if (keepWarnings) {
+            log_ = std::make_unique<Engine::LogCapture>();
+        }
+        Engine::Log::SetQuiet(true);
+        Zarn::SetSaveFile(saveFile);
+        Engine::Application::SetDataPath(package.string());
+        world_ = std::make_unique<Engine::World>(std::make_unique<Engine::FixedStepClock>(1.f / 60.f));
+        scene_ = std::make_unique<Zarn::StartScene>(*world_, package);
+    }
+    ~HeadlessStart() {
+        if (log_) {
+            for (const Engine::LogLine& line : log_->Lines()) {
+                if (line.level != Engine::LogLevel::Info) {
+                    std::fprintf(stderr, "%s\n", line.text.c_str());
+                }
+            }
+        }
+        Engine::Log::SetQuiet(false);
+    }
+    HeadlessStart(const HeadlessStart&) = delete;
+    HeadlessStart& operator=(const HeadlessStart&) = delete;
+
+    // Steps until the game has started; the report says why not.
+    Zarn::StartupReport Start() { return scene_->StepUntilStarted(); }
+
+    Engine::World& World() { return *world_; }
+
+private:
+    std::unique_ptr<Engine::LogCapture> log_; // made first: sees the start-up's lines, reports them last
+    std::unique_ptr<Engine::World> world_;
+    std::unique_ptr<Zarn::StartScene> scene_;
+};
+
+} // namespace Sim
