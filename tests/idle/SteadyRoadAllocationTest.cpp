@@ -18,6 +18,11 @@ TEST_F(SteadyRoadAllocationTest, AnHourOfRoadWavesAfterTheFirstAllocatesNothing)
     battle.reset();
     battle = std::make_unique<Zarn::HeadlessBattle>(*world, false);
     ASSERT_TRUE(UseStageWithRoadEnemies(2));
+    // The first-run cards as a new player levels them with the first-run grant, so that they hold
+    // the road of that stage wave after wave.
+    for (const auto& card : Inventory().CardPackage()) {
+        card->Level = 50;
+    }
     CreateRoad();
     int waves = 0;
     WaveState last = Wave();
