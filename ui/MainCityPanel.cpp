@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/FirstRunGrant.h"
 #include "ui/UIRoot.h"
 #include "util/UtiGeneral.h"
 
@@ -142,6 +143,11 @@ void MainCityPanel::Start() {
             p->SetPanelByUIType(evt.UIType);
         }
     }).UnRegisterWhenGameObjectDestroyed(go);
+    // After the listeners: the top bar shows the counts from before the grant until the next refresh.
+    if (!notFirst) {
+        GrantFirstRun();
+        notFirst = true;
+    }
 }
 
 } // namespace Zarn::UI

@@ -46,8 +46,10 @@ public:
     void OnShowHeroInfo();
     void OnHideHeroInfo();
 
-    // The bottom buttons and the events, once, when the panel first runs.
+    // The bottom buttons, the events and the first-run grant, once, when the panel first runs.
     void Start() override;
+
+    bool notFirst = false; // the first-run grant is done (or the profile had it)
 
 private:
     std::vector<Engine::ObjectRef<Engine::GameObject>> _selectedObjs;

@@ -16,7 +16,7 @@
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
 #include "api/ZarnBase.h"
-#include "boot/FirstRunGrant.h"
+#include "ui/FirstRunGrant.h"
 #include "config/Balance.h"
 #include "core/Consts.h"
 #include "engine/World.h"

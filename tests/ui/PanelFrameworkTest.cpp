@@ -5,6 +5,7 @@
 
 #include "api/DataStorage.h"
 #include "api/IGlobalCfg.h"
+#include "api/IInventoryData.h"
 #include "api/IUIEventSystem.h"
 #include "core/AssetNames.h"
 #include "core/Consts.h"
@@ -265,4 +266,28 @@ TEST_F(GameSceneTest, TheInterfaceEventSystemOpensPopupsBeforeItTellsThemAndSwit
     EXPECT_EQ(reg.GetModel<Zarn::Data::IGlobalCfg>().CurUIType(), Zarn::Data::UIType::LevelSelectUI);
     show.UnRegister();
     hide.UnRegister();
+}
+
+TEST_F(GameSceneTest, TheMainCitysFirstRunGrantsOnceAcrossRestarts) {
+    auto coins = [] {
+        return Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IInventoryData>().GetCoinNum();
+    };
+    auto cards = [] {
+        return Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IInventoryData>().CardPackage().size();
+    };
+    EXPECT_EQ(cards(), 0u) << "nothing is granted before the main city first runs";
+    PressStart();
+    EXPECT_EQ(cards(), 5u);
+    EXPECT_EQ(coins(), 100000);
+    EXPECT_TRUE(Zarn::ZarnBase::Interface().GetUtility<Zarn::Data::DataStorage>().HasKey(
+        Zarn::Data::Consts::KFirstRun));
+
+    // Shown again in this run, and on the next run of the profile: nothing more.
+    UIRoot::ShowPanel(PanelEnum::MainCityPanel);
+    Steps(2);
+    EXPECT_EQ(coins(), 100000);
+    Restart();
+    PressStart();
+    EXPECT_EQ(cards(), 5u);
+    EXPECT_EQ(coins(), 100000);
 }

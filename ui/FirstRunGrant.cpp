@@ -1,4 +1,4 @@
-#include "boot/FirstRunGrant.h"
+#include "ui/FirstRunGrant.h"
 
 #include "api/DataStorage.h"
 #include "api/EquipData.h"

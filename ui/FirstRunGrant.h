@@ -1,0 +1,12 @@
+// The main city's first-run grant: the starting cards, items and equipment a new profile is given,
+// in their order, and the saved "FirstRun" mark. The main city makes it when it first runs; the
+// headless runs (the simulator's campaign, tests) call it the same way without the screen.
+#pragma once
+
+namespace Zarn {
+
+// Grants the starting cards (1001, 1002, 1005, 1006, 1008), items and equipment and saves
+// "FirstRun" = true, unless the save store already has "FirstRun". true when it granted.
+bool GrantFirstRun();
+
+} // namespace Zarn
