@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Zarn::Data {
 
 void to_json(nlohmann::json& j, const AniEvt& e) {

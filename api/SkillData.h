@@ -5,7 +5,7 @@
 
 #include "config/SkillEvents.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string_view>
