@@ -1,6 +1,6 @@
 // The stage battle on the shipped package, headless on the fixed 60-Hz step:
-//   BM_BattleFrame5v5   one frame of five companions fighting five enemies (stage 1025's first
-//                       wave, nobody falling), the claw machine running
+//   BM_BattleFrame5v5   one frame of five companions fighting five enemies (the last wave of the
+//                       boss stage 1030, nobody falling), the claw machine running
 //   BM_StageBattle60Hz  a whole stage battle (first-run cards, a catch whenever affordable),
 //                       start to verdict; counters give its game time and the ratio of game time
 //                       to wall time
@@ -8,16 +8,8 @@
 #include "api/ICharacterData.h"
 #include "api/ZarnBase.h"
 #include "battle/Character.h"
-#include "boot/GameRegistry.h"
-#include "boot/HeadlessBattle.h"
-#include "boot/StartScene.h"
-#include "engine/Log.h"
+#include "bench/HeadlessGame.h"
 #include "engine/World.h"
-#include "engine/anim/SkeletonData.h"
-#include "engine/assets/AssetPackage.h"
-#include "tests/support/TempDir.h"
-#include "util/ObjectPool.h"
-#include "util/TimerManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,65 +18,40 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// A started game on a new profile in a temporary folder; everything goes with it.
-class Game {
-public:
-    Game() {
-        Engine::Log::SetQuiet(true);
-        Zarn::SetSaveFile(dir_ / "profile.sqlite");
-        world = std::make_unique<Engine::World>(std::make_unique<Engine::FixedStepClock>(1.f / 60.f));
-        scene = std::make_unique<Zarn::StartScene>(*world, ZARN_ASSET_DIR);
-        started = scene->StepUntilStarted().started;
-        if (started) {
-            battle = std::make_unique<Zarn::HeadlessBattle>(*world, false);
-        }
-    }
-    ~Game() {
-        battle.reset();
-        scene.reset();
-        world.reset();
-        Engine::AssetSystem::DestroyAll();
-        Engine::SkeletonDataLibrary::Clear();
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        ThirdPart::Utility::TimerManager::ResetStatics();
-        Zarn::ZarnBase::ResetForTests();
-        Zarn::SetSaveFile({});
-        Engine::Log::SetQuiet(false);
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    const TestSupport::TempDir dir_{"zarn-bench"};
-    std::unique_ptr<Engine::World> world;
-    std::unique_ptr<Zarn::StartScene> scene;
-    std::unique_ptr<Zarn::HeadlessBattle> battle;
-    bool started = false;
-};
+using Game = BenchSupport::HeadlessGame;
 
 void BM_BattleFrame5v5(benchmark::State& state) {
     Game game;
-    if (!game.started || !game.battle->SetStage(1025).empty() || !game.battle->SetRoster({}).empty()) {
+    if (!game.started || !game.battle->SetStage(1030).empty() || !game.battle->SetRoster({}).empty()) {
         state.SkipWithError("the game did not start");
         return;
     }
     game.battle->Seed(1);
     game.battle->Start();
     auto& character = Zarn::ZarnBase::Interface().GetModel<Zarn::Data::ICharacterData>();
+    const auto setHp = [](std::vector<Engine::Transform*>& roster, int hp) {
+        for (Engine::Transform* t : roster) {
+            t->gameObject()->GetComponent<Zarn::Game::Character>()->CharEntity.hp.SetValueWithoutEvent(hp);
+        }
+    };
+    // Only a boss's last wave brings five monsters: the first two fall at the first blow.
+    const Zarn::CatchPolicy never{Zarn::CatchPolicy::Kind::Never};
+    for (int i = 0; i < 60 * 170 && character.EnemyTrans().size() != 5; ++i) {
+        setHp(character.CompanionTrans(), 1 << 30);
+        setHp(character.EnemyTrans(), 1);
+        game.battle->Step(never);
+    }
     if (character.CompanionTrans().size() != 5 || character.EnemyTrans().size() != 5) {
         state.SkipWithError("not five against five");
         return;
     }
     // Nobody falls: the fight goes on for as long as the benchmark runs.
-    for (auto* roster : {&character.CompanionTrans(), &character.EnemyTrans()}) {
-        for (Engine::Transform* t : *roster) {
-            t->gameObject()->GetComponent<Zarn::Game::Character>()->CharEntity.hp.SetValueWithoutEvent(1
-                                                                                                       << 30);
-        }
-    }
-    const Zarn::CatchPolicy never{Zarn::CatchPolicy::Kind::Never};
+    setHp(character.CompanionTrans(), 1 << 30);
+    setHp(character.EnemyTrans(), 1 << 30);
     for (int i = 0; i < 600; ++i) {
         game.battle->Step(never); // into the thick of it
     }

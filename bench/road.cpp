@@ -7,16 +7,8 @@
 #include "api/IGlobalCfg.h"
 #include "api/ILaySystem.h"
 #include "api/ZarnBase.h"
-#include "boot/GameRegistry.h"
-#include "boot/HeadlessBattle.h"
-#include "boot/StartScene.h"
-#include "engine/Log.h"
+#include "bench/HeadlessGame.h"
 #include "engine/World.h"
-#include "engine/anim/SkeletonData.h"
-#include "engine/assets/AssetPackage.h"
-#include "tests/support/TempDir.h"
-#include "util/ObjectPool.h"
-#include "util/TimerManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,40 +17,7 @@
 
 namespace {
 
-class Game {
-public:
-    Game() {
-        Engine::Log::SetQuiet(true);
-        Zarn::SetSaveFile(dir_ / "profile.sqlite");
-        world = std::make_unique<Engine::World>(std::make_unique<Engine::FixedStepClock>(1.f / 60.f));
-        scene = std::make_unique<Zarn::StartScene>(*world, ZARN_ASSET_DIR);
-        started = scene->StepUntilStarted().started;
-        if (started) {
-            // Its screen gives the road's fighters their bars, as in the game.
-            battle = std::make_unique<Zarn::HeadlessBattle>(*world, false);
-        }
-    }
-    ~Game() {
-        battle.reset();
-        scene.reset();
-        world.reset();
-        Engine::AssetSystem::DestroyAll();
-        Engine::SkeletonDataLibrary::Clear();
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        ThirdPart::Utility::TimerManager::ResetStatics();
-        Zarn::ZarnBase::ResetForTests();
-        Zarn::SetSaveFile({});
-        Engine::Log::SetQuiet(false);
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    const TestSupport::TempDir dir_{"zarn-bench"};
-    std::unique_ptr<Engine::World> world;
-    std::unique_ptr<Zarn::StartScene> scene;
-    std::unique_ptr<Zarn::HeadlessBattle> battle;
-    bool started = false;
-};
+using Game = BenchSupport::HeadlessGame;
 
 void BM_IdleRoad24h(benchmark::State& state) {
     Game game;
