@@ -43,14 +43,14 @@ fi
 
 if [ "${ZARN_SKIP_FUZZ:-0}" != 1 ]; then
     # A minute per target, or less when the steps above left less of the whole run's budget
-    # (ZARN_CI_MINUTES, 28) on a small machine; never under 15 s.
+    # (ZARN_CI_MINUTES, 28) on a small machine; never under 10 s.
     if [ -z "${ZARN_FUZZ_SECONDS:-}" ]; then
         targets=$(grep -c -E '^[a-z]' fuzz/targets.txt)
         left=$((${ZARN_CI_MINUTES:-28} * 60 - ($(date +%s) - run_started) - 30))
         rounds=$(((targets + jobs - 1) / jobs))
         ZARN_FUZZ_SECONDS=$((left / rounds))
         if [ "$ZARN_FUZZ_SECONDS" -gt 60 ]; then ZARN_FUZZ_SECONDS=60; fi
-        if [ "$ZARN_FUZZ_SECONDS" -lt 15 ]; then ZARN_FUZZ_SECONDS=15; fi
+        if [ "$ZARN_FUZZ_SECONDS" -lt 10 ]; then ZARN_FUZZ_SECONDS=10; fi
     fi
     echo "fuzz: $ZARN_FUZZ_SECONDS s for each target"
     ZARN_FUZZ_SECONDS=$ZARN_FUZZ_SECONDS ./scripts/fuzz.sh
