@@ -158,17 +158,8 @@ int RunCampaign(const CampaignOptions& opts) {
     Sim::TempFolder folder;
     const fs::path profile =
         opts.save.empty() ? folder.path() / "profile.sqlite" : Sim::CopySave(opts.save, folder.path());
-    // A new profile starts on a fixed date so that a report repeats; a save is played from today.
-    Engine::IWallClock& system = Engine::Clock::Source();
-    const double utcNow = system.UtcMilliseconds();
-    Engine::ManualWallClock clock =
-        opts.save.empty() ? Engine::ManualWallClock(Engine::DateTime::FromCivil(2026, 1, 1), 0)
-                          : Engine::ManualWallClock(Engine::DateTime{static_cast<int64_t>(utcNow)},
-                                                    system.LocalOffsetMs(utcNow));
-    Engine::Clock::SetSource(&clock);
-    struct ClockBack {
-        ~ClockBack() { Engine::Clock::SetSource(nullptr); }
-    } clockBack;
+    Sim::ReportClock reportClock(opts.save.empty());
+    Engine::ManualWallClock& clock = reportClock.clock();
 
     Sim::HeadlessStart game(profile, opts.package, false);
     if (const Zarn::StartupReport startup = game.Start(); !startup.started) {

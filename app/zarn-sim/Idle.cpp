@@ -130,18 +130,8 @@ int RunIdle(const IdleOptions& opts) {
     Sim::TempFolder folder;
     const fs::path profile =
         opts.save.empty() ? folder.path() / "profile.sqlite" : Sim::CopySave(opts.save, folder.path());
-    // A fresh profile starts on a fixed date, so a report repeats; a save is read against the real
-    // date, as the player would open it now.
-    Engine::IWallClock& system = Engine::Clock::Source();
-    const double utcNow = system.UtcMilliseconds();
-    Engine::ManualWallClock clock =
-        opts.save.empty() ? Engine::ManualWallClock(Engine::DateTime::FromCivil(2026, 1, 1), 0)
-                          : Engine::ManualWallClock(Engine::DateTime{static_cast<int64_t>(utcNow)},
-                                                    system.LocalOffsetMs(utcNow));
-    Engine::Clock::SetSource(&clock);
-    struct ClockBack {
-        ~ClockBack() { Engine::Clock::SetSource(nullptr); }
-    } clockBack;
+    Sim::ReportClock reportClock(opts.save.empty());
+    Engine::ManualWallClock& clock = reportClock.clock();
     Engine::Random::InitState(static_cast<uint64_t>(opts.seed));
     Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(opts.seed));
 

@@ -8,6 +8,7 @@
 #include "boot/GameRegistry.h"
 #include "boot/StartScene.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -59,6 +60,30 @@ inline std::filesystem::path CopySave(const std::filesystem::path& save,
     }
     return copy;
 }
+
+// The game's wall clock for as long as a report runs. A new profile starts on a fixed date, so that
+// a report repeats; a given save is read against today's date, as the player would open it now.
+class ReportClock {
+public:
+    explicit ReportClock(bool newProfile) : clock_(Make(newProfile)) { Engine::Clock::SetSource(&clock_); }
+    ~ReportClock() { Engine::Clock::SetSource(nullptr); }
+    ReportClock(const ReportClock&) = delete;
+    ReportClock& operator=(const ReportClock&) = delete;
+
+    Engine::ManualWallClock& clock() { return clock_; }
+
+private:
+    static Engine::ManualWallClock Make(bool newProfile) {
+        if (newProfile) {
+            return Engine::ManualWallClock(Engine::DateTime::FromCivil(2026, 1, 1), 0);
+        }
+        Engine::IWallClock& system = Engine::Clock::Source();
+        const double utcNow = system.UtcMilliseconds();
+        return Engine::ManualWallClock(Engine::DateTime{static_cast<int64_t>(utcNow)},
+                                       system.LocalOffsetMs(utcNow));
+    }
+    Engine::ManualWallClock clock_;
+};
 
 // The start scene of the package on profile saveFile, in a world of its own on the 60-Hz
 // fixed-step clock. Start() runs the start-up; the world then holds the started game.
