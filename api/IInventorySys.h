@@ -62,11 +62,18 @@ public:
     virtual void RemoveEquipHolder(const Data::EquipDataPtr& equipData) = 0;
     virtual void RemoveEquipHolder(const Data::EquipList& equipLst) = 0;
 
+    // Debris units one exchange takes: the settings row of the first candidate hero's quality
+    // (100007 for 2, 100008 for 3). 0 when the debris cannot be exchanged (no candidate, another
+    // quality, or a setting that is not a positive number).
+    virtual int GetDebrisCost(const Data::ItemData& debris) = 0;
+
     // Confirms the use of the selected bag stack. A fixed box (type 3) gives the contents of its
-    // option row times AmountUsed: the units of the box are removed, the contents added to the
-    // package, and the result (also stored as the global settings' ItemUseRes) returned. Debris
-    // and random bags (4, 6) and every other type change nothing: nullptr. A use that could not
-    // take the box units out of the package grants nothing (nullptr).
+    // option row times AmountUsed. Hero debris (type 4) is exchanged when AmountUsed is a whole
+    // number of exchanges (GetDebrisCost): each gives one hero drawn evenly from the debris's
+    // candidates (a single candidate is given as it is). The used units are removed, the gains
+    // added to the package, and the result (also stored as the global settings' ItemUseRes)
+    // returned. Random bags (6) and every other type change nothing: nullptr. A use that could not
+    // take its units out of the package grants nothing (nullptr).
     virtual std::shared_ptr<Data::ItemUseResult> UseSelectedItem(Data::SelectedItem& selected) = 0;
 };
 

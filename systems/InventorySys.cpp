@@ -12,6 +12,7 @@
 #include "api/InitTrace.h"
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
+#include "core/Consts.h"
 #include "engine/Log.h"
 #include "util/CommonUti.h"
 #include "util/MyLog.h"
@@ -25,6 +26,7 @@ namespace Zarn::Manager {
 using Data::CardData;
 using Data::CardDataPtr;
 using Data::CardList;
+using Data::Consts;
 using Uti::CommonUti;
 
 void InventorySys::OnInit() {
@@ -245,8 +247,7 @@ CardDataPtr InventorySys::SummonHero() {
     for (int w : rate->Weighted()) {
         sum += w; // fits: the summon system checked the sum
     }
-    const int r = random_ ? random_(1, sum) : Uti::UtiGeneral::RandomIntuitiveInt(1, sum);
-    return CardOfDraw(*rate, r);
+    return CardOfDraw(*rate, Draw(1, sum));
 }
 
 CardList InventorySys::SummonTenHero() {
@@ -325,25 +326,78 @@ void InventorySys::RemoveEquipHolder(const Data::EquipList& equipLst) {
 
 // ---- using an item from the bag ----
 
+bool InventorySys::TakeUnits(const Data::ItemData& stack, int amount) {
+    const int64_t before = TotalUnits(stack.ItemId);
+    Data::ItemData taken(stack);
+    taken.Number = amount;
+    RemoveItemInPkg(taken);
+    if (TotalUnits(stack.ItemId) == before) {
+        Engine::Log::Warning("UseSelectedItem: " + std::to_string(amount) + " units of item " +
+                             std::to_string(stack.ItemId) +
+                             " could not be taken from the bag; nothing is given");
+        return false;
+    }
+    return true;
+}
+
+int InventorySys::Draw(int min, int max) {
+    return random_ ? random_(min, max) : Uti::UtiGeneral::RandomIntuitiveInt(min, max);
+}
+
+int InventorySys::GetDebrisCost(const Data::ItemData& debris) {
+    const std::optional<CardList> heroes = GetRewardSys().GetDebrisItem(debris);
+    if (!heroes || heroes->empty() || !heroes->front()) {
+        return 0;
+    }
+    const int quality = heroes->front()->Quality;
+    if (quality != 2 && quality != 3) {
+        return 0;
+    }
+    const auto* row = GetGlobalCfg().GetTbCfg(quality == 2 ? Consts::CFG_BLUE_ID : Consts::CFG_PURPLE_ID);
+    const int cost = row != nullptr ? Uti::UtiGeneral::StringToInt(row->Config()) : 0;
+    return std::max(cost, 0);
+}
+
+std::shared_ptr<Data::ItemUseResult> InventorySys::UseDebris(Data::SelectedItem& selected) {
+    const Data::ItemDataPtr& debris = selected.GetItemData();
+    const int cost = GetDebrisCost(*debris);
+    const int amount = selected.AmountUsed;
+    // Only whole exchanges: a part of one would be lost.
+    if (cost <= 0 || amount <= 0 || amount % cost != 0 || amount > debris->Number) {
+        return nullptr;
+    }
+    const std::optional<CardList> heroes = GetRewardSys().GetDebrisItem(*debris);
+    if (!heroes || heroes->empty() || !TakeUnits(*debris, amount)) {
+        return nullptr;
+    }
+    CardList cards;
+    const int last = static_cast<int>(heroes->size()) - 1;
+    for (int i = 0; i < amount / cost; ++i) {
+        const CardDataPtr& pick = (*heroes)[static_cast<size_t>(last == 0 ? 0 : Draw(0, last))];
+        if (CardDataPtr card = GetCardDataById(pick->CardId)) {
+            cards.push_back(std::move(card));
+        }
+    }
+    auto& package = GetInventoryData().CardPackage();
+    package.insert(package.end(), cards.begin(), cards.end());
+    auto result =
+        std::make_shared<Data::ItemUseResult>(Data::ItemList{}, std::move(cards), Data::EquipList{});
+    GetGlobalCfg().SetItemUseRes(result);
+    return result;
+}
+
 std::shared_ptr<Data::ItemUseResult> InventorySys::UseSelectedItem(Data::SelectedItem& selected) {
     const Data::ItemDataPtr& box = selected.GetItemData();
+    if (box && selected.GetItemType() == 4) {
+        return UseDebris(selected);
+    }
     if (!box || selected.GetItemType() != 3) {
-        return nullptr; // debris and random bags are not opened; other types have no use
+        return nullptr; // random bags are not opened; other types have no use
     }
     // The amount mode keeps the choice between 1 and the stack's units.
     const int amount = std::clamp(selected.AmountUsed, 1, std::max(1, box->Number));
     std::optional<Data::ItemList> contents = GetRewardSys().GetBagItem(*box);
-    if (!contents) {
-        return nullptr;
-    }
-    const int64_t before = TotalUnits(box->ItemId);
-    Data::ItemData taken(*box);
-    taken.Number = amount;
-    RemoveItemInPkg(taken);
-    if (TotalUnits(box->ItemId) == before) {
-        Engine::Log::Warning("UseSelectedItem: " + std::to_string(amount) + " units of item " +
-                             std::to_string(box->ItemId) +
-                             " could not be taken from the bag; nothing is given");
+    if (!contents || !TakeUnits(*box, amount)) {
         return nullptr;
     }
     for (const auto& stack : *contents) {

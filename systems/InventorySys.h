@@ -48,11 +48,12 @@ public:
     void AddEquipToPkg(Data::EquipDataPtr equipData) override;
     void RemoveEquipHolder(const Data::EquipDataPtr& equipData) override;
     void RemoveEquipHolder(const Data::EquipList& equipLst) override;
+    int GetDebrisCost(const Data::ItemData& debris) override;
     std::shared_ptr<Data::ItemUseResult> UseSelectedItem(Data::SelectedItem& selected) override;
 
-    // Where the summon draws take their numbers (uniform from min to max, both included). Empty,
-    // the default: the single draw uses the engine's range and the ten-draw the game's shared
-    // generator. Tests install their own.
+    // Where the summon draws and debris exchanges take their numbers (uniform from min to max, both
+    // included). Empty, the default: the single draw uses the engine's range and the ten-draw the game's
+    // shared generator. Tests install their own.
     void SetRandomSource(Uti::CommonUti::RandomRange random) { random_ = std::move(random); }
 
     // Same length and equal names at every position.
@@ -66,6 +67,12 @@ private:
     const cfg::cardBaseAttr::CardBaseAttr* BaseRow(const Data::CardData& card);
     // Units of the item in the whole package.
     int64_t TotalUnits(int itemId);
+    // Removes that many units of the stack's item; false (with a warning) when the package did
+    // not give them up.
+    bool TakeUnits(const Data::ItemData& stack, int amount);
+    std::shared_ptr<Data::ItemUseResult> UseDebris(Data::SelectedItem& selected);
+    // Uniform from min to max, both included, from the installed source or the engine's range.
+    int Draw(int min, int max);
 
     Data::IInventoryData& GetInventoryData() const;
     Data::ICharacterData& GetCharacterData();

@@ -20,6 +20,7 @@ namespace Zarn::UI {
 namespace {
 
 constexpr int kFixedBox = 3;
+constexpr int kDebris = 4;
 
 } // namespace
 
@@ -71,7 +72,7 @@ void PopupEnsureTip::OnShowPanel() {
 
 void PopupEnsureTip::OnClickConfirm() {
     const std::shared_ptr<Data::SelectedItem> selected = GetGlobalCfg().GetSelectedItem();
-    if (selected && selected->GetItemType() == kFixedBox) {
+    if (selected && (selected->GetItemType() == kFixedBox || selected->GetItemType() == kDebris)) {
         GetInventorySys().UseSelectedItem(*selected);
     }
     GetUIEventSys().RefreshKnapsackUI();

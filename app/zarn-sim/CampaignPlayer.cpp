@@ -16,10 +16,10 @@
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
 #include "api/ZarnBase.h"
-#include "ui/FirstRunGrant.h"
 #include "config/Balance.h"
 #include "core/Consts.h"
 #include "engine/World.h"
+#include "ui/FirstRunGrant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +152,27 @@ void CampaignPlayer::OpenBags() {
 }
 
 void CampaignPlayer::UseShards() {
-    // Hero debris has no use button yet (the bag's use changes nothing for type 4): kept as held.
+    // Every whole exchange of every debris stack; the remainder waits for more.
+    auto& sys = InventorySys();
+    for (int guard = 0; guard < 64; ++guard) {
+        Zarn::Data::SelectedItem selected(nullptr, nullptr);
+        for (const auto& stack : Inventory().ItemInPkg()) {
+            if (stack && stack->Item() != nullptr && stack->Item()->Type() == 4) {
+                const int cost = sys.GetDebrisCost(*stack);
+                if (cost > 0 && stack->Number >= cost) {
+                    selected = Zarn::Data::SelectedItem(nullptr, stack);
+                    selected.AmountUsed = stack->Number / cost * cost;
+                    break;
+                }
+            }
+        }
+        if (!selected.GetItemData()) {
+            return;
+        }
+        if (!sys.UseSelectedItem(selected)) {
+            return;
+        }
+    }
 }
 
 void CampaignPlayer::Summon() {

@@ -93,7 +93,8 @@ struct ScriptedRandom {
 struct Tables {
     Rows<cfg::item::TbItem> items{{ItemRow(1000001, 1, 0), ItemRow(1000004, 1, 0), ItemRow(2020001, 2, 99),
                                    ItemRow(2000001, 3, 99, 2000001), ItemRow(3000003, 4, 999, 3000003),
-                                   ItemRow(5000003, 6, 0, 5000003), ItemRow(2010001, 7, 999)}};
+                                   ItemRow(5000003, 6, 0, 5000003), ItemRow(2010001, 7, 999),
+                                   ItemRow(3000005, 4, 999, 3000005), ItemRow(3000001, 4, 999, 3000001)}};
     Rows<cfg::card::TbCard> cards{
         {CardRow(1001, "ailier", 2, 5000, 15000, 10000), CardRow(1002, "gerda", 3), CardRow(1003, "kai", 1)}};
     Rows<cfg::cardBaseAttr::TbCardBaseAttr> base{{BaseAttrRow(1, 2, 1, 5, 7, 400),
@@ -113,7 +114,13 @@ struct Tables {
         BoxRow(501, {2020001, 101100}, {3, 1}, {1, 1}),
     }};
     Rows<cfg::reward::TbRewardOptional> options{{OptionalRow(2000001, {1000001, 2020001}, {100, 2}),
-                                                 OptionalRow(3000003, {1001, 1002, 4242}, {1, 1, 1})}};
+                                                 OptionalRow(3000003, {1001, 1002, 4242}, {1, 1, 1}),
+                                                 OptionalRow(3000005, {1002}, {1}),
+                                                 OptionalRow(3000001, {1003}, {1})}};
+    // Debris per exchange: 3 when the first candidate is of quality 2, 5 for quality 3.
+    Rows<cfg::config::TbConfig> settings{
+        {std::string(R"({"id":100007,"name":"blue debris","config":"3"})"),
+         std::string(R"({"id":100008,"name":"purple debris","config":"5"})")}};
     Rows<cfg::reward::TbRewardRandBox> bags{
         {R"({"boxid":5000003,"typenum":[1,1],"itemid":[2010001,2010001],"itemnum":[3,1],"rate":[6000,4000]})"}};
     Rows<cfg::reward::TbReward> rewards{{RewardRow(1001, 60, {{101, 1, 10000}, {201, 2, 5000}, {0, 0, 0}}),
@@ -130,7 +137,9 @@ protected:
         UseRegistrations([this](ZarnBase& reg) {
             Zarn::RegisterPlayerModels(reg, dir.path() / "profile.sqlite");
             reg.RegisterSystem<IAccountSystem>(std::make_unique<AccountSystem>());
-            reg.RegisterSystem<IInventorySys>(std::make_unique<InventorySys>());
+            auto inventory = std::make_unique<InventorySys>();
+            inventorySys = inventory.get();
+            reg.RegisterSystem<IInventorySys>(std::move(inventory));
             reg.RegisterSystem<IEquipmentSystem>(std::make_unique<EquipmentSystem>());
             reg.RegisterSystem<IDevelopSystem>(std::make_unique<DevelopSystem>());
             auto lay = std::make_unique<CountingLaySystem>();
@@ -160,7 +169,9 @@ protected:
         rewards.SetLayRewardCfg(t.lay.list());
         r.GetSystem<IEquipmentSystem>().SetEquipCfg(t.equips.list());
         r.GetSystem<IDevelopSystem>().SetCardLevelUpCfg(t.levelUps.list());
+        r.GetModel<IGlobalCfg>().SetTbCfg(t.settings.list());
         rewardSystem->SetRandomSource(random.Source());
+        inventorySys->SetRandomSource(random.Source());
     }
     void TearDown() override {
         DropRegistrations();
@@ -195,6 +206,7 @@ protected:
     ScriptedRandom random;
     CountingLaySystem* laySystem = nullptr;
     RewardSystem* rewardSystem = nullptr;
+    InventorySys* inventorySys = nullptr;
 };
 
 } // namespace
@@ -419,21 +431,27 @@ TEST_F(PlayerRulesTest, UsingThreeFixedBoxesGivesThreeTimesTheirContents) {
     EXPECT_EQ(ZarnBase::Interface().GetModel<IGlobalCfg>().ItemUseRes(), result);
 }
 
-TEST_F(PlayerRulesTest, DebrisAndRandomBagsChangeNothingWhenUsed) {
-    Inventory().SetItemInPkg(ItemList{Stack(3000003, 10), Stack(5000003, 2)});
+TEST_F(PlayerRulesTest, RandomBagsAndPartialDebrisUsesChangeNothing) {
+    Inventory().SetItemInPkg(ItemList{Stack(3000003, 10), Stack(5000003, 2), Stack(3000001, 40)});
+    // Debris amounts that are not whole exchanges (3 a use here), debris of a quality without a
+    // cost setting, and a random bag.
     const struct {
         size_t stack;
-        InfoType info;
-    } cases[] = {{0, InfoType::SetNum}, {1, InfoType::SetNum}};
+        int amount;
+    } cases[] = {{0, 1}, {0, 4}, {0, 0}, {0, -3}, {0, 12}, {2, 30}, {1, 1}};
     for (const auto& c : cases) {
         SelectedItem selected(nullptr, Inventory().ItemInPkg()[c.stack]);
-        selected.AmountUsed = 1;
-        EXPECT_EQ(selected.GetInfoType(), c.info);
-        EXPECT_EQ(InventoryRules().UseSelectedItem(selected), nullptr);
+        selected.AmountUsed = c.amount;
+        EXPECT_EQ(selected.GetInfoType(), InfoType::SetNum);
+        EXPECT_EQ(InventoryRules().UseSelectedItem(selected), nullptr) << c.stack << " x" << c.amount;
     }
     EXPECT_EQ(Units(3000003), (std::vector<int>{10}));
     EXPECT_EQ(Units(5000003), (std::vector<int>{2}));
+    EXPECT_EQ(Units(3000001), (std::vector<int>{40}));
+    EXPECT_TRUE(Inventory().CardPackage().empty());
+    EXPECT_EQ(random.asked, 0);
     EXPECT_EQ(ZarnBase::Interface().GetModel<IGlobalCfg>().ItemUseRes(), nullptr);
+    EXPECT_EQ(InventoryRules().GetDebrisCost(*Inventory().ItemInPkg()[2]), 0);
     // What the item popup lists for them.
     const auto heroes = rewardSystem->GetDebrisItem(*Inventory().ItemInPkg()[0]);
     ASSERT_TRUE(heroes.has_value());
@@ -447,6 +465,44 @@ TEST_F(PlayerRulesTest, DebrisAndRandomBagsChangeNothingWhenUsed) {
     Engine::LogCapture log;
     EXPECT_FALSE(rewardSystem->GetBagItem(*Inventory().ItemInPkg()[0]).has_value());
     EXPECT_TRUE(log.Contains("item type 异常"));
+}
+
+TEST_F(PlayerRulesTest, DebrisExchangesGiveOneCandidateHeroEach) {
+    Inventory().SetItemInPkg(ItemList{Stack(3000003, 10), Stack(3000005, 11)});
+    EXPECT_EQ(InventoryRules().GetDebrisCost(*Inventory().ItemInPkg()[0]), 3);
+    EXPECT_EQ(InventoryRules().GetDebrisCost(*Inventory().ItemInPkg()[1]), 5);
+    // Three exchanges of blue debris: three even draws over its two candidates.
+    random.answers = {1, 0, 1};
+    SelectedItem blue(nullptr, Inventory().ItemInPkg()[0]);
+    blue.AmountUsed = 9;
+    const auto result = InventoryRules().UseSelectedItem(blue);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(random.asked, 3);
+    std::vector<int> ids;
+    for (const auto& card : result->GetRewardCard()) {
+        ids.push_back(card->CardId);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1002, 1001, 1002}));
+    EXPECT_TRUE(result->GetRewardItem().empty());
+    EXPECT_EQ(Units(3000003), (std::vector<int>{1}));
+    EXPECT_EQ(ZarnBase::Interface().GetModel<IGlobalCfg>().ItemUseRes(), result);
+    // The package holds the given cards themselves, each a card of its own, at level 1.
+    const auto& package = Inventory().CardPackage();
+    ASSERT_EQ(package.size(), 3u);
+    EXPECT_EQ(package[0], result->GetRewardCard()[0]);
+    EXPECT_NE(package[0], package[2]);
+    EXPECT_EQ(package[1]->Level, 1);
+    EXPECT_EQ(package[1]->Quality, 2);
+    // A single candidate needs no draw; the last unit of the stack stays.
+    SelectedItem purple(nullptr, Inventory().ItemInPkg()[1]);
+    purple.AmountUsed = 10;
+    const auto gerda = InventoryRules().UseSelectedItem(purple);
+    ASSERT_NE(gerda, nullptr);
+    ASSERT_EQ(gerda->GetRewardCard().size(), 2u);
+    EXPECT_EQ(gerda->GetRewardCard()[1]->CardId, 1002);
+    EXPECT_EQ(random.asked, 3);
+    EXPECT_EQ(Units(3000005), (std::vector<int>{1}));
+    EXPECT_EQ(package.size(), 5u);
 }
 
 TEST_F(PlayerRulesTest, ABoxUseThatTakesNoBoxesGivesNothing) {

@@ -129,6 +129,14 @@ GRANTED_CURRENCIES = [1000002, 1000005, 2020001, 2020002, 2020003]
 
 # Settings rows read by the game: debris consumed per use of quality-2 / quality-3 hero debris.
 DEBRIS_COST_BLUE, DEBRIS_COST_PURPLE = 30, 50
+# Hero debris in the growth-stone box (stage clears and idle rolls): blue debris (any quality-2
+# hero) from chapter 1 and purple debris (any quality-3 hero) from PURPLE_DEBRIS_FROM, a drop of
+# DEBRIS_PER_DROP_* x chapter units at weight DEBRIS_WEIGHT_* of the box's draws. They are the
+# steady way to the copies that star-ups and evolutions need when the summons bring none.
+BLUE_DEBRIS, PURPLE_DEBRIS = 3000003, 3000005
+PURPLE_DEBRIS_FROM = 2
+DEBRIS_PER_DROP_BLUE, DEBRIS_PER_DROP_PURPLE = 6, 5
+DEBRIS_WEIGHT_BLUE, DEBRIS_WEIGHT_PURPLE = 10, 5
 
 # ---------------------------------------------------------------------------------------------
 # 2. Heroes, effects and animation lengths.
@@ -505,8 +513,14 @@ def build_boxes(equipment):
         boxes.append(dict(id=100 + c, itemid=[COIN, COIN, COIN], itemnum=[coins, coins * 2, coins * 5], weight=[60, 30, 10]))
         # Growth stones: blue, purple and the six faction stones (a star-up above level 100 takes two
         # kinds, so every kind drops).
-        boxes.append(dict(id=200 + c, itemid=[CARD_EXP, 2010001, 2010002] + GROWTH_MATS[2:] + [EXP_ITEM],
-                          itemnum=[2000 * c, 2 * c, c] + [c] * 6 + [500 * c], weight=[50, 25, 10] + [5] * 6 + [15]))
+        stones = dict(itemid=[CARD_EXP, 2010001, 2010002] + GROWTH_MATS[2:] + [EXP_ITEM, BLUE_DEBRIS],
+                      itemnum=[2000 * c, 2 * c, c] + [c] * 6 + [500 * c, DEBRIS_PER_DROP_BLUE * c],
+                      weight=[50, 25, 10] + [5] * 6 + [15, DEBRIS_WEIGHT_BLUE])
+        if c >= PURPLE_DEBRIS_FROM:
+            stones["itemid"].append(PURPLE_DEBRIS)
+            stones["itemnum"].append(DEBRIS_PER_DROP_PURPLE * c)
+            stones["weight"].append(DEBRIS_WEIGHT_PURPLE)
+        boxes.append(dict(id=200 + c, **stones))
         q = by_chapter(EQUIP_QUALITY_BY_CHAPTER, c)
         pieces = [e["id"] for e in equipment if e["quality"] == q and e["id"] >= 700000]
         boxes.append(dict(id=300 + c, itemid=pieces, itemnum=[1] * len(pieces), weight=[1] * len(pieces)))
