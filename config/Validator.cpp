@@ -497,6 +497,9 @@ private:
             if (row.Overlay() < 0) {
                 Add(row.kAssetName, Id(row.Id()), "overlay", "a stack limit cannot be negative");
             }
+            if (row.Type() == 4) {
+                Debris(row);
+            }
         }
         for (int page : {1, 2, 3, 4, 10}) {
             if (pages.count(page) == 0) {
@@ -511,6 +514,22 @@ private:
         if (!unlimited || !limited) {
             Add(item::Item::kAssetName, "", "overlay",
                 "items need both unlimited (0) and finite stack limits");
+        }
+    }
+
+    // Hero debris is exchanged at the cost of its first hero's quality; only qualities 2 and 3
+    // have a cost setting, so other debris could never be used.
+    void Debris(const item::Item& row) {
+        const auto* option = t_.TbRewardOptional().GetOrDefault(row.Optionid());
+        if (option == nullptr || option->Itemid().empty()) {
+            Add(row.kAssetName, Id(row.Id()), "optionid", "hero debris names no heroes to become");
+            return;
+        }
+        const auto* first = t_.TbCard().GetOrDefault(option->Itemid().front());
+        if (first == nullptr || (first->Quality() != 2 && first->Quality() != 3)) {
+            Add(row.kAssetName, Id(row.Id()), "optionid",
+                fmt::format("hero debris whose first hero {} is not of quality 2 or 3 cannot be exchanged",
+                            option->Itemid().front()));
         }
     }
 

@@ -217,6 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"DebrisCostNotANumber",
                   [](Package& p) { p.Row("config_tbconfig", "id", 100008)["config"] = "fifty"; },
                   "config_tbconfig", "id 100008", "config", "not a positive whole number"},
+        BreakCase{"DebrisOfGreenHeroes",
+                  [](Package& p) { p.Row("reward_tbrewardoptional", "id", 3000003)["itemid"][0] = 1002; },
+                  "item_tbitem", "id 3000003", "optionid", "cannot be exchanged"},
         // Balance: the stage curve, the summon odds, equipment the battle feels.
         BreakCase{"StageWall",
                   [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1005)["wave2"] = 10401; },

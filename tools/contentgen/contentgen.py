@@ -778,6 +778,18 @@ def check_balance(t):
     boxes = {b["id"]: b for b in t["reward_tbrewardbox"]}
     idle_items = {i for row in t["layreward_tblayreward"] for k in (1, 2, 3) for i in boxes[row["box%d" % k]]["itemid"]}
     assert DIAMOND in idle_items, "no idle reward box pays diamonds"
+    # Hero debris: every kind can be exchanged (its first hero has a cost setting), and the blue and
+    # purple kinds drop.
+    options = {o["id"]: o for o in t["reward_tbrewardoptional"]}
+    for it in t["item_tbitem"]:
+        if it["type"] == 4:
+            first = options[it["optionid"]]["itemid"][0]
+            assert card_by_id[first]["quality"] in (2, 3), (
+                "hero debris %d becomes hero %d of quality %d: no debris cost setting exchanges it" % (
+                    it["id"], first, card_by_id[first]["quality"]))
+    box_items = {i for b in boxes.values() for i in b["itemid"]}
+    for debris in (BLUE_DEBRIS, PURPLE_DEBRIS):
+        assert debris in box_items, "hero debris %d drops from no reward box" % debris
 
     # Equipment: every piece adds attack or hit points; every quality drops from some box.
     weighed = {ATTR_ATK, ATTR_HP, ATTR_ATK_ADD, ATTR_HP_ADD}
