@@ -29,6 +29,7 @@ struct CampaignOptions {
     std::string policy = "balanced";
     int stages = 0;
     double maxIdleHours = 48.0;
+    double sessionHours = 1.0;
     std::string svg;
     std::string package = ZARN_ASSET_DIR;
     bool json = false;
@@ -151,6 +152,9 @@ int RunCampaign(const CampaignOptions& opts) {
     if (!(opts.maxIdleHours >= 0.0) || opts.maxIdleHours > 10000.0) {
         return BadArgument("--max-idle: expected hours from 0 to 10000");
     }
+    if (!(opts.sessionHours >= 0.25) || opts.sessionHours > 24.0) {
+        return BadArgument("--session: expected hours from 0.25 to 24");
+    }
     std::error_code ec;
     if (!opts.save.empty() && !fs::is_regular_file(opts.save, ec)) {
         return BadArgument("--save: no save file " + opts.save);
@@ -172,6 +176,7 @@ int RunCampaign(const CampaignOptions& opts) {
     const bool bar = !opts.json && isatty(STDERR_FILENO) != 0;
 
     Sim::CampaignPlayer player(game.World(), clock, *policy, static_cast<uint64_t>(opts.seed));
+    player.SetSessionHours(opts.sessionHours);
     player.Begin();
     std::vector<Sim::StageResult> rows;
     while (!player.Finished() && static_cast<int>(rows.size()) < limit) {
@@ -203,6 +208,7 @@ int RunCampaign(const CampaignOptions& opts) {
         out["policy"] = policy->name;
         out["seed"] = opts.seed;
         out["maxIdleHours"] = opts.maxIdleHours;
+        out["sessionHours"] = opts.sessionHours;
         out["battles"] = player.Battles();
         out["finished"] = player.Finished();
         out["stages"] = nlohmann::ordered_json::array();
@@ -226,14 +232,15 @@ int RunCampaign(const CampaignOptions& opts) {
                     r.won ? "yes" : "no", r.attempts, r.idleHours, r.playHours, held("coins"),
                     held("diamonds"));
     }
-    std::printf(
-        "%d battles, %.1f hours of play (battles and idle waits); %s\n", player.Battles(), player.PlayHours(),
-        player.Finished()                 ? "the campaign is cleared"
-        : rows.empty() || rows.back().won ? "stopped at the stage limit"
-                                          : ("stuck at stage " + std::to_string(rows.back().id) + " after " +
-                                             std::to_string(static_cast<int>(opts.maxIdleHours)) +
-                                             " idle hours (last loss: " + rows.back().lastLoss + ")")
-                                                .c_str());
+    std::printf("%d battles, %.1f hours of play (battles and idle waits, %.1f days); %s\n", player.Battles(),
+                player.PlayHours(), player.PlayHours() / 24.0,
+                player.Finished() ? "the campaign is cleared"
+                : rows.empty() || rows.back().won
+                    ? "stopped at the stage limit"
+                    : ("stuck at stage " + std::to_string(rows.back().id) + " after " +
+                       std::to_string(static_cast<int>(opts.maxIdleHours)) +
+                       " idle hours (last loss: " + rows.back().lastLoss + ")")
+                          .c_str());
     return 0;
 }
 
@@ -245,6 +252,9 @@ Sim::Runner AddCampaign(CLI::App& cmd) {
     cmd.add_option("--stages", opts->stages, "Play at most this many stages (default: the whole campaign)");
     cmd.add_option("--max-idle", opts->maxIdleHours,
                    "Idle hours a stage may take before the player gives up (default 48)");
+    cmd.add_option("--session", opts->sessionHours,
+                   "Hours the player stays away when it waits for idle rewards (default 1; 12 for a "
+                   "player who plays twice a day)");
     cmd.add_option("--svg", opts->svg, "Also write the difficulty curve as an SVG plot");
     cmd.add_option("--package", opts->package, "Content package folder")->check(CLI::ExistingDirectory);
     cmd.add_flag("--json", opts->json, "One JSON object instead of the table (no progress bar)");

@@ -536,8 +536,8 @@ StageResult CampaignPlayer::PlayStage(double maxIdleHours) {
         if (r.idleHours >= maxIdleHours) {
             break;
         }
-        Wait(1.0);
-        r.idleHours += 1.0;
+        Wait(sessionHours_);
+        r.idleHours += sessionHours_;
         Spend();
     }
     if (r.won) {

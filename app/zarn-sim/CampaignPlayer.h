@@ -77,6 +77,9 @@ public:
 
     // The first-run grant on a new profile (the main city's) and a first round of spending.
     void Begin();
+    // How long the player stays away when it must wait for idle rewards: 1 hour for a player who
+    // looks in every hour (the default), 12 for one who plays twice a day.
+    void SetSessionHours(double hours) { sessionHours_ = hours; }
     // Plays the current stage until it is won, or until maxIdleHours of idle time at it did not win
     // it (won false: the campaign stops there).
     StageResult PlayStage(double maxIdleHours);
@@ -115,6 +118,7 @@ private:
     CampaignPolicy policy_;
     std::unique_ptr<Zarn::HeadlessBattle> battle_;
     double playSeconds_ = 0.0;
+    double sessionHours_ = 1.0;
     int battles_ = 0;
     bool finished_ = false;
 };
