@@ -21,8 +21,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct CampaignOptions {
     std::string save;
     long long seed = 1;
@@ -155,17 +153,13 @@ int RunCampaign(const CampaignOptions& opts) {
     if (!(opts.sessionHours >= 0.25) || opts.sessionHours > 24.0) {
         return BadArgument("--session: expected hours from 0.25 to 24");
     }
-    std::error_code ec;
-    if (!opts.save.empty() && !fs::is_regular_file(opts.save, ec)) {
+    if (!opts.save.empty() && !Sim::ReportProfile::IsSaveFile(opts.save)) {
         return BadArgument("--save: no save file " + opts.save);
     }
-    Sim::TempFolder folder;
-    const fs::path profile =
-        opts.save.empty() ? folder.path() / "profile.sqlite" : Sim::CopySave(opts.save, folder.path());
-    Sim::ReportClock reportClock(opts.save.empty());
-    Engine::ManualWallClock& clock = reportClock.clock();
+    Sim::ReportProfile profile(opts.save);
+    Engine::ManualWallClock& clock = profile.clock();
 
-    Sim::HeadlessStart game(profile, opts.package, false);
+    Sim::HeadlessStart game(profile.path(), opts.package, false);
     if (const Zarn::StartupReport startup = game.Start(); !startup.started) {
         std::fprintf(stderr, "zarn-sim campaign: the start-up stopped: %s\n", startup.problem.c_str());
         return 1;

@@ -28,8 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kMaxHours = 1000000.0; // beyond a century the calendar stops being a game's
 
 struct IdleOptions {
@@ -122,20 +120,15 @@ int RunIdle(const IdleOptions& opts) {
     if (opts.seed < 0) {
         return BadArgument("--seed: expected a number, 0 or more");
     }
-    std::error_code ec;
-    if (!opts.save.empty() && !fs::is_regular_file(opts.save, ec)) {
+    if (!opts.save.empty() && !Sim::ReportProfile::IsSaveFile(opts.save)) {
         return BadArgument("--save: no save file " + opts.save);
     }
-
-    Sim::TempFolder folder;
-    const fs::path profile =
-        opts.save.empty() ? folder.path() / "profile.sqlite" : Sim::CopySave(opts.save, folder.path());
-    Sim::ReportClock reportClock(opts.save.empty());
-    Engine::ManualWallClock& clock = reportClock.clock();
+    Sim::ReportProfile profile(opts.save);
+    Engine::ManualWallClock& clock = profile.clock();
     Engine::Random::InitState(static_cast<uint64_t>(opts.seed));
     Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(opts.seed));
 
-    Sim::HeadlessStart game(profile);
+    Sim::HeadlessStart game(profile.path());
     if (const Zarn::StartupReport startup = game.Start(); !startup.started) {
         std::fprintf(stderr, "zarn-sim idle: the start-up stopped: %s\n", startup.problem.c_str());
         return 1;

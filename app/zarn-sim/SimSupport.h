@@ -85,6 +85,28 @@ private:
     Engine::ManualWallClock clock_;
 };
 
+// The profile a report plays on and the wall clock it plays by: a new profile in a temporary folder
+// (on the fixed date), or a copy of the given save (on today's date). Check the save first with
+// IsSaveFile; a failed copy throws std::filesystem::filesystem_error.
+class ReportProfile {
+public:
+    explicit ReportProfile(const std::string& save)
+        : path_(save.empty() ? folder_.path() / "profile.sqlite" : CopySave(save, folder_.path())),
+          clock_(save.empty()) {}
+
+    static bool IsSaveFile(const std::string& save) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(save, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    Engine::ManualWallClock& clock() { return clock_.clock(); }
+
+private:
+    TempFolder folder_; // first: the profile lives in it
+    std::filesystem::path path_;
+    ReportClock clock_;
+};
+
 // The start scene of the package on profile saveFile, in a world of its own on the 60-Hz
 // fixed-step clock. Start() runs the start-up; the world then holds the started game.
 class HeadlessStart {
