@@ -30,17 +30,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 # Campaign size: CHAPTERS chapters of STAGES_PER_CHAPTER stages; the last stage of each chapter is a
 # boss stage. Stage ids run from FIRST_STAGE_ID upwards in play order.
-CHAPTERS = 6
+CHAPTERS = 10
 STAGES_PER_CHAPTER = 10
 FIRST_STAGE_ID = 1001
 
 # Base attributes of a card of quality q at stored level L (before the card's own multipliers):
-#   value = BASE * (1 + GROWTH * (L - 1)) * QUALITY_STEP ** (q - 1)
+#   value = BASE * (1 + GROWTH * (L - 1)) * QUALITY_STEP ** (q - 1) * LATE_GROWTH ** max(0, L - LATE_FROM)
 # GROWTH is the share of the level-1 value gained per level; QUALITY_STEP the factor one quality
-# (one evolution) adds, so evolving at level 100 is always a rise.
+# (one evolution) adds, so evolving at level 100 is always a rise. Above LATE_FROM every level also
+# compounds by LATE_GROWTH (and so do its prices, below): linear growth alone flattens out late, so
+# that the last chapters were either flat or walls.
 BASE_ATK, BASE_DEF, BASE_HP = 40, 20, 400
 ATK_GROWTH, DEF_GROWTH, HP_GROWTH = 0.06, 0.05, 0.06
 QUALITY_STEP = 1.25
+LATE_GROWTH, LATE_FROM = 1.008, 100
 
 # Enemy strength along the campaign, as a power curve (config/Balance.h: a side's power is
 # sqrt(sum atk x sum hp); a stage's is sqrt of the sum of its three waves' atk x hp). Stage n (0 for
@@ -56,7 +59,7 @@ QUALITY_STEP = 1.25
 # wave 3) that the first-run cards win as they come; the curve starts after them at STAGE_POWER_FIRST.
 TUTORIAL_STAGES = 1
 STAGE_POWER_FIRST = 6000.0
-STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.025, 1.02, 1.012, 1.012]
+STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.025, 1.02, 1.025, 1.025, 1.025, 1.025, 1.02, 1.02]
 BOSS_POWER_STEP = 1.08
 MONSTERS_BY_CHAPTER = [2, 2, 3, 3, 3, 3]
 MONSTER_QUALITY_BY_CHAPTER = [1, 1, 2, 2, 3, 3]
@@ -80,8 +83,9 @@ MAX_BOSS_STEP = 1.25
 BEST_QUALITY_SHARE = (0.01, 0.05)
 
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
-#   exp = LEVEL_EXP_BASE + LEVEL_EXP_STEP * L   card experience (item 1000004)
-#   gold = LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L coins (item 1000001)
+#   exp = (LEVEL_EXP_BASE + LEVEL_EXP_STEP * L) * late(L)   card experience (item 1000004)
+#   gold = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L) * late(L) coins (item 1000001)
+# with late(L) = LATE_GROWTH ** max(0, L - LATE_FROM), the factor the attributes gain.
 # Multiples of 10 are star-ups needing min(1 + L // 100, STAR_UP_MAX_ENTRIES) material entries (an
 # entry is one kind of growth stone or one card of the hero's quality; a hero of quality 3 and up
 # may use two kinds of stone, so more than two entries would stop every hero at a card it cannot
@@ -107,10 +111,13 @@ EQUIP_QUALITY_BY_CHAPTER = [1, 2, 2, 3, 3, 4]
 # the coin box's diamond entry (IDLE_DIAMOND_WEIGHT of every 100 draws of it) pays them.
 IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 15, 16
 
-# Idle rewards per stage (per-minute rates before the game's 0.2 factor) and box chances.
+# Idle rewards per stage n (per-minute rates before the game's 0.2 factor) and box chances. Card
+# experience and gold grow as BASE + STEP * n, or as the stage's power aim where that grows faster
+# (the late chapters, whose level prices compound): a 12-hour cycle then buys a like share of
+# growth all along the campaign. Card experience is about 3.2 times the gold, as level prices are.
 IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
-IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 200, 40
-IDLE_GOLD_BASE, IDLE_GOLD_STEP = 100, 20
+IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 480, 96
+IDLE_GOLD_BASE, IDLE_GOLD_STEP = 150, 30
 IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
 
 # Summon pools, in order of price: the share of draws each initial quality takes (split evenly over
@@ -165,8 +172,12 @@ def stage_ids():
     return [FIRST_STAGE_ID + i for i in range(CHAPTERS * STAGES_PER_CHAPTER)]
 
 
+def late(level):
+    return LATE_GROWTH ** max(0, level - LATE_FROM)
+
+
 def base_attr(q, level):
-    f = QUALITY_STEP ** (q - 1)
+    f = QUALITY_STEP ** (q - 1) * late(level)
     return (round(BASE_ATK * (1 + ATK_GROWTH * (level - 1)) * f),
             round(BASE_DEF * (1 + DEF_GROWTH * (level - 1)) * f),
             round(BASE_HP * (1 + HP_GROWTH * (level - 1)) * f))
@@ -265,6 +276,18 @@ def power_aims():
     return aims
 
 
+def idle_income_factor(aims):
+    """Per stage: how much the idle card experience and gold exceed their linear rates, so that they
+    grow at least as the power aim does from the first stage of the curve on."""
+    first = TUTORIAL_STAGES
+    out = []
+    for n, aim in enumerate(aims):
+        linear = IDLE_GOLD_BASE + IDLE_GOLD_STEP * n
+        following = (IDLE_GOLD_BASE + IDLE_GOLD_STEP * first) * aim / aims[first]
+        out.append(max(1.0, following / linear) if n > first else 1.0)
+    return out
+
+
 def campaign_waves(card_by_id):
     """The waves of every stage: the lowest monster level that reaches the stage's aim and is
     stronger than the stage before."""
@@ -317,6 +340,7 @@ def build():
     # Stages, waves, rewards and idle rewards.
     stages, waves, rewards, idle = [], [], [], []
     all_waves = campaign_waves(card_by_id)
+    income = idle_income_factor(power_aims())
     monster_pairs = set()
     for n, sid in enumerate(stage_ids()):
         chapter = n // STAGES_PER_CHAPTER + 1
@@ -345,7 +369,8 @@ def build():
             rw["itembox%d" % k], rw["boxnum%d" % k], rw["rate%d" % k] = box, num, rate
         rewards.append(rw)
         idle.append(dict(id=sid + 10000, countexp=IDLE_ACCOUNT_EXP_BASE + IDLE_ACCOUNT_EXP_STEP * n,
-                         exp=IDLE_CARD_EXP_BASE + IDLE_CARD_EXP_STEP * n, gold=IDLE_GOLD_BASE + IDLE_GOLD_STEP * n,
+                         exp=round((IDLE_CARD_EXP_BASE + IDLE_CARD_EXP_STEP * n) * income[n]),
+                         gold=round((IDLE_GOLD_BASE + IDLE_GOLD_STEP * n) * income[n]),
                          box1=500 + chapter, rate1=IDLE_RATE_COIN, box2=200 + chapter, rate2=IDLE_RATE_MATERIAL,
                          box3=300 + chapter, rate3=IDLE_RATE_EQUIP, itemid=DIAMOND, itemnum=IDLE_DIAMONDS * chapter,
                          rate=IDLE_DIAMOND_WEIGHT))
@@ -354,7 +379,7 @@ def build():
     t["reward_tbreward"] = rewards
     t["layreward_tblayreward"] = idle
     t["chapterinfo_tbchapterinfo"] = [
-        dict(id=c, name=["迷雾森林", "冰雪王国", "沙海古城", "天空之城", "熔岩火山", "星辰神殿"][(c - 1) % 6], res="chapter_bg_%d" % c,
+        dict(id=c, name=CHAPTER_NAMES[(c - 1) % len(CHAPTER_NAMES)], res="chapter_bg_%d" % c,
              rewardshow="%d,%d,%d" % (COIN, 2010001, 700000 + 10000 * 5 + 1000 * 4 + 100 * min(c, 4)))
         for c in range(1, CHAPTERS + 1)]
 
@@ -371,8 +396,9 @@ def build():
         elif level % 10 == 0:
             levelups.append(dict(id=level, exp=0, gold=0, card1=min(1 + level // 100, STAR_UP_MAX_ENTRIES), card2=0))
         else:
-            levelups.append(dict(id=level, exp=LEVEL_EXP_BASE + LEVEL_EXP_STEP * level,
-                                 gold=LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * level, card1=0, card2=0))
+            levelups.append(dict(id=level, exp=round((LEVEL_EXP_BASE + LEVEL_EXP_STEP * level) * late(level)),
+                                 gold=round((LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * level) * late(level)),
+                                 card1=0, card2=0))
     t["cardlevelup_tbcardlevelup"] = levelups
     t["accountlevelup_tbaccountlevelup"] = [dict(id=lv, exp=ACCOUNT_EXP_BASE + ACCOUNT_EXP_STEP * (lv - 1))
                                             for lv in range(1, ACCOUNT_LEVELS + 1)]
@@ -404,6 +430,8 @@ def build():
     return t
 
 
+CHAPTER_NAMES = ["迷雾森林", "冰雪王国", "沙海古城", "天空之城", "熔岩火山", "星辰神殿", "幽暗沼泽", "风暴海岸", "水晶洞窟",
+                 "黄金王座"]
 POSITIONS = {1: "盔", 2: "甲", 3: "护手", 4: "腰带", 5: "武器"}
 CAREER_NAMES = {1: "守护", 2: "法师", 3: "射手", 4: "战士", 5: "牧师"}
 QUALITY_NAMES = {1: "铁", 2: "精钢", 3: "秘银", 4: "龙骨"}
