@@ -9,11 +9,7 @@
 #include "boot/StartScene.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/anim/SkeletonData.h"
-#include "engine/assets/AssetPackage.h"
 #include "tests/support/TempDir.h"
-#include "util/ObjectPool.h"
-#include "util/TimerManager.h"
 
 #include <memory>
 
@@ -35,12 +31,7 @@ public:
         battle.reset();
         scene.reset();
         world.reset();
-        Engine::AssetSystem::DestroyAll();
-        Engine::SkeletonDataLibrary::Clear();
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        ThirdPart::Utility::TimerManager::ResetStatics();
-        Zarn::ZarnBase::ResetForTests();
-        Zarn::SetSaveFile({});
+        Zarn::ResetGameStatics();
         Engine::Log::SetQuiet(false);
     }
     HeadlessGame(const HeadlessGame&) = delete;

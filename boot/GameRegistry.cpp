@@ -12,6 +12,8 @@
 #include "data/RewardData.h"
 #include "data/SaveStore.h"
 #include "data/StageData.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/assets/AssetPackage.h"
 #include "idle/LaySystem.h"
 #include "systems/AccountSystem.h"
 #include "systems/DevelopSystem.h"
@@ -21,6 +23,8 @@
 #include "systems/StageSystem.h"
 #include "systems/SummonSystem.h"
 #include "ui/UIEventSystem.h"
+#include "util/ObjectPool.h"
+#include "util/TimerManager.h"
 
 #include <memory>
 
@@ -73,6 +77,15 @@ void SetSaveFile(std::filesystem::path file) {
 
 const std::filesystem::path& SaveFile() {
     return SaveFileSetting();
+}
+
+void ResetGameStatics() {
+    Engine::AssetSystem::DestroyAll();
+    Engine::SkeletonDataLibrary::Clear(); // parsed from the assets just destroyed
+    ThirdPart::Utility::ObjectPool::ResetStatics();
+    ThirdPart::Utility::TimerManager::ResetStatics();
+    ZarnBase::ResetForTests();
+    SetSaveFile({});
 }
 
 } // namespace Zarn

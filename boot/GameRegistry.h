@@ -19,4 +19,9 @@ void RegisterPlayerModels(ZarnBase& reg, const std::filesystem::path& saveFile);
 void SetSaveFile(std::filesystem::path file);
 const std::filesystem::path& SaveFile();
 
+// Drops what a game leaves in process-wide state (loaded assets, parsed skeletons, the object
+// pool, the timers, the registry) and the save-file choice, so that the next game in the process (a
+// test, a bench run) starts clean. Call it once the world that used them is gone.
+void ResetGameStatics();
+
 } // namespace Zarn

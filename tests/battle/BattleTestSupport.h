@@ -17,13 +17,9 @@
 #include "boot/StartScene.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/anim/SkeletonData.h"
-#include "engine/assets/AssetPackage.h"
 #include "tests/support/TempDir.h"
 #include "ui/PopupTip.h"
 #include "util/MyLog.h"
-#include "util/ObjectPool.h"
-#include "util/TimerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +61,9 @@ protected:
         battle.reset();
         scene.reset();
         world.reset();
-        Engine::AssetSystem::DestroyAll();
-        Engine::SkeletonDataLibrary::Clear();
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        ThirdPart::Utility::TimerManager::ResetStatics();
-        Zarn::ZarnBase::ResetForTests();
+        Zarn::ResetGameStatics();
         Zarn::UI::PopupTip::HideTip();
         Zarn::Uti::MyLog::SetEnabled(false);
-        Zarn::SetSaveFile({});
         Engine::Log::SetQuiet(false);
     }
 

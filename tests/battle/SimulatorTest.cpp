@@ -122,12 +122,7 @@ TEST(Simulator, ASaveIsReadForItsFormationAndLeftUnchanged) {
             ASSERT_EQ(setup.SetRoster({"Alading", "Ailisi"}), "");
             BattleTest::Reg().GetModel<Zarn::Data::IInventoryData>().SaveData();
         }
-        Engine::AssetSystem::DestroyAll();
-        Engine::SkeletonDataLibrary::Clear();
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        ThirdPart::Utility::TimerManager::ResetStatics();
-        Zarn::ZarnBase::ResetForTests();
-        Zarn::SetSaveFile({});
+        Zarn::ResetGameStatics();
         Engine::Log::SetQuiet(false);
     }
     const auto before = fs::last_write_time(save);

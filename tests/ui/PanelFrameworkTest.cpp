@@ -223,12 +223,7 @@ TEST(StartUpNoticeTest, TheStartScreenShowsWhyTheStartUpStopped) {
         EXPECT_FALSE(run.world.Find("UIRoot/Canvas/Common/StartPanel/btnStart")->activeSelf())
             << "there is no game to start";
     }
-    Engine::AssetSystem::DestroyAll();
-    Engine::SkeletonDataLibrary::Clear();
-    ThirdPart::Utility::ObjectPool::ResetStatics();
-    ThirdPart::Utility::TimerManager::ResetStatics();
-    Zarn::ZarnBase::ResetForTests();
-    Zarn::SetSaveFile({});
+    Zarn::ResetGameStatics();
     Engine::Log::SetQuiet(false);
 }
 
