@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                   },
                   "equip_tbequip", "", "position, career", "position 3 and career 2"},
-        BreakCase{"StageIdGap", [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1100)["id"] = 1101; },
-                  "mainstage_tbmainstage", "id 1101", "id", "consecutive"},
+        BreakCase{"StageIdGap", [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1200)["id"] = 1201; },
+                  "mainstage_tbmainstage", "id 1201", "id", "consecutive"},
         BreakCase{"ChapterWithoutBoss",
                   [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1020)["stagetype"] = 1; },
                   "mainstage_tbmainstage", "id 1020", "stagetype", "boss"},
@@ -246,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "equip_tbequip", "id 101100", "attr1", "neither attack nor hit points"},
         BreakCase{"EquipmentQualityNeverDrops",
                   [](Package& p) {
-                      // The equipment boxes of chapters 6 to 10 drop quality 4.
-                      for (int box = 306; box <= 310; ++box) {
+                      // The equipment boxes of chapters 6 to 20 drop quality 4.
+                      for (int box = 306; box <= 320; ++box) {
                           for (json& id : p.Row("reward_tbrewardbox", "id", box)["itemid"]) {
                               id = 101100;
                           }

@@ -30,28 +30,32 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 # Campaign size: CHAPTERS chapters of STAGES_PER_CHAPTER stages; the last stage of each chapter is a
 # boss stage. Stage ids run from FIRST_STAGE_ID upwards in play order.
-CHAPTERS = 10
+CHAPTERS = 20
 STAGES_PER_CHAPTER = 10
 FIRST_STAGE_ID = 1001
 
 # Base attributes of a card of quality q at stored level L (before the card's own multipliers):
-#   value = BASE * (1 + GROWTH * (L - 1)) * QUALITY_STEP ** (q - 1) * LATE_GROWTH ** max(0, L - LATE_FROM)
+#   value = BASE * (1 + GROWTH * (L - 1)) * QUALITY_STEP ** (q - 1) * late(L)
 # GROWTH is the share of the level-1 value gained per level; QUALITY_STEP the factor one quality
 # (one evolution) adds, so evolving at level 100 is always a rise. Above LATE_FROM every level also
-# compounds by LATE_GROWTH (and so do its prices, below): linear growth alone flattens out late, so
-# that the last chapters were either flat or walls.
+# compounds by LATE_GROWTH, and above LATER_FROM by LATER_GROWTH (late(L); the level prices below
+# compound alike): linear growth alone flattens out late, so that the last chapters were either flat
+# or walls, and the steeper rate past LATER_FROM keeps the last chapters short of the level cap.
 BASE_ATK, BASE_DEF, BASE_HP = 40, 20, 400
 ATK_GROWTH, DEF_GROWTH, HP_GROWTH = 0.06, 0.05, 0.06
 QUALITY_STEP = 1.25
-LATE_GROWTH, LATE_FROM = 1.008, 100
+LATE_GROWTH, LATE_FROM = 1.012, 100
+LATER_GROWTH, LATER_FROM = 1.02, 300
 
 # Enemy strength along the campaign, as a power curve (config/Balance.h: a side's power is
 # sqrt(sum atk x sum hp); a stage's is sqrt of the sum of its three waves' atk x hp). Stage n (0 for
 # the first) aims at
 #   STAGE_POWER_FIRST x (product of the steps of the stages up to n) x BOSS_POWER_STEP ** (bosses up to n)
-# with the step of chapter c STAGE_POWER_STEP_BY_CHAPTER[c - 1]: every stage is a few percent harder
-# than the one before (less so late, where growth waits for copies of heroes) and a boss is one
-# larger step that the next chapter keeps. The waves hold MONSTERS_BY_CHAPTER[chapter - 1] monsters (wave 3 one more, at
+# with the step of chapter c STAGE_POWER_STEP_BY_CHAPTER[c - 1] (the last value holds for the later
+# chapters): every stage is a few percent harder than the one before and a boss is one larger step
+# that the next chapter keeps. From chapter 11 the steps are steeper and the idle income larger
+# (IDLE_INCOME_BY_CHAPTER): a wait then buys more growth than one battle's luck is worth, so fewer
+# waits end in a second loss. The waves hold MONSTERS_BY_CHAPTER[chapter - 1] monsters (wave 3 one more, at
 # most 5) of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]; their common level is the lowest that
 # reaches the aim. Monster cards scale the base by MONSTER_ATK/DEF/HP (ten-thousandths); a boss
 # stage's wave 3 adds a boss card with BOSS_* multipliers and BOSS_QUALITY_BONUS qualities.
@@ -59,7 +63,7 @@ LATE_GROWTH, LATE_FROM = 1.008, 100
 # wave 3) that the first-run cards win as they come; the curve starts after them at STAGE_POWER_FIRST.
 TUTORIAL_STAGES = 1
 STAGE_POWER_FIRST = 6000.0
-STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.025, 1.02, 1.025, 1.025, 1.025, 1.025, 1.02, 1.02]
+STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.025, 1.02, 1.025, 1.025, 1.025, 1.025, 1.02, 1.02, 1.035]
 BOSS_POWER_STEP = 1.08
 MONSTERS_BY_CHAPTER = [2, 2, 3, 3, 3, 3]
 MONSTER_QUALITY_BY_CHAPTER = [1, 1, 2, 2, 3, 3]
@@ -85,7 +89,7 @@ BEST_QUALITY_SHARE = (0.01, 0.05)
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
 #   exp = (LEVEL_EXP_BASE + LEVEL_EXP_STEP * L) * late(L)   card experience (item 1000004)
 #   gold = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L) * late(L) coins (item 1000001)
-# with late(L) = LATE_GROWTH ** max(0, L - LATE_FROM), the factor the attributes gain.
+# with late(L) the factor the attributes gain (above).
 # Multiples of 10 are star-ups needing min(1 + L // 100, STAR_UP_MAX_ENTRIES) material entries (an
 # entry is one kind of growth stone or one card of the hero's quality; a hero of quality 3 and up
 # may use two kinds of stone, so more than two entries would stop every hero at a card it cannot
@@ -115,9 +119,12 @@ IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 15, 16
 # experience and gold grow as BASE + STEP * n, or as the stage's power aim where that grows faster
 # (the late chapters, whose level prices compound): a 12-hour cycle then buys a like share of
 # growth all along the campaign. Card experience is about 3.2 times the gold, as level prices are.
+# Both are then multiplied by IDLE_INCOME_BY_CHAPTER[chapter - 1] (the last value holds for the later
+# chapters).
 IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
 IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 480, 96
 IDLE_GOLD_BASE, IDLE_GOLD_STEP = 150, 30
+IDLE_INCOME_BY_CHAPTER = [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2.5]
 IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
 
 # Summon pools, in order of price: the share of draws each initial quality takes (split evenly over
@@ -173,7 +180,8 @@ def stage_ids():
 
 
 def late(level):
-    return LATE_GROWTH ** max(0, level - LATE_FROM)
+    late_levels = max(0, min(level, LATER_FROM) - LATE_FROM)
+    return LATE_GROWTH ** late_levels * LATER_GROWTH ** max(0, level - LATER_FROM)
 
 
 def base_attr(q, level):
@@ -278,13 +286,15 @@ def power_aims():
 
 def idle_income_factor(aims):
     """Per stage: how much the idle card experience and gold exceed their linear rates, so that they
-    grow at least as the power aim does from the first stage of the curve on."""
+    grow at least as the power aim does from the first stage of the curve on, times the chapter's
+    income factor."""
     first = TUTORIAL_STAGES
     out = []
     for n, aim in enumerate(aims):
         linear = IDLE_GOLD_BASE + IDLE_GOLD_STEP * n
         following = (IDLE_GOLD_BASE + IDLE_GOLD_STEP * first) * aim / aims[first]
-        out.append(max(1.0, following / linear) if n > first else 1.0)
+        factor = max(1.0, following / linear) if n > first else 1.0
+        out.append(factor * by_chapter(IDLE_INCOME_BY_CHAPTER, n // STAGES_PER_CHAPTER + 1))
     return out
 
 
@@ -431,7 +441,8 @@ def build():
 
 
 CHAPTER_NAMES = ["迷雾森林", "冰雪王国", "沙海古城", "天空之城", "熔岩火山", "星辰神殿", "幽暗沼泽", "风暴海岸", "水晶洞窟",
-                 "黄金王座"]
+                 "黄金王座", "翡翠山谷", "月光湖畔", "巨人高原", "糖果小镇", "镜之迷宫", "雷鸣峡谷", "永夜森林", "琥珀荒原",
+                 "龙眠山脉", "童话之巅"]
 POSITIONS = {1: "盔", 2: "甲", 3: "护手", 4: "腰带", 5: "武器"}
 CAREER_NAMES = {1: "守护", 2: "法师", 3: "射手", 4: "战士", 5: "牧师"}
 QUALITY_NAMES = {1: "铁", 2: "精钢", 3: "秘银", 4: "龙骨"}
