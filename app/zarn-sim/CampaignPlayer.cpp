@@ -130,7 +130,7 @@ void CampaignPlayer::ClaimIdle() {
 }
 
 void CampaignPlayer::OpenBags() {
-    // Fixed boxes open through the bag's use button; random bags and debris have no use in the game.
+    // Fixed boxes open through the bag's use button (random bags have no use; UseShards exchanges debris).
     auto& sys = InventorySys();
     for (int guard = 0; guard < 64; ++guard) {
         Zarn::Data::ItemDataPtr box;
