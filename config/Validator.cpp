@@ -36,6 +36,7 @@ constexpr std::array<int, 9> kFirstRunEquipment = {101100, 102100, 103100, 20210
                                                    311100, 401100, 532100, 603100};
 constexpr int kFirstHeroId = 1001;
 constexpr int kFirstMonsterId = 2001;
+constexpr std::size_t kFormationSize = 5; // heroes in a battle formation
 constexpr int kMinChapters = 3;
 constexpr int kMinStagesPerChapter = 10;
 constexpr std::size_t kMinAccountLevels = 100;
@@ -873,13 +874,52 @@ private:
             if (card == nullptr || base == nullptr) {
                 return std::nullopt;
             }
-            fighters.push_back(
-                {static_cast<int64_t>(std::nearbyint(static_cast<float>(base->Atk()) *
-                                                     static_cast<float>(card->Atk()) * Consts::INTToFloat)),
-                 static_cast<int64_t>(std::nearbyint(static_cast<float>(base->Hp()) *
-                                                     static_cast<float>(card->Hp()) * Consts::INTToFloat))});
+            fighters.push_back(FighterOf(*card, *base));
         }
         return fighters;
+    }
+
+    // A card's (attack, hit points) on a base row, as the game scales them.
+    static cfg::balance::Fighter FighterOf(const card::Card& card, const cardBaseAttr::CardBaseAttr& base) {
+        return {static_cast<int64_t>(std::nearbyint(static_cast<float>(base.Atk()) *
+                                                    static_cast<float>(card.Atk()) * Consts::INTToFloat)),
+                static_cast<int64_t>(std::nearbyint(static_cast<float>(base.Hp()) *
+                                                    static_cast<float>(card.Hp()) * Consts::INTToFloat))};
+    }
+
+    // The power of the five strongest heroes the summon pools give, each at its level cap and fully
+    // evolved, without equipment; nullopt when none can be measured (missing rows are reported by
+    // the reference and base-attribute rules).
+    std::optional<double> StrongestTeamAtCap() const {
+        int evolutions = 0;
+        for (const auto& row : t_.TbCardLevelUp().DataList()) {
+            evolutions += row.Id() < Consts::CardMAXLv && row.Card2() > 0 ? 1 : 0;
+        }
+        std::set<int> heroes;
+        for (const auto& pool : t_.TbSummonRate().DataList()) {
+            heroes.insert(pool.Cardid().begin(), pool.Cardid().end());
+        }
+        std::vector<cfg::balance::Fighter> fighters;
+        for (int id : heroes) {
+            const auto* card = t_.TbCard().GetOrDefault(id);
+            if (card == nullptr) {
+                continue;
+            }
+            // Heroes of initial quality 1 neither evolve nor pass the lower cap.
+            const bool green = card->Quality() == 1;
+            const auto* base = BaseRow(green ? 1 : card->Quality() + evolutions,
+                                       green ? Consts::GreenMAXLv : Consts::CardMAXLv);
+            if (base != nullptr) {
+                fighters.push_back(FighterOf(*card, *base));
+            }
+        }
+        if (fighters.empty()) {
+            return std::nullopt;
+        }
+        std::sort(fighters.begin(), fighters.end(),
+                  [](const auto& a, const auto& b) { return a.atk * a.hp > b.atk * b.hp; });
+        fighters.resize(std::min<size_t>(fighters.size(), kFormationSize));
+        return cfg::balance::SidePower(fighters);
     }
 
     const cardBaseAttr::CardBaseAttr* BaseRow(int quality, int level) const {
@@ -927,6 +967,14 @@ private:
                 }
             }
             previous = *power;
+        }
+        // The campaign ends well short of the level cap: the last stage against the best team there.
+        if (const auto atCap = StrongestTeamAtCap();
+            atCap && previous > 0.0 && !order.empty() && *atCap < limits_.capHeadroom * previous) {
+            Add(stages, Id(order.back()->Id()), "wave1",
+                fmt::format(
+                    "power {:.0f}: the strongest team at the level cap ({:.0f}) is less than {:.1f} times it",
+                    previous, *atCap, limits_.capHeadroom));
         }
         // Summons: the best quality of each pool a few percent of draws.
         for (const auto& pool : t_.TbSummonRate().DataList()) {

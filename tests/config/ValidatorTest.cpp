@@ -221,6 +221,17 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Package& p) { p.Row("reward_tbrewardoptional", "id", 3000003)["itemid"][0] = 1002; },
                   "item_tbitem", "id 3000003", "optionid", "cannot be exchanged"},
         // Balance: the stage curve, the summon odds, equipment the battle feels.
+        BreakCase{"LastStageBeyondTheLevelCap",
+                  [](Package& p) {
+                      // Heroes a tenth as strong: at the cap they no longer outgrow the last stage.
+                      for (json& card : p.tables.at("card_tbcard")) {
+                          if (card["id"].get<int>() < 2000) {
+                              card["atk"] = card["atk"].get<int>() / 10;
+                              card["hp"] = card["hp"].get<int>() / 10;
+                          }
+                      }
+                  },
+                  "mainstage_tbmainstage", "id 1200", "wave1", "the strongest team at the level cap"},
         BreakCase{"StageWall",
                   [](Package& p) { p.Row("mainstage_tbmainstage", "id", 1005)["wave2"] = 10401; },
                   "mainstage_tbmainstage", "id 1005", "wave1", "a wall"},

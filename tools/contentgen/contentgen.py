@@ -45,7 +45,7 @@ BASE_ATK, BASE_DEF, BASE_HP = 40, 20, 400
 ATK_GROWTH, DEF_GROWTH, HP_GROWTH = 0.06, 0.05, 0.06
 QUALITY_STEP = 1.25
 LATE_GROWTH, LATE_FROM = 1.012, 100
-LATER_GROWTH, LATER_FROM = 1.02, 300
+LATER_GROWTH, LATER_FROM = 1.025, 300
 
 # Enemy strength along the campaign, as a power curve (config/Balance.h: a side's power is
 # sqrt(sum atk x sum hp); a stage's is sqrt of the sum of its three waves' atk x hp). Stage n (0 for
@@ -53,9 +53,9 @@ LATER_GROWTH, LATER_FROM = 1.02, 300
 #   STAGE_POWER_FIRST x (product of the steps of the stages up to n) x BOSS_POWER_STEP ** (bosses up to n)
 # with the step of chapter c STAGE_POWER_STEP_BY_CHAPTER[c - 1] (the last value holds for the later
 # chapters): every stage is a few percent harder than the one before and a boss is one larger step
-# that the next chapter keeps. From chapter 11 the steps are steeper and the idle income larger
-# (IDLE_INCOME_BY_CHAPTER): a wait then buys more growth than one battle's luck is worth, so fewer
-# waits end in a second loss. The waves hold MONSTERS_BY_CHAPTER[chapter - 1] monsters (wave 3 one more, at
+# that the next chapter keeps. Steps and idle income (below) are set so that a 12-hour wait buys
+# clearly more growth than a battle's luck is worth: gentler steps with less income made as many
+# waits end in a second loss, and the campaign no longer. The waves hold MONSTERS_BY_CHAPTER[chapter - 1] monsters (wave 3 one more, at
 # most 5) of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]; their common level is the lowest that
 # reaches the aim. Monster cards scale the base by MONSTER_ATK/DEF/HP (ten-thousandths); a boss
 # stage's wave 3 adds a boss card with BOSS_* multipliers and BOSS_QUALITY_BONUS qualities.
@@ -63,7 +63,7 @@ LATER_GROWTH, LATER_FROM = 1.02, 300
 # wave 3) that the first-run cards win as they come; the curve starts after them at STAGE_POWER_FIRST.
 TUTORIAL_STAGES = 1
 STAGE_POWER_FIRST = 6000.0
-STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.025, 1.02, 1.025, 1.025, 1.025, 1.025, 1.02, 1.02, 1.035]
+STAGE_POWER_STEP_BY_CHAPTER = [1.035]
 BOSS_POWER_STEP = 1.08
 MONSTERS_BY_CHAPTER = [2, 2, 3, 3, 3, 3]
 MONSTER_QUALITY_BY_CHAPTER = [1, 1, 2, 2, 3, 3]
@@ -77,6 +77,9 @@ BOSS_QUALITY_BONUS = 1
 #   level 1 (the player must grow them first);
 # - every stage's power is above the stage before, by at most MAX_STAGE_STEP (a boss by at most
 #   MAX_BOSS_STEP; the leap out of the beginner's stages is free): no walls;
+# - the five strongest heroes at the level cap (fully evolved, without equipment) are at least
+#   CAP_HEADROOM times the last stage: players end the campaign well short of the cap, and content
+#   below about 2 left seeds stuck in the last chapters with maxed heroes;
 # - each pool's best quality comes in BEST_QUALITY_SHARE (lowest, highest) of draws, and the pools
 #   in order of price give it more often;
 # - every currency the game grants has a use, every equipment piece adds attack or hit points (the
@@ -84,6 +87,7 @@ BOSS_QUALITY_BONUS = 1
 FIRST_STAGE_DEMAND = 3.0
 MAX_STAGE_STEP = 1.08
 MAX_BOSS_STEP = 1.25
+CAP_HEADROOM = 3.0
 BEST_QUALITY_SHARE = (0.01, 0.05)
 
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
@@ -119,12 +123,9 @@ IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 15, 16
 # experience and gold grow as BASE + STEP * n, or as the stage's power aim where that grows faster
 # (the late chapters, whose level prices compound): a 12-hour cycle then buys a like share of
 # growth all along the campaign. Card experience is about 3.2 times the gold, as level prices are.
-# Both are then multiplied by IDLE_INCOME_BY_CHAPTER[chapter - 1] (the last value holds for the later
-# chapters).
 IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
-IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 480, 96
-IDLE_GOLD_BASE, IDLE_GOLD_STEP = 150, 30
-IDLE_INCOME_BY_CHAPTER = [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2.5]
+IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 1200, 240
+IDLE_GOLD_BASE, IDLE_GOLD_STEP = 375, 75
 IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
 
 # Summon pools, in order of price: the share of draws each initial quality takes (split evenly over
@@ -215,13 +216,22 @@ def build_cards():
     return rows
 
 
+def hero_quality(q0, level):
+    """The quality of a hero of initial quality q0 at stored level L: one more per evolution (at 100,
+    200, 300, 400); heroes of initial quality 1 do not evolve."""
+    return q0 + (level - 1) // 100 if q0 > 1 else 1
+
+
+def level_cap(q0):
+    return 100 if q0 == 1 else 500
+
+
 def reachable_pairs():
     pairs = set()
     for h in HEROES:
         q0 = h[3]
-        top = 100 if q0 == 1 else 500
-        for level in range(1, top + 1):
-            pairs.add((q0 + (level - 1) // 100 if q0 > 1 else 1, level))
+        for level in range(1, level_cap(q0) + 1):
+            pairs.add((hero_quality(q0, level), level))
     return pairs
 
 
@@ -286,15 +296,13 @@ def power_aims():
 
 def idle_income_factor(aims):
     """Per stage: how much the idle card experience and gold exceed their linear rates, so that they
-    grow at least as the power aim does from the first stage of the curve on, times the chapter's
-    income factor."""
+    grow at least as the power aim does from the first stage of the curve on."""
     first = TUTORIAL_STAGES
     out = []
     for n, aim in enumerate(aims):
         linear = IDLE_GOLD_BASE + IDLE_GOLD_STEP * n
         following = (IDLE_GOLD_BASE + IDLE_GOLD_STEP * first) * aim / aims[first]
-        factor = max(1.0, following / linear) if n > first else 1.0
-        out.append(factor * by_chapter(IDLE_INCOME_BY_CHAPTER, n // STAGES_PER_CHAPTER + 1))
+        out.append(max(1.0, following / linear) if n > first else 1.0)
     return out
 
 
@@ -790,6 +798,13 @@ def check_balance(t):
             assert i == TUTORIAL_STAGES or step <= limit, (
                 "stage %d is %.3f times the stage before: above the limit %.2f" % (st["id"], step, limit))
         previous = p
+    capped = fighters_of([(1001 + i, hero_quality(h[3], level_cap(h[3])), level_cap(h[3]))
+                          for i, h in enumerate(HEROES)])
+    capped.sort(key=lambda f: f[0] * f[1], reverse=True)
+    at_cap = math.sqrt(side_worth(capped[:5]))
+    assert at_cap >= CAP_HEADROOM * previous, (
+        "stage %d: power %.0f leaves the strongest team at the level cap (%.0f) less than %.1f times it" % (
+            stages[-1]["id"], previous, at_cap, CAP_HEADROOM))
 
     # Summons: the best quality a few percent, more often in the dearer pools.
     best_shares = {}
