@@ -44,7 +44,7 @@ FIRST_STAGE_ID = 1001
 BASE_ATK, BASE_DEF, BASE_HP = 40, 20, 400
 ATK_GROWTH, DEF_GROWTH, HP_GROWTH = 0.06, 0.05, 0.06
 QUALITY_STEP = 1.25
-LATE_GROWTH, LATE_FROM = 1.012, 100
+LATE_GROWTH, LATE_FROM = 1.016, 100
 LATER_GROWTH, LATER_FROM = 1.025, 300
 
 # Enemy strength along the campaign, as a power curve (config/Balance.h: a side's power is
