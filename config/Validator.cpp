@@ -902,8 +902,8 @@ private:
         std::vector<cfg::balance::Fighter> fighters;
         for (int id : heroes) {
             const auto* card = t_.TbCard().GetOrDefault(id);
-            if (card == nullptr) {
-                continue;
+            if (card == nullptr || card->Quality() < 1 || card->Quality() > 3) {
+                continue; // reported by the reference and initial-quality rules
             }
             // Heroes of initial quality 1 neither evolve nor pass the lower cap.
             const bool green = card->Quality() == 1;

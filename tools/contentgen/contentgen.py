@@ -80,6 +80,8 @@ BOSS_QUALITY_BONUS = 1
 # - the five strongest heroes at the level cap (fully evolved, without equipment) are at least
 #   CAP_HEADROOM times the last stage: players end the campaign well short of the cap, and content
 #   below about 2 left seeds stuck in the last chapters with maxed heroes;
+# - IDLE_DAYS_PAID_IN_FULL days away at any stage earn no more card experience or gold than a count
+#   holds (the claim cuts the rest);
 # - each pool's best quality comes in BEST_QUALITY_SHARE (lowest, highest) of draws, and the pools
 #   in order of price give it more often;
 # - every currency the game grants has a use, every equipment piece adds attack or hit points (the
@@ -88,6 +90,7 @@ FIRST_STAGE_DEMAND = 3.0
 MAX_STAGE_STEP = 1.08
 MAX_BOSS_STEP = 1.25
 CAP_HEADROOM = 3.0
+IDLE_DAYS_PAID_IN_FULL = 2
 BEST_QUALITY_SHARE = (0.01, 0.05)
 
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
@@ -99,7 +102,7 @@ BEST_QUALITY_SHARE = (0.01, 0.05)
 # may use two kinds of stone, so more than two entries would stop every hero at a card it cannot
 # own); 100, 200, 300, 400 are evolutions needing EVOLUTION_COPIES[k] copies of the same hero.
 STAR_UP_MAX_ENTRIES = 2
-LEVEL_EXP_BASE, LEVEL_EXP_STEP = 100, 60
+LEVEL_EXP_BASE, LEVEL_EXP_STEP = 50, 30
 LEVEL_GOLD_BASE, LEVEL_GOLD_STEP = 50, 20
 EVOLUTION_COPIES = {100: 1, 200: 1, 300: 2, 400: 2}
 
@@ -122,9 +125,11 @@ IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 15, 16
 # Idle rewards per stage n (per-minute rates before the game's 0.2 factor) and box chances. Card
 # experience and gold grow as BASE + STEP * n, or as the stage's power aim where that grows faster
 # (the late chapters, whose level prices compound): a 12-hour cycle then buys a like share of
-# growth all along the campaign. Card experience is about 3.2 times the gold, as level prices are.
+# growth all along the campaign. Card experience is about 1.6 times the gold, as level prices are
+# (coins are the limit; the first-run grant's card experience lasts long). Late stacks stay well
+# inside what a count holds: the last stage's card experience for a day away is about 0.9 G.
 IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
-IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 1200, 240
+IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 600, 120
 IDLE_GOLD_BASE, IDLE_GOLD_STEP = 375, 75
 IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
 
@@ -805,6 +810,12 @@ def check_balance(t):
     assert at_cap >= CAP_HEADROOM * previous, (
         "stage %d: power %.0f leaves the strongest team at the level cap (%.0f) less than %.1f times it" % (
             stages[-1]["id"], previous, at_cap, CAP_HEADROOM))
+
+    for row in t["layreward_tblayreward"]:
+        for key in ("exp", "gold"):
+            paid = row[key] * 0.2 * 60 * 24 * IDLE_DAYS_PAID_IN_FULL
+            assert paid <= 2 ** 31 - 1, "idle reward %d: %d days of %s (%.0f) exceed what a count holds" % (
+                row["id"], IDLE_DAYS_PAID_IN_FULL, key, paid)
 
     # Summons: the best quality a few percent, more often in the dearer pools.
     best_shares = {}
