@@ -64,11 +64,10 @@ SkillEventsRead ReadSkillEvents(std::string_view json);
 // Balance limits, from the campaign report (zarn-sim campaign): a stage's power is the square law of
 // config/Balance.h. The content generator refuses content that breaks them, and more.
 struct BalanceLimits {
-    size_t beginnerStages = 1;  // the first stages; the leap out of them has no step limit
-    double maxStageStep = 1.08; // a stage at most this multiple of the stage before (and above it)
-    double maxBossStep = 1.25;  // a boss stage at most this multiple of the stage before
-    double capHeadroom =
-        3.0; // the best five heroes at the level cap at least this multiple of the last stage
+    size_t beginnerStages = 1;    // the first stages; the leap out of them has no step limit
+    double maxStageStep = 1.08;   // a stage at most this multiple of the stage before (and above it)
+    double maxBossStep = 1.25;    // a boss stage at most this multiple of the stage before
+    double capHeadroom = 3.0;     // the best five heroes at the level cap: at least this times the last stage
     double bestQualityMin = 0.01; // each summon pool's best quality in at least this share of draws
     double bestQualityMax = 0.05; // and at most this share
 };

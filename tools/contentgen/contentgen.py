@@ -54,11 +54,12 @@ LATER_GROWTH, LATER_FROM = 1.025, 300
 # with the step of chapter c STAGE_POWER_STEP_BY_CHAPTER[c - 1] (the last value holds for the later
 # chapters): every stage is a few percent harder than the one before and a boss is one larger step
 # that the next chapter keeps. Steps and idle income (below) are set so that a 12-hour wait buys
-# clearly more growth than a battle's luck is worth: gentler steps with less income made as many
-# waits end in a second loss, and the campaign no longer. The waves hold MONSTERS_BY_CHAPTER[chapter - 1] monsters (wave 3 one more, at
-# most 5) of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]; their common level is the lowest that
-# reaches the aim. Monster cards scale the base by MONSTER_ATK/DEF/HP (ten-thousandths); a boss
-# stage's wave 3 adds a boss card with BOSS_* multipliers and BOSS_QUALITY_BONUS qualities.
+# clearly more growth than a battle's luck is worth: gentler steps with less income made more waits
+# end in a second loss, for no longer a campaign. The waves hold MONSTERS_BY_CHAPTER[chapter - 1]
+# monsters (wave 3 one more, at most 5) of quality MONSTER_QUALITY_BY_CHAPTER[chapter - 1]; their
+# common level is the lowest that reaches the aim. Monster cards scale the base by
+# MONSTER_ATK/DEF/HP (ten-thousandths); a boss stage's wave 3 adds a boss card with BOSS_*
+# multipliers and BOSS_QUALITY_BONUS qualities.
 # The first TUTORIAL_STAGES stages are the beginner's battles: one level-1 monster a wave (two in
 # wave 3) that the first-run cards win as they come; the curve starts after them at STAGE_POWER_FIRST.
 TUTORIAL_STAGES = 1
