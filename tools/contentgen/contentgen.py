@@ -450,7 +450,7 @@ def build():
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
     t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
-                              for k, zh, en, th in LANGUAGE + name_texts(t)]
+                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t)]
     return t
 
 
@@ -653,6 +653,16 @@ def name_texts(t):
         rows.append(("k_equip_%d" % e["id"], e["name"], en, th))
     return rows
 
+
+# The idle-reward popup's own texts.
+IDLE_POPUP_TEXTS = [
+    ("k_label_account_exp", "账号经验", "Account EXP", "ค่าประสบการณ์บัญชี"),
+    ("k_label_gathered_reward", "已获得", "Gathered", "สะสมแล้ว"),
+    ("k_label_idle_rolls", "宝箱次数", "Box rolls", "จำนวนกล่อง"),
+    ("k_label_idle_nothing", "暂无奖励，稍后再来", "Nothing gathered yet", "ยังไม่มีรางวัลสะสม"),
+    ("k_tip_idle_clock_back", "时间异常，暂无可领取的奖励", "The clock went back: nothing to claim yet",
+     "เวลาย้อนกลับ ยังไม่มีรางวัลให้รับ"),
+]
 
 # Language: the keys the code looks up, then the labels of the screens.
 LANGUAGE = [

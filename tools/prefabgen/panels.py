@@ -485,18 +485,40 @@ def popup_equip_select():
 
 
 def popup_lay_reward():
-    return panel("PopupLayReward", base(POPUP), [
-        label("txtDuration", "00:00:00", (0, 430), (600, 60), 36, INK),
-        label("txtRateAccountExp", "0", (-280, 340), (260, 56), 30, DIM),
-        label("txtRateCardExp", "0", (0, 340), (260, 56), 30, DIM),
-        label("txtRateCoin", "0", (280, 340), (260, 56), 30, DIM),
-        label("PossibleTitle", "", (0, 260), (700, 56), 32, GOLD, key="k_label_possible_reward"),
-        scroll("possibleRewards", (0, 150), (800, 170), horizontal=True, cell=(150, 150), spacing=(12, 0)),
-        scroll("gatheredRewards", (0, -160), (800, 380), cell=(150, 150), spacing=(16, 16)),
-        button("btnRule", "k_btn_rule", (340, 500), (160, 70), sprite="btn_grey", font=28),
-        button("btnClose", "k_btn_close", (-200, -470), (300, 110), sprite="btn_grey"),
-        button("btnClaim", "k_btn_claim", (200, -470), (300, 110), sprite="btn_green"),
-    ], popup=True, window=(920, 1150), title_key="k_title_idle_reward")
+    """The idle rewards: the time gathered, the per-minute rates, what the boxes can give, and what
+    has been gathered since the last claim (one slot per stack)."""
+    def rate(name, key, x):
+        return el(name, (x, 290), (270, 110), kids=[
+            label("Caption", "", (0, 28), (270, 44), 28, DIM, key=key),
+            label("Value", "0", (0, -24), (270, 56), 40, GOLD)])
+
+    duration = el("txtDuration", (0, 390), (700, 60),
+                  [comp("Text", text="00:00:00/12:00:00", fontSize=40, color=INK, alignment=CENTRE, richText=True,
+                        raycastTarget=False)])
+    fields = dict(panelType=POPUP, btnClose="Window/btnClose", btnRule="Window/btnRule", btnClaim="Window/btnClaim",
+                  txtDuration="Window/txtDuration", txtRateAccountExp="Window/rateAccountExp/Value",
+                  txtRateCardExp="Window/rateCardExp/Value", txtRateCoin="Window/rateCoin/Value",
+                  possibleRewards="Window/possibleRewards", possibleContent="Window/possibleRewards/Content",
+                  gatheredContent="Window/gatheredRewards/Content", txtRollCount="Window/txtRollCount",
+                  txtNothing="Window/txtNothing")
+    return panel("PopupLayReward", comp("PopupLayReward", **fields), [
+        label("TimeCaption", "", (0, 440), (700, 44), 28, DIM, key="k_label_time"),
+        duration,
+        label("PerMinute", "", (0, 350), (700, 40), 26, DIM, key="k_label_per_minute"),
+        rate("rateAccountExp", "k_label_account_exp", -290),
+        rate("rateCardExp", "k_item_exp", 0),
+        rate("rateCoin", "k_item_coin", 290),
+        label("PossibleTitle", "", (0, 200), (800, 50), 32, GOLD, key="k_label_possible_reward"),
+        scroll("possibleRewards", (0, 95), (800, 170), horizontal=True, cell=(150, 150), spacing=(12, 0)),
+        label("GatheredTitle", "", (-150, -20), (500, 50), 32, GOLD, LEFT, key="k_label_gathered_reward"),
+        label("RollCaption", "", (190, -20), (260, 50), 26, DIM, RIGHT, key="k_label_idle_rolls"),
+        label("txtRollCount", "0/144", (370, -20), (110, 50), 30, INK, RIGHT),
+        scroll("gatheredRewards", (0, -235), (800, 350), cell=(150, 150), spacing=(16, 16)),
+        label("txtNothing", "", (0, -235), (700, 60), 30, DIM, key="k_label_idle_nothing", active=False),
+        button("btnRule", "k_btn_rule", (360, 510), (150, 64), sprite="btn_grey", font=26),
+        button("btnClose", "k_btn_close", (-200, -490), (300, 110), sprite="btn_grey"),
+        button("btnClaim", "k_btn_claim", (200, -490), (300, 110), sprite="btn_green"),
+    ], popup=True, window=(920, 1180), title_key="k_title_idle_reward", title_pos=(0, 515))
 
 
 def popup_quality_growth():
