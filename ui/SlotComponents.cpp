@@ -5,6 +5,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupLayReward.h"
+#include "ui/PopupRewardInfo.h"
 #include "ui/Slots.h"
 #include "ui/UIComponents.h"
 
@@ -130,6 +131,16 @@ void RegisterSlotComponents() {
         Ref(b, "gatheredContent", &PopupLayReward::gatheredContent);
         Ref(b, "txtRollCount", &PopupLayReward::txtRollCount, "Text");
         Ref(b, "txtNothing", &PopupLayReward::txtNothing);
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<PopupRewardInfo> b("PopupRewardInfo");
+        b.Enum(
+            "panelType", [](PopupRewardInfo& c, int v) { c.panelType = static_cast<Data::PanelType>(v); },
+            [](const PopupRewardInfo& c) { return static_cast<int>(c.panelType); }, 3);
+        Ref(b, "scrollRect", &PopupRewardInfo::scrollRect, "ScrollRect");
+        Ref(b, "content", &PopupRewardInfo::content);
+        Ref(b, "btnClose", &PopupRewardInfo::btnClose, "Button");
         ComponentRegistry::Register(b.Build());
     }
 }

@@ -1,8 +1,11 @@
 // The idle-reward popup on the real scene, opened through the panel framework on the pop-up
 // layer, with the wall clock moved by hand: what it shows after ten minutes, a claim that pays
-// and empties it, the twelve-hour cap of its duration label, and a clock set back.
+// and empties it, the twelve-hour cap of its duration label, a clock set back, and the reward
+// popup a claim opens.
 #include "GameSceneFixture.h"
 
+#include "api/CardData.h"
+#include "api/EquipData.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
 #include "api/ILaySystem.h"
@@ -10,9 +13,11 @@
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
 #include "api/LayReward.h"
+#include "config/Tables.h"
 #include "engine/Clock.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupLayReward.h"
+#include "ui/PopupRewardInfo.h"
 #include "ui/Slots.h"
 
 #include <string>
@@ -176,4 +181,44 @@ TEST_F(PopupLayRewardTest, AClockSetBackPaysNothingAndThePopupStaysWithATip) {
     EXPECT_EQ(Inventory().GetCoinNum(), coins);
     EXPECT_EQ(Lay().RewardNum().Value(), 3) << "the banked rolls wait for the clock";
     EXPECT_TRUE(Panel<Zarn::UI::PanelBase>("PopupTip")->GetWndState()) << "a tip says why";
+}
+
+TEST_F(PopupLayRewardTest, TheRewardPopupRevealsItemsHeadsAndPiecesOneByOneAndHidingDropsTheRest) {
+    auto& cfg = Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IGlobalCfg>();
+    const auto& cardRow = Game().Tables()->TbCard().DataList().front();
+    const auto& equipRow = Game().Tables()->TbEquip().DataList().front();
+    auto card = std::make_shared<Zarn::Data::CardData>(cardRow, std::map<int, int>{});
+    auto piece = std::make_shared<Zarn::Data::EquipData>(equipRow, 1);
+    auto result = std::make_shared<Zarn::Data::ItemUseResult>(
+        Zarn::Data::ItemList{Inventory().GetItemData(1000001, 300), Inventory().GetItemData(1000004, 40)},
+        Zarn::Data::CardList{card}, Zarn::Data::EquipList{piece});
+    cfg.SetItemUseRes(result);
+    UIRoot::ShowPanel(PanelEnum::PopupRewardInfo, PanelType::PopUI);
+    auto* popup = Panel<Zarn::UI::PopupRewardInfo>("PopupRewardInfo");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->ShownSlots().empty());
+    EXPECT_TRUE(popup->Holding());
+    Steps(12); // 0.2 s: the first slot
+    ASSERT_EQ(popup->ShownSlots().size(), 1u);
+    EXPECT_EQ(popup->ShownSlots()[0]->GetComponent<Zarn::UI::SlotItem>()->GetItemData()->Number, 300);
+    Steps(40); // 0.87 s: all four and the end of the hold
+    ASSERT_EQ(popup->ShownSlots().size(), 4u);
+    EXPECT_NE(popup->ShownSlots()[1]->GetComponent<Zarn::UI::SlotItem>(), nullptr);
+    EXPECT_EQ(popup->ShownSlots()[2]->GetComponent<Zarn::UI::SlotCardHead>()->GetCardData(), card);
+    auto* equip = popup->ShownSlots()[3]->GetComponent<Zarn::UI::SlotEquip>();
+    ASSERT_NE(equip, nullptr);
+    EXPECT_EQ(equip->GetEquipData(), piece);
+    EXPECT_FALSE(equip->IsInteractive());
+    EXPECT_FALSE(popup->Holding());
+
+    // Shown again and closed after one slot: the rest never comes, and the close button works.
+    UIRoot::ShowPanel(PanelEnum::PopupRewardInfo, PanelType::PopUI);
+    EXPECT_TRUE(popup->ShownSlots().empty()) << "the previous slots went back to the pool";
+    Steps(12);
+    ASSERT_EQ(popup->ShownSlots().size(), 1u);
+    ASSERT_TRUE(popup->btnClose.Get()->Click());
+    EXPECT_FALSE(popup->GetWndState());
+    Steps(60);
+    EXPECT_EQ(popup->ShownSlots().size(), 1u);
+    EXPECT_FALSE(popup->Holding());
 }

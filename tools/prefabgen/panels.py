@@ -552,7 +552,8 @@ def popup_quality_growth():
 
 
 def popup_reward_info():
-    return panel("PopupRewardInfo", base(POPUP), [
+    return panel("PopupRewardInfo", comp("PopupRewardInfo", panelType=POPUP, scrollRect="Window/Content",
+                                         content="Window/Content/Content", btnClose="Window/btnClose"), [
         scroll("Content", (0, 20), (800, 600), cell=(150, 150), spacing=(16, 16)),
         button("btnClose", "k_btn_confirm", (0, -400), (320, 110), sprite="btn_green"),
     ], popup=True, window=(900, 1000), title_key="k_title_reward")
