@@ -488,11 +488,11 @@ def popup_lay_reward():
     """The idle rewards: the time gathered, the per-minute rates, what the boxes can give, and what
     has been gathered since the last claim (one slot per stack)."""
     def rate(name, key, x):
-        return el(name, (x, 290), (270, 110), kids=[
+        return el(name, (x, 272), (270, 110), kids=[
             label("Caption", "", (0, 28), (270, 44), 28, DIM, key=key),
             label("Value", "0", (0, -24), (270, 56), 40, GOLD)])
 
-    duration = el("txtDuration", (0, 390), (700, 60),
+    duration = el("txtDuration", (0, 400), (700, 60),
                   [comp("Text", text="00:00:00/12:00:00", fontSize=40, color=INK, alignment=CENTRE, richText=True,
                         raycastTarget=False)])
     fields = dict(panelType=POPUP, btnClose="Window/btnClose", btnRule="Window/btnRule", btnClaim="Window/btnClaim",
@@ -502,13 +502,13 @@ def popup_lay_reward():
                   gatheredContent="Window/gatheredRewards/Content", txtRollCount="Window/txtRollCount",
                   txtNothing="Window/txtNothing")
     return panel("PopupLayReward", comp("PopupLayReward", **fields), [
-        label("TimeCaption", "", (0, 440), (700, 44), 28, DIM, key="k_label_time"),
+        label("TimeCaption", "", (0, 452), (700, 44), 28, DIM, key="k_label_time"),
         duration,
-        label("PerMinute", "", (0, 350), (700, 40), 26, DIM, key="k_label_per_minute"),
+        label("PerMinute", "", (0, 342), (700, 40), 26, DIM, key="k_label_per_minute"),
         rate("rateAccountExp", "k_label_account_exp", -290),
         rate("rateCardExp", "k_item_exp", 0),
         rate("rateCoin", "k_item_coin", 290),
-        label("PossibleTitle", "", (0, 200), (800, 50), 32, GOLD, key="k_label_possible_reward"),
+        label("PossibleTitle", "", (0, 196), (800, 50), 32, GOLD, key="k_label_possible_reward"),
         scroll("possibleRewards", (0, 95), (800, 170), horizontal=True, cell=(150, 150), spacing=(12, 0)),
         label("GatheredTitle", "", (-150, -20), (500, 50), 32, GOLD, LEFT, key="k_label_gathered_reward"),
         label("RollCaption", "", (190, -20), (260, 50), 26, DIM, RIGHT, key="k_label_idle_rolls"),

@@ -61,9 +61,10 @@ def item_slot(name, growth=False, select=False):
     fields = {"frame": "", "icon": "Icon", "txtName": "NameBar/Name", "txtCount": "Count"}
     if not select:
         fields["button"] = ""
+    # The count sits in its own band between the icon and the name, so neither covers it.
     kids = [
-        picture("Icon", (0, 14), (100, 100)),
-        text_part("Count", (24, -22), (92, 30), 24, INK, RIGHT),
+        picture("Icon", (0, 24), (84, 84)),
+        text_part("Count", (4, -25), (132, 26), 24, INK, RIGHT),
         name_bar(-56, 146, font=20 if growth else 22),
     ]
     if select:
@@ -141,10 +142,11 @@ def equip_slot(name):
     fields = {"button": "", "frame": "", "icon": "Icon", "txtLevel": "Level", "txtCount": "Count",
               "stars": STAR_REFS, "lockMark": "Lock"}
     kids = [
-        picture("Icon", (0, 8), (104, 104)),
-        text_part("Level", (26, 54), (90, 30), 22, INK, RIGHT),
+        picture("Icon", (0, 6), (96, 96)),
+        text_part("Level", (26, 56), (90, 28), 22, INK, RIGHT),
         star_row(-50),
-        text_part("Count", (24, -24), (92, 30), 24, INK, RIGHT),
+        el("CountBar", (0, -58), (146, 30), [image("white", SHADE, raycast=False)]),
+        text_part("Count", (4, -58), (132, 28), 24, INK, RIGHT),
         overlay("Lock", "#000000B0"),
     ]
     return root(name, SIZE, comp("SlotEquip", **fields), kids, "public_item_bg_add")
