@@ -145,7 +145,6 @@ def equip_slot(name):
         picture("Icon", (0, 6), (96, 96)),
         text_part("Level", (26, 56), (90, 28), 22, INK, RIGHT),
         star_row(-50),
-        el("CountBar", (0, -58), (146, 30), [image("white", SHADE, raycast=False)]),
         text_part("Count", (4, -58), (132, 28), 24, INK, RIGHT),
         overlay("Lock", "#000000B0"),
     ]
