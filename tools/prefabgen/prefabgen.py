@@ -357,6 +357,15 @@ def widget(name):
                 ui("Text", size=(170, 40), position=(0, -70, 0), components=[text("")]),
             ],
         )
+    if name.startswith("Icon_CurLvMarker"):
+        # A ring around the current stage's icon.
+        return ui(name, size=(124, 124), components=[image(name.lower())])
+    if name.startswith("Icon_Stage"):
+        # The stage's "chapter-stage" number under the icon (the stage page writes it).
+        return ui(name, size=(96, 96), components=[image(name.lower())],
+                  children=[ui("txtNum", size=(160, 44), position=(0, -86, 0),
+                               components=[comp("Text", text="", fontSize=30, color="#FFFFFF", alignment=4,
+                                                raycastTarget=False)])])
     if name.startswith("Icon_"):
         return ui(name, size=(96, 96), components=[image(name.lower())])
     if name.startswith("Slider_StatusBar"):

@@ -1,0 +1,234 @@
+#include "ui/LevelSelectUI.h"
+
+#include "api/Events.h"
+#include "api/IGlobalCfg.h"
+#include "api/IStageData.h"
+#include "api/IStageSystem.h"
+#include "core/Consts.h"
+#include "core/Global.h"
+#include "core/NameKeys.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "util/ObjectPool.h"
+
+#include <algorithm>
+
+namespace Zarn::UI {
+
+namespace {
+
+using ThirdPart::Utility::ObjectPool;
+
+constexpr float kRoadFirstX = -380.f;   // eased in over kRoadFirstTime
+constexpr float kRoadSecondX = -1080.f; // eased out over kRoadSecondTime
+constexpr float kRoadFirstTime = 2.f;
+constexpr float kRoadSecondTime = 1.f;
+
+// The language text of key with "{0}", "{1}", ... filled in order.
+std::string Fill(std::string text, std::initializer_list<std::string> args) {
+    int i = 0;
+    for (const std::string& arg : args) {
+        const std::string slot = "{" + std::to_string(i++) + "}";
+        for (size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + arg.size())) {
+            text.replace(at, slot.size(), arg);
+        }
+    }
+    return text;
+}
+
+void SetLabel(Engine::Text* text, std::string value) {
+    if (text != nullptr) {
+        text->SetText(std::move(value));
+    }
+}
+
+} // namespace
+
+std::string_view LevelSelectUI::IconName(int stageType, int stageNum, int curStageNum) {
+    const bool normal = stageType == 1;
+    if (stageNum < curStageNum) {
+        return normal ? Data::Consts::IconStageNorClear : Data::Consts::IconStageBossClear;
+    }
+    if (stageNum == curStageNum) {
+        return normal ? Data::Consts::IconStageNor : Data::Consts::IconStageBoss;
+    }
+    return normal ? Data::Consts::IconStageNorUnclear : Data::Consts::IconStageBossUnclear;
+}
+
+void LevelSelectUI::Awake() {
+    for (Engine::Image* image : {viewImage.Get(), bgImage.Get()}) {
+        if (image != nullptr) {
+            image->SetRaycastTarget(false);
+        }
+    }
+    if (Engine::GameObject* road = roadPicture.Get()) {
+        _roadWorldPos = road->transform().position();
+    }
+    const Engine::ObjectRef<LevelSelectUI> self(this);
+    Engine::GameObject& go = *gameObject();
+    RegisterEvent<Event::StartLayBattleEvt>([self](const Event::StartLayBattleEvt&) {
+        if (LevelSelectUI* page = self.Get()) {
+            page->OnStartLayBattle();
+        }
+    }).UnRegisterWhenGameObjectDestroyed(go);
+    Global::OnLanguageChanged
+        .Register([self] {
+            if (LevelSelectUI* page = self.Get()) {
+                page->RefreshHeader();
+            }
+        })
+        .UnRegisterWhenGameObjectDestroyed(go);
+}
+
+void LevelSelectUI::InitWnd() {
+    RecycleIcons();
+    DrawIcons();
+    if (Engine::ScrollRect* view = scrollView.Get()) {
+        view->StopMovement();
+        view->SetVerticalNormalizedPosition(CurrentStageScroll());
+    }
+    RefreshHeader();
+}
+
+float LevelSelectUI::CurrentStageScroll() {
+    // The current icon in the middle of the view, as far as the map reaches.
+    Data::IStageData& stage = GetStageData();
+    const Engine::ScrollRect* view = scrollView.Get();
+    const Engine::RectTransform* content = view != nullptr ? view->contentRect() : nullptr;
+    const Engine::RectTransform* viewRect = view != nullptr ? view->gameObject()->rectTransform() : nullptr;
+    const Engine::Image* bg = bgImage.Get();
+    const Engine::RectTransform* bgRect = bg != nullptr ? bg->gameObject()->rectTransform() : nullptr;
+    if (content == nullptr || viewRect == nullptr || bgRect == nullptr) {
+        return 0.f;
+    }
+    const float spare = content->RectSize().y - viewRect->RectSize().y;
+    if (spare <= 0.f) {
+        return 0.f;
+    }
+    // The map hangs from the content's top; an icon stands at its place from the map's middle.
+    const float y = GetStageSys().GetStageUIPos(stage.CurStageId().Value()).y;
+    const float fromBottom = content->RectSize().y - bgRect->RectSize().y * 0.5f + y;
+    return std::clamp((fromBottom - viewRect->RectSize().y * 0.5f) / spare, 0.f, 1.f);
+}
+
+void LevelSelectUI::RecycleIcons() {
+    // Markers first: they hang under icons.
+    for (auto it = _icons.rbegin(); it != _icons.rend(); ++it) {
+        ObjectPool::Recycle(it->Get());
+    }
+    _icons.clear();
+}
+
+void LevelSelectUI::DrawIcons() {
+    Engine::Image* bg = bgImage.Get();
+    if (bg == nullptr) {
+        return;
+    }
+    Data::IStageData& stage = GetStageData();
+    Manager::IStageSystem& stages = GetStageSys();
+    const int cur = stage.CurStageNum();
+    for (const cfg::mainstage::MainStage* row : stages.GetCurStageLst()) {
+        Engine::GameObject* icon =
+            ObjectPool::Spawn(IconName(row->Stagetype(), row->Stage(), cur), &bg->transform());
+        if (icon == nullptr) {
+            continue;
+        }
+        const Engine::Vec2 pos = stages.GetStageUIPos(row->Id());
+        icon->transform().SetLocalPosition({pos.x, pos.y, 0.f});
+        icon->transform().SetLocalScale({1.f, 1.f, 1.f});
+        if (Engine::Transform* num = icon->transform().Find("txtNum")) {
+            SetText(num, std::to_string(row->Chapter()) + "-" + std::to_string(row->Stage()));
+        }
+        _icons.emplace_back(icon);
+        if (row->Stage() != cur) {
+            continue;
+        }
+        const bool normal = row->Stagetype() == 1;
+        Engine::GameObject* marker = ObjectPool::Spawn(
+            normal ? Data::Consts::IconCurLvMkNor : Data::Consts::IconCurLvMkBoss, &icon->transform());
+        if (marker != nullptr) {
+            marker->transform().SetLocalPosition({0.f, 0.f, 0.f});
+            marker->transform().SetLocalScale({1.f, 1.f, 1.f});
+            marker->transform().SetAsFirstSibling(); // the ring beneath the icon's number
+            _icons.emplace_back(marker);
+        }
+    }
+}
+
+void LevelSelectUI::RefreshHeader() {
+    Data::IStageData& stage = GetStageData();
+    const Data::IGlobalCfg& global = GetGlobalCfg();
+    const auto rows = stage.StageCfg();
+    const int lastChapter = rows.empty() ? 0 : rows.back().Chapter();
+    // Stages before the current one in play order are cleared.
+    const int curId = stage.CurStageId().Value();
+    const auto at =
+        std::find_if(rows.begin(), rows.end(), [curId](const auto& r) { return r.Id() == curId; });
+    const int cleared = at == rows.end() ? 0 : static_cast<int>(at - rows.begin());
+    const int total = static_cast<int>(rows.size());
+    SetLabel(txtChapterNum.Get(), Fill(global.GetLangVal("k_label_chapter_of"),
+                                       {std::to_string(stage.CurChapter()), std::to_string(lastChapter)}));
+    SetLabel(txtChapterName.Get(), global.GetLangVal(Data::NameKeys::Chapter(stage.CurChapter())));
+    SetLabel(txtProgress.Get(), Fill(global.GetLangVal("k_label_campaign_cleared"),
+                                     {std::to_string(cleared), std::to_string(total)}));
+    if (Engine::Slider* bar = sliderCampaign.Get(); bar != nullptr && total > 0) {
+        bar->SetValue(static_cast<float>(cleared) / static_cast<float>(total));
+    }
+    if (Engine::Image* bg = bgImage.Get()) {
+        // Each chapter's map has a look of its own.
+        bg->SetSprite("chapter_bg_" + std::to_string(stage.CurChapter()));
+    }
+}
+
+void LevelSelectUI::OnStartLayBattle() {
+    Engine::GameObject* road = roadPicture.Get();
+    if (road == nullptr) {
+        return;
+    }
+    Engine::Tweens::Kill(road);
+    road->transform().SetPosition(_roadWorldPos);
+    Engine::Transform& t = road->transform();
+    const Engine::ObjectRef<LevelSelectUI> self(this);
+    Engine::Tweens::DoLocalMoveX(t, kRoadFirstX, kRoadFirstTime)
+        .SetEase(Engine::Ease::InSine)
+        .SetTarget(road)
+        .OnComplete([self] {
+            LevelSelectUI* page = self.Get();
+            Engine::GameObject* r = page != nullptr ? page->roadPicture.Get() : nullptr;
+            if (r == nullptr) {
+                return;
+            }
+            Engine::Tweens::DoLocalMoveX(r->transform(), kRoadSecondX, kRoadSecondTime)
+                .SetEase(Engine::Ease::OutSine)
+                .SetTarget(r)
+                .OnComplete([self] {
+                    LevelSelectUI* p = self.Get();
+                    if (Engine::GameObject* back = p != nullptr ? p->roadPicture.Get() : nullptr) {
+                        back->transform().SetPosition(p->_roadWorldPos);
+                    }
+                });
+        });
+}
+
+void TowerStage::Awake() {
+    const Engine::ObjectRef<TowerStage> self(this);
+    Global::OnLanguageChanged
+        .Register([self] {
+            if (TowerStage* s = self.Get()) {
+                s->Refresh();
+            }
+        })
+        .UnRegisterWhenGameObjectDestroyed(*gameObject());
+    Refresh();
+}
+
+void TowerStage::Refresh() {
+    SetLabel(txtFloor.Get(), Fill(GetGlobalCfg().GetLangVal("k_label_tower_floor"), {"1"}));
+}
+
+} // namespace Zarn::UI
