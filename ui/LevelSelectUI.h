@@ -63,7 +63,6 @@ private:
     void OnStartLayBattle();
 
     Engine::Vec3 _roadWorldPos{};
-    bool _isDrag = false; // no dragging of the map's icons yet
     std::vector<Engine::ObjectRef<Engine::GameObject>> _icons;
 };
 
