@@ -28,6 +28,8 @@ constexpr float kRoadFirstX = -380.f;   // eased in over kRoadFirstTime
 constexpr float kRoadSecondX = -1080.f; // eased out over kRoadSecondTime
 constexpr float kRoadFirstTime = 2.f;
 constexpr float kRoadSecondTime = 1.f;
+constexpr float kMarkerPulse = 1.12f;
+constexpr float kMarkerPulseTime = 0.6f;
 
 // The language text of key with "{0}", "{1}", ... filled in order.
 std::string Fill(std::string text, std::initializer_list<std::string> args) {
@@ -119,6 +121,7 @@ float LevelSelectUI::CurrentStageScroll() {
 void LevelSelectUI::RecycleIcons() {
     // Markers first: they hang under icons.
     for (auto it = _icons.rbegin(); it != _icons.rend(); ++it) {
+        Engine::Tweens::Kill(it->Get());
         ObjectPool::Recycle(it->Get());
     }
     _icons.clear();
@@ -155,6 +158,11 @@ void LevelSelectUI::DrawIcons() {
             marker->transform().SetLocalPosition({0.f, 0.f, 0.f});
             marker->transform().SetLocalScale({1.f, 1.f, 1.f});
             marker->transform().SetAsFirstSibling(); // the ring beneath the icon's number
+            // The ring breathes, so the eye finds the current stage.
+            Engine::Tweens::DoScale(marker->transform(), kMarkerPulse, kMarkerPulseTime)
+                .SetEase(Engine::Ease::InOutSine)
+                .SetLoops(-1, Engine::LoopType::Yoyo)
+                .SetTarget(marker);
             _icons.emplace_back(marker);
         }
     }

@@ -257,3 +257,16 @@ TEST_F(StagePageTest, APlayerAtTheLastStageKeepsItsRoadAndIncomeWhenAWonBattleAs
     EXPECT_EQ(Stage().CurStageId().Value(), 1200);
     EXPECT_EQ(Stages().GetRewardsPerMinute(), rates);
 }
+
+TEST_F(StagePageTest, ATowerFloorReadsItsNumberInTheCurrentLanguage) {
+    PressStart();
+    Zarn::UI::UIRoot::ShowPanel(Zarn::Data::PanelEnum::TowerSelectPanel);
+    Steps(1);
+    const std::string floor =
+        "UIRoot/Canvas/Common/TowerSelectPanel/scrollView/Content/TowerStage_0/txtFloor";
+    EXPECT_EQ(TextOf(floor), "第1层");
+    Game().SetLanguage(Zarn::Data::LangType::English);
+    EXPECT_EQ(TextOf(floor), "Floor 1");
+    Game().SetLanguage(Zarn::Data::LangType::Thailand);
+    EXPECT_EQ(TextOf(floor), "ชั้นที่ 1");
+}
