@@ -252,6 +252,7 @@ void RegisterUIComponents() {
     Engine::RegisterEngineComponents();
     RegisterPanels();
     RegisterWidgets();
+    RegisterSlotComponents();
     RegisterStageScreens();
 }
 
