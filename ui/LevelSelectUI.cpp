@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -28,6 +29,10 @@ constexpr float kRoadFirstX = -380.f;   // eased in over kRoadFirstTime
 constexpr float kRoadSecondX = -1080.f; // eased out over kRoadSecondTime
 constexpr float kRoadFirstTime = 2.f;
 constexpr float kRoadSecondTime = 1.f;
+constexpr int kDotsPerStep = 4;
+constexpr float kDotSize = 14.f;
+constexpr Engine::Color kWalked{1.f, 0.83f, 0.42f, 0.9f};   // gold
+constexpr Engine::Color kAhead{0.85f, 0.88f, 0.95f, 0.35f}; // faint
 constexpr float kMarkerPulse = 1.12f;
 constexpr float kMarkerPulseTime = 0.6f;
 
@@ -89,6 +94,7 @@ void LevelSelectUI::Awake() {
 
 void LevelSelectUI::InitWnd() {
     RecycleIcons();
+    DrawPath();
     DrawIcons();
     if (Engine::ScrollRect* view = scrollView.Get()) {
         view->StopMovement();
@@ -125,6 +131,52 @@ void LevelSelectUI::RecycleIcons() {
         ObjectPool::Recycle(it->Get());
     }
     _icons.clear();
+}
+
+void LevelSelectUI::DrawPath() {
+    Engine::Image* bg = bgImage.Get();
+    if (bg == nullptr) {
+        return;
+    }
+    Manager::IStageSystem& stages = GetStageSys();
+    const Data::StageList& list = stages.GetCurStageLst();
+    const int cur = GetStageData().CurStageNum();
+    const size_t steps = list.size() > 1 ? list.size() - 1 : 0;
+    for (size_t i = _pathDots.size(); i < steps * kDotsPerStep; ++i) {
+        Engine::GameObject* dot = bg->gameObject()->world().CreateUIObject("PathDot", &bg->transform());
+        if (Engine::RectTransform* rect = dot->rectTransform()) {
+            rect->SetSizeDelta({kDotSize, kDotSize});
+        }
+        auto* image = dot->AddComponent<Engine::Image>();
+        image->SetSprite("white");
+        image->SetRaycastTarget(false);
+        dot->transform().SetAsFirstSibling(); // beneath the icons
+        _pathDots.emplace_back(dot);
+    }
+    size_t used = 0;
+    for (size_t s = 0; s < steps; ++s) {
+        const Engine::Vec2 from = stages.GetStageUIPos(list[s]->Id());
+        const Engine::Vec2 to = stages.GetStageUIPos(list[s + 1]->Id());
+        const bool walked = list[s + 1]->Stage() <= cur;
+        for (int k = 1; k <= kDotsPerStep; ++k) {
+            Engine::GameObject* dot = _pathDots[used++].Get();
+            if (dot == nullptr) {
+                continue;
+            }
+            const float t = static_cast<float>(k) / static_cast<float>(kDotsPerStep + 1);
+            dot->SetActive(true);
+            dot->transform().SetLocalPosition(
+                {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, 0.f});
+            if (auto* image = dot->GetComponent<Engine::Image>()) {
+                image->SetColor(walked ? kWalked : kAhead);
+            }
+        }
+    }
+    for (size_t i = used; i < _pathDots.size(); ++i) {
+        if (Engine::GameObject* dot = _pathDots[i].Get()) {
+            dot->SetActive(false);
+        }
+    }
 }
 
 void LevelSelectUI::DrawIcons() {

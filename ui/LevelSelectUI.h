@@ -58,12 +58,16 @@ public:
 private:
     void RecycleIcons();
     void DrawIcons();
+    // The road between the stages as a row of dots, walked (gold) up to the current stage.
+    void DrawPath();
     void RefreshHeader();
     // An idle wave starts: the road picture runs left and comes back to its place.
     void OnStartLayBattle();
 
     Engine::Vec3 _roadWorldPos{};
     std::vector<Engine::ObjectRef<Engine::GameObject>> _icons;
+    // Made on the first showing beneath the icons and placed again on every showing.
+    std::vector<Engine::ObjectRef<Engine::GameObject>> _pathDots;
 };
 
 // A tower floor: its label reads the floor's number in the current language.

@@ -13,6 +13,7 @@
 #include "api/IUIEventSystem.h"
 #include "core/NameKeys.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/LevelSelectUI.h"
@@ -56,7 +57,7 @@ protected:
         std::vector<std::string> out;
         for (Engine::Transform* t :
              Find(std::string(kPage) + "/scrollView/Content/bgImage")->transform().Children()) {
-            if (t->gameObject()->activeSelf()) {
+            if (t->gameObject()->activeSelf() && t->gameObject()->name().starts_with("Icon_")) {
                 out.push_back(t->gameObject()->name());
             }
         }
@@ -98,6 +99,7 @@ TEST_F(StagePageTest, IconsAndMarkersFollowTheCurrentStageAndComeFromThePoolOnEv
         std::vector<std::string> icons; // in stage order; the marker follows the current icon
         const char* header;
         const char* progress;
+        int walkedDots; // four dots a step on the road to the current stage
     } cases[] = {
         {1001,
          1,
@@ -106,7 +108,8 @@ TEST_F(StagePageTest, IconsAndMarkersFollowTheCurrentStageAndComeFromThePoolOnEv
           "Icon_Stage_Nor_Unclear", "Icon_Stage_Nor_Unclear", "Icon_Stage_Nor_Unclear",
           "Icon_Stage_Boss_Unclear"},
          "Chapter 1 of 20",
-         "Cleared 0/200"},
+         "Cleared 0/200",
+         0},
         {1054,
          6,
          {"Icon_Stage_Nor_Clear", "Icon_Stage_Nor_Clear", "Icon_Stage_Nor_Clear", "Icon_Stage_Nor",
@@ -114,14 +117,16 @@ TEST_F(StagePageTest, IconsAndMarkersFollowTheCurrentStageAndComeFromThePoolOnEv
           "Icon_Stage_Nor_Unclear", "Icon_Stage_Nor_Unclear", "Icon_Stage_Nor_Unclear",
           "Icon_Stage_Boss_Unclear"},
          "Chapter 6 of 20",
-         "Cleared 53/200"},
+         "Cleared 53/200",
+         12},
         {1200,
          20,
          {"Icon_Stage_Nor_Clear", "Icon_Stage_Nor_Clear", "Icon_Stage_Nor_Clear", "Icon_Stage_Nor_Clear",
           "Icon_Stage_Nor_Clear", "Icon_Stage_Nor_Clear", "Icon_Stage_Nor_Clear", "Icon_Stage_Nor_Clear",
           "Icon_Stage_Nor_Clear", "Icon_Stage_Boss", "Icon_CurLvMarker_Boss"},
          "Chapter 20 of 20",
-         "Cleared 199/200"},
+         "Cleared 199/200",
+         36},
     };
     Game().SetLanguage(Zarn::Data::LangType::English);
     auto& global = Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IGlobalCfg>();
@@ -140,6 +145,17 @@ TEST_F(StagePageTest, IconsAndMarkersFollowTheCurrentStageAndComeFromThePoolOnEv
         }
         EXPECT_EQ(names, c.icons);
         EXPECT_EQ(ShownIcons().size(), 10u) << "ten icons stand on the map (the marker hangs under one)";
+        int dots = 0;
+        int walked = 0;
+        for (Engine::Transform* t :
+             Find(std::string(kPage) + "/scrollView/Content/bgImage")->transform().Children()) {
+            if (t->gameObject()->activeSelf() && t->gameObject()->name() == "PathDot") {
+                ++dots;
+                walked += t->gameObject()->GetComponent<Engine::Image>()->color().a > 0.5f ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(dots, 36);
+        EXPECT_EQ(walked, c.walkedDots);
         // Each icon at its stage's place, numbered chapter-stage.
         const auto& rows = Stages().GetCurStageLst();
         size_t icon = 0;
@@ -269,4 +285,20 @@ TEST_F(StagePageTest, ATowerFloorReadsItsNumberInTheCurrentLanguage) {
     EXPECT_EQ(TextOf(floor), "Floor 1");
     Game().SetLanguage(Zarn::Data::LangType::Thailand);
     EXPECT_EQ(TextOf(floor), "ชั้นที่ 1");
+}
+
+TEST(StageIconName, ByStageTypeAndByTheStageNumberAgainstTheCurrentOne) {
+    using Zarn::UI::LevelSelectUI;
+    const struct {
+        int type, num, cur;
+        std::string_view icon;
+    } cases[] = {
+        {1, 3, 4, "Icon_Stage_Nor_Clear"},   {1, 4, 4, "Icon_Stage_Nor"},
+        {1, 5, 4, "Icon_Stage_Nor_Unclear"}, {2, 3, 4, "Icon_Stage_Boss_Clear"},
+        {2, 4, 4, "Icon_Stage_Boss"},        {2, 5, 4, "Icon_Stage_Boss_Unclear"},
+        {0, 4, 4, "Icon_Stage_Boss"},        {3, 1, 4, "Icon_Stage_Boss_Clear"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LevelSelectUI::IconName(c.type, c.num, c.cur), c.icon) << c.type << " " << c.num;
+    }
 }
