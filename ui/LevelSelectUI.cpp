@@ -73,8 +73,10 @@ void LevelSelectUI::Awake() {
             image->SetRaycastTarget(false);
         }
     }
+    // Its place on the page (the page's own units), so that a resized window, which moves the
+    // canvas in the world, still brings it back to the right spot.
     if (Engine::GameObject* road = roadPicture.Get()) {
-        _roadWorldPos = road->transform().position();
+        _roadHome = road->transform().localPosition();
     }
     const Engine::ObjectRef<LevelSelectUI> self(this);
     Engine::GameObject& go = *gameObject();
@@ -251,7 +253,7 @@ void LevelSelectUI::OnStartLayBattle() {
         return;
     }
     Engine::Tweens::Kill(road);
-    road->transform().SetPosition(_roadWorldPos);
+    road->transform().SetLocalPosition(_roadHome);
     Engine::Transform& t = road->transform();
     const Engine::ObjectRef<LevelSelectUI> self(this);
     Engine::Tweens::DoLocalMoveX(t, kRoadFirstX, kRoadFirstTime)
@@ -269,7 +271,7 @@ void LevelSelectUI::OnStartLayBattle() {
                 .OnComplete([self] {
                     LevelSelectUI* p = self.Get();
                     if (Engine::GameObject* back = p != nullptr ? p->roadPicture.Get() : nullptr) {
-                        back->transform().SetPosition(p->_roadWorldPos);
+                        back->transform().SetLocalPosition(p->_roadHome);
                     }
                 });
         });

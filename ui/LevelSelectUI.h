@@ -64,7 +64,7 @@ private:
     // An idle wave starts: the road picture runs left and comes back to its place.
     void OnStartLayBattle();
 
-    Engine::Vec3 _roadWorldPos{};
+    Engine::Vec3 _roadHome{}; // the road picture's local position, kept at the first activation
     std::vector<Engine::ObjectRef<Engine::GameObject>> _icons;
     // Made on the first showing beneath the icons and placed again on every showing.
     std::vector<Engine::ObjectRef<Engine::GameObject>> _pathDots;
