@@ -72,6 +72,11 @@ TEST_F(StagePageTest, TheLayerShowsWithTheStagePageAndHidesWithEveryOtherPage) {
     Engine::GameObject* layer = Find(kLayer);
     ASSERT_NE(layer, nullptr);
     EXPECT_FALSE(layer->activeSelf()) << "the main city opens on the city page";
+    // Beneath the pop-up layer: drawn before it.
+    const auto canvas = Find("UIRoot/WorldCanvas")->transform().Children();
+    ASSERT_EQ(canvas.size(), 2u);
+    EXPECT_EQ(canvas[0]->gameObject(), layer);
+    EXPECT_EQ(canvas[1]->gameObject()->name(), "PopUI");
     // The two parents were made at start, the bars' first so that they draw beneath the numbers,
     // both beneath the buttons.
     const auto children = layer->transform().Children();
