@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -37,9 +38,17 @@ public:
     // so a failed save keeps it. Logs (through MyLog) the path when the file is new, "内容" + the
     // text, then "保存成功". False, with an engine error, when it could not save.
     // A NaN or an infinity cannot be written as JSON: such a value fails the save.
+    // A type with its own text writer (an ADL function JsonText(obj) returning the text) is written
+    // with it, so that a document keeps its member order and its number texts.
     template <class T> static bool SaveJson(std::string_view fileName, const T& obj) {
         std::string text;
         try {
+            if constexpr (requires {
+                              { JsonText(obj) } -> std::convertible_to<std::string>;
+                          }) {
+                text = JsonText(obj);
+                return SaveText(fileName, text);
+            }
             const nlohmann::json json = obj;
             if (std::string fault = NonFinite(json); !fault.empty()) {
                 ReportSaveFailure(fileName, fault);
