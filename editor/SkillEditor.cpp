@@ -461,6 +461,21 @@ const EffectLook* SkillEditor::LookOf(const std::string& effectName) {
     return &looks_.back().second;
 }
 
+Engine::SkeletonDataPtr SkillEditor::SkeletonNamed(const std::string& assetName) {
+    for (const auto& [name, data] : skeletons_) {
+        if (name == assetName) {
+            return data;
+        }
+    }
+    Engine::SkeletonDataPtr data;
+    if (package_->Contains(assetName)) {
+        std::string error;
+        data = Engine::SkeletonData::Parse(package_->FileName(assetName), package_->Bytes(assetName), &error);
+    }
+    skeletons_.emplace_back(assetName, data);
+    return data;
+}
+
 // ---- events -----------------------------------------------------------------------------------
 
 const std::vector<Data::AniEvt>* SkillEditor::Events() const {

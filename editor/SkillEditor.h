@@ -93,6 +93,9 @@ public:
     bool HasHero() const { return figure_ != nullptr; }
     const std::string& HeroName() const { return hero_; }
     const Engine::SkeletonData* Figure() const { return figure_.get(); }
+    const Engine::SkeletonDataPtr& FigureData() const { return figure_; }
+    // A skeleton of the package by asset name (cached); null when it has none or it is refused.
+    Engine::SkeletonDataPtr SkeletonNamed(const std::string& assetName);
     // The figure's animations, in data order.
     std::vector<std::string> AnimationNames() const;
     // Plays that animation from its start at speed 1; pending effects of the animation left are
@@ -205,6 +208,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<ShownEffect> shown_;
     std::vector<std::pair<std::string, EffectLook>> looks_;
+    std::vector<std::pair<std::string, Engine::SkeletonDataPtr>> skeletons_;
 
     struct Snapshot {
         Data::SkillDataMap doc;
