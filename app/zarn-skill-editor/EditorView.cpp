@@ -457,7 +457,9 @@ void EditorView::EventRows(SkillEditor& editor) {
         if (issue.empty()) {
             ImGui::TextColored(ImVec4(0.47f, 0.86f, 0.55f, 1.f), "ok");
         } else {
-            ImGui::TextColored(kIssueText, "%s", issue.c_str());
+            ImGui::PushStyleColor(ImGuiCol_Text, kIssueText);
+            ImGui::TextWrapped("%s", issue.c_str()); // within the column: the row grows
+            ImGui::PopStyleColor();
         }
         ImGui::PopID();
     }
