@@ -23,14 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (cfg::ParseSkillEvents(written.dump()) != map) {
         __builtin_trap();
     }
-    std::string text;
+    std::string rewritten;
     try {
-        text = cfg::WriteSkillEvents(map);
+        rewritten = cfg::WriteSkillEvents(map);
     } catch (const cfg::ConfigError&) {
         return 0; // a NaN or an infinity cannot be read from JSON, but stay safe
     }
-    const Zarn::Data::SkillDataMap again = cfg::ParseSkillEvents(text);
-    if (again != map || cfg::WriteSkillEvents(again) != text) {
+    const Zarn::Data::SkillDataMap again = cfg::ParseSkillEvents(rewritten);
+    if (again != map || cfg::WriteSkillEvents(again) != rewritten) {
         __builtin_trap();
     }
     return 0;
