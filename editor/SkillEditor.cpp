@@ -220,6 +220,12 @@ std::optional<EventField> EventFieldNamed(std::string_view word) {
 
 SkillEditor::SkillEditor(const fs::path& packageRoot) : root_(packageRoot) {
     package_ = std::make_unique<cfg::ContentPackage>(packageRoot);
+    if (package_->Installed()) {
+        // A save would no longer match the copy's manifest, and the game would refuse the copy.
+        throw cfg::ConfigError(
+            packageRoot.string() +
+            ": an installed copy (it has a manifest.json); edit the package's source folder");
+    }
     heroes_ = ListTemplates(root_ / "AssetRaw" / "Actor");
     effects_ = ListTemplates(root_ / "AssetRaw" / "Actor" / "Effect");
     durations_ = cfg::ReadAnimationDurations(*package_);
@@ -233,6 +239,7 @@ SkillEditor::SkillEditor(const fs::path& packageRoot) : root_(packageRoot) {
 SkillEditor::~SkillEditor() = default;
 
 bool SkillEditor::ReadDocument(std::string* error) {
+    ++revision_;
     std::error_code ec;
     if (!fs::exists(documentPath_, ec)) {
         doc_ = {};
@@ -315,6 +322,7 @@ void SkillEditor::LoadHero(const TemplateEntry& entry) {
     redo_.clear();
     figure_ = std::move(data);
     hero_ = entry.name;
+    ++revision_;
     Data::SkillData& skills = doc_[hero_];
     skills.charaNam = hero_;
     Note("loaded " + hero_);
@@ -597,6 +605,7 @@ bool SkillEditor::DeleteEvent(std::size_t index) {
 // ---- undo, saving, asking ---------------------------------------------------------------------
 
 void SkillEditor::Remember(int dragId) {
+    ++revision_; // the caller changes the document next
     if (dragId != 0 && !undo_.empty() && undo_.back().dragId == dragId) {
         return; // one drag, one step
     }
@@ -611,6 +620,7 @@ bool SkillEditor::Undo() {
     if (undo_.empty()) {
         return false;
     }
+    ++revision_;
     redo_.push_back({std::move(doc_), 0});
     doc_ = std::move(undo_.back().doc);
     undo_.pop_back();
@@ -621,6 +631,7 @@ bool SkillEditor::Redo() {
     if (redo_.empty()) {
         return false;
     }
+    ++revision_;
     undo_.push_back({std::move(doc_), 0});
     doc_ = std::move(redo_.back().doc);
     redo_.pop_back();
@@ -628,11 +639,15 @@ bool SkillEditor::Redo() {
 }
 
 bool SkillEditor::Dirty() const {
-    try {
-        return cfg::WriteSkillEvents(doc_) + "\n" != savedText_;
-    } catch (const cfg::ConfigError&) {
-        return true;
+    if (dirtyRevision_ != revision_) {
+        try {
+            dirty_ = cfg::WriteSkillEvents(doc_) + "\n" != savedText_;
+        } catch (const cfg::ConfigError&) {
+            dirty_ = true;
+        }
+        dirtyRevision_ = revision_;
     }
+    return dirty_;
 }
 
 bool SkillEditor::Save() {
@@ -641,6 +656,7 @@ bool SkillEditor::Save() {
         return false;
     }
     savedText_ = cfg::WriteSkillEvents(doc_) + "\n";
+    ++revision_; // the same document, no longer unsaved
     Note("saved " + documentPath_.string());
     return true;
 }
@@ -690,17 +706,10 @@ void SkillEditor::Note(std::string text) {
 }
 
 const cfg::ValidationReport& SkillEditor::Checked() {
-    std::string text;
-    try {
-        text = cfg::WriteSkillEvents(doc_);
-    } catch (const cfg::ConfigError&) {
-        text.clear();
-    }
-    if (!checkedOnce_ || text != checkedText_) {
+    if (checkedRevision_ != revision_) {
         checked_ = {};
         cfg::CheckSkillEvents(cfg::SkillEventsRead(doc_), durations_ ? &*durations_ : nullptr, checked_);
-        checkedText_ = std::move(text);
-        checkedOnce_ = true;
+        checkedRevision_ = revision_;
     }
     return checked_;
 }

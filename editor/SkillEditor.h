@@ -12,6 +12,7 @@
 #include "config/Validator.h"
 #include "engine/anim/SkeletonData.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -67,7 +68,8 @@ class SkillEditor {
 public:
     // Opens the package (its source folder, as the editor mode reads it): the templates to choose
     // from, the animation lengths of its hero skeletons, and its document. Throws cfg::ConfigError
-    // when the package cannot be used or its document cannot be read (editing it would lose it).
+    // when the package cannot be used, is an installed copy (a save would break its manifest), or
+    // its document cannot be read (editing it would lose it).
     explicit SkillEditor(const std::filesystem::path& packageRoot);
     ~SkillEditor();
     SkillEditor(const SkillEditor&) = delete;
@@ -224,9 +226,13 @@ private:
     std::vector<std::string> log_;
     int logCount_ = 0;
 
-    std::string checkedText_;
+    // Counts the document's changes, so that the checks and the unsaved mark are worked out once
+    // per change rather than on every question.
+    uint64_t revision_ = 1;
+    uint64_t checkedRevision_ = 0;
     cfg::ValidationReport checked_;
-    bool checkedOnce_ = false;
+    mutable uint64_t dirtyRevision_ = 0;
+    mutable bool dirty_ = false;
 };
 
 } // namespace Zarn::Editor

@@ -7,6 +7,7 @@
 #include "api/SkillData.h"
 #include "config/ConfigError.h"
 #include "engine/Log.h"
+#include "engine/assets/AssetManifest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST_F(SkillEditorTest, TheChooserOffersOnlyThePackagesTemplates) {
     const auto ailier = editor_->HeroNamed("Ailier");
     ASSERT_TRUE(ailier.has_value());
     EXPECT_EQ(fs::path(ailier->path), package_ / "AssetRaw/Actor/Ailier.prefab"); // a full path
-    EXPECT_EQ(editor_->Heroes("AILI").size(), 2u); // Ailier, Ailisi
+    EXPECT_EQ(editor_->Heroes("AILI").size(), 2u);                                // Ailier, Ailisi
     EXPECT_TRUE(editor_->EffectNamed("effect_ailier_atk_pre").has_value());
     EXPECT_FALSE(editor_->HeroNamed("effect_ailier_atk_pre").has_value()); // effects are not heroes
     EXPECT_FALSE(editor_->ChooseHero((package_ / "AssetRaw/Actor/Nobody.prefab").string()));
@@ -307,6 +308,19 @@ TEST_F(SkillEditorTest, LiveChecksUseTheValidatorsRule) {
 TEST_F(SkillEditorTest, ADocumentThatCannotBeReadStopsTheEditorBeforeItCouldBeLost) {
     TestSupport::WriteText(document_, R"({"Ailier": 3})");
     EXPECT_THROW(SkillEditor{package_.path()}, cfg::ConfigError);
+}
+
+TEST_F(SkillEditorTest, AnInstalledCopyIsRefusedSoThatASaveCannotBreakItsManifest) {
+    std::string why;
+    auto manifest = Engine::Manifest::BuildFromFolder(package_.path(), "v1", "DefaultPackage", &why);
+    ASSERT_TRUE(manifest.has_value()) << why;
+    ASSERT_TRUE(manifest->WriteFile(package_ / Engine::kManifestFileName, &why)) << why;
+    try {
+        SkillEditor installed{package_.path()};
+        FAIL() << "an installed copy was opened";
+    } catch (const cfg::ConfigError& e) {
+        EXPECT_NE(std::string(e.what()).find("installed copy"), std::string::npos) << e.what();
+    }
 }
 
 TEST(EditorScript, ParsesCommandsAndRefusesBadLinesByNumber) {
