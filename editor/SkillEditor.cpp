@@ -87,6 +87,38 @@ std::optional<TemplateEntry> Named(const std::vector<TemplateEntry>& all, std::s
     return std::nullopt;
 }
 
+// The fields of the first component of that type on the node itself, or null.
+const nlohmann::json* OwnFields(const nlohmann::json& node, std::string_view type) {
+    if (const auto components = node.find("components"); components != node.end() && components->is_array()) {
+        for (const auto& c : *components) {
+            if (c.is_object() && c.value("type", "") == type) {
+                const auto fields = c.find("fields");
+                return fields != c.end() && fields->is_object() ? &*fields : nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The path (from the template's root) of the first object with a SkeletonAnimation, depth first.
+std::optional<std::string> SkeletonPath(const nlohmann::json& node, const std::string& path) {
+    if (!node.is_object()) {
+        return std::nullopt;
+    }
+    if (OwnFields(node, "SkeletonAnimation") != nullptr) {
+        return path;
+    }
+    if (const auto children = node.find("children"); children != node.end() && children->is_array()) {
+        for (const auto& child : *children) {
+            const std::string name = child.is_object() ? child.value("name", "") : "";
+            if (auto found = SkeletonPath(child, path.empty() ? name : path + "/" + name)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The first SkeletonAnimation component's fields in a template (depth first), or null.
 const nlohmann::json* SkeletonFields(const nlohmann::json& node) {
     if (!node.is_object()) {
@@ -458,12 +490,21 @@ const EffectLook* SkillEditor::LookOf(const std::string& effectName) {
     look.skeleton = fields->value("skeletonData", "");
     look.animation = fields->value("animationName", "");
     look.color = fields->value("color", "");
-    // The clip that plays the effect, as its self-recycling instance lasts.
-    const nlohmann::json length =
-        prefab->value(nlohmann::json::json_pointer("/components/0/fields/controller/states/0/clip/length"),
-                      nlohmann::json(0.5));
-    if (length.is_number() && length.get<double>() > 0.0) {
-        look.length = length.get<float>();
+    look.figurePath = SkeletonPath(*prefab, "").value_or("");
+    // The animator's default clip, read by the engine's own reader: its curves move the figure and
+    // its length is how long the self-recycling instance lasts.
+    if (const nlohmann::json* animator = OwnFields(*prefab, "Animator");
+        animator && animator->contains("controller")) {
+        std::string error;
+        const Engine::AnimatorControllerPtr controller =
+            Engine::AnimatorController::Parse((*animator)["controller"].dump(), &error);
+        if (controller && controller->defaultState() >= 0) {
+            const int clip = controller->States()[static_cast<std::size_t>(controller->defaultState())].clip;
+            if (clip >= 0) {
+                look.clip = controller->Clips()[static_cast<std::size_t>(clip)];
+                look.length = look.clip.length;
+            }
+        }
     }
     looks_.emplace_back(effectName, look);
     return &looks_.back().second;
@@ -482,6 +523,40 @@ Engine::SkeletonDataPtr SkillEditor::SkeletonNamed(const std::string& assetName)
     }
     skeletons_.emplace_back(assetName, data);
     return data;
+}
+
+EffectPose EffectLook::PoseAt(float age) const {
+    EffectPose pose;
+    const float t = clip.loop && clip.length > 0.f ? std::fmod(age, clip.length) : std::min(age, clip.length);
+    for (const Engine::ClipCurve& curve : clip.curves) {
+        if (curve.path != figurePath && !curve.path.empty()) {
+            continue;
+        }
+        const float v = curve.Sample(t);
+        switch (curve.property) {
+        case Engine::ClipProperty::PositionX:
+            pose.x = v;
+            break;
+        case Engine::ClipProperty::PositionY:
+            pose.y = v;
+            break;
+        case Engine::ClipProperty::Scale:
+            pose.scaleX = pose.scaleY = v;
+            break;
+        case Engine::ClipProperty::ScaleX:
+            pose.scaleX = v;
+            break;
+        case Engine::ClipProperty::ScaleY:
+            pose.scaleY = v;
+            break;
+        case Engine::ClipProperty::Alpha:
+            pose.alpha = v;
+            break;
+        case Engine::ClipProperty::Rotation:
+            break; // the preview does not turn effects
+        }
+    }
+    return pose;
 }
 
 // ---- events -----------------------------------------------------------------------------------

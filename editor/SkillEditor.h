@@ -10,6 +10,7 @@
 
 #include "config/SkillEvents.h"
 #include "config/Validator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/SkeletonData.h"
 
 #include <cstdint>
@@ -50,12 +51,25 @@ struct ShownEffect {
     float length = 0.f; // seconds it is shown (the template's clip length)
 };
 
+// How an effect's own animator clip moves its figure at one moment (what the clip does not
+// animate stays at rest).
+struct EffectPose {
+    float x = 0.f, y = 0.f;
+    float scaleX = 1.f, scaleY = 1.f;
+    float alpha = 1.f;
+};
+
 // An effect template as the preview needs it.
 struct EffectLook {
-    std::string skeleton;  // skeleton asset name
-    std::string animation; // its animation
-    std::string color;     // "#RRGGBB" or ""
-    float length = 0.5f;   // seconds shown
+    std::string skeleton;       // skeleton asset name
+    std::string animation;      // its animation
+    std::string color;          // "#RRGGBB" or ""
+    float length = 0.5f;        // seconds shown: the clip's length, as the self-recycling instance lasts
+    std::string figurePath;     // the object of the figure within the template ("Spine")
+    Engine::AnimationClip clip; // the animator's default clip (no curves without an animator)
+    // The clip's curves on the figure (or the template's root) at `age` seconds, by the engine's
+    // own curve sampling.
+    EffectPose PoseAt(float age) const;
 };
 
 enum class EventField { Time, Effect, X, Y, ScaleX, ScaleY };

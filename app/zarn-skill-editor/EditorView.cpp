@@ -105,9 +105,16 @@ void FigureView::Draw(SkillEditor& editor, Engine::RenderBackend& backend, Engin
         }
         Engine::SkeletonAnimation* figure = Figure(slot++);
         const Engine::AnimationData* animation = data->FindAnimation(look->animation);
-        figure->SetColor(Engine::ParseHtmlColor(look->color).value_or(Engine::Color(1.f, 1.f, 1.f, 1.f)));
+        // The event's place and scale, then the effect's own clip moving its figure within it.
+        const EffectPose clip = look->PoseAt(effect.age);
+        Engine::Color colour =
+            Engine::ParseHtmlColor(look->color).value_or(Engine::Color(1.f, 1.f, 1.f, 1.f));
+        colour.a *= std::clamp(clip.alpha, 0.f, 1.f);
+        figure->SetColor(colour);
         pose(figure, data, animation ? animation : &data->Animations().front(), effect.age);
-        const Engine::Affine2 place{effect.scaleX, 0.f, 0.f, effect.scaleY, effect.x, effect.y};
+        const Engine::Affine2 place =
+            Engine::Affine2{effect.scaleX, 0.f, 0.f, effect.scaleY, effect.x, effect.y} *
+            Engine::Affine2{clip.scaleX, 0.f, 0.f, clip.scaleY, clip.x, clip.y};
         Engine::DrawSkeleton(painter, toDevice * place, figure->Pose());
     }
     list_.SetClip(nullptr);

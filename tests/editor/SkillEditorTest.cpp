@@ -269,6 +269,30 @@ TEST_F(SkillEditorTest, EachLoopStartSchedulesTheEffectsAndSwitchingCancelsThem)
     EXPECT_TRUE(editor_->ShownEffects().empty());
 }
 
+TEST_F(SkillEditorTest, AnEffectLastsItsClipAndItsCurvesMoveItsFigure) {
+    // effect_ailier_atk_pre: a 0.5 s clip scaling "Spine" 0.8 -> 1.2 -> 1.26 and fading in and out.
+    const Zarn::Editor::EffectLook* look = editor_->LookOf("effect_ailier_atk_pre");
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->skeleton, "fx_slash_Skeleton");
+    EXPECT_EQ(look->figurePath, "Spine");
+    EXPECT_FLOAT_EQ(look->length, 0.5f);
+    EXPECT_FLOAT_EQ(look->PoseAt(0.f).scaleX, 0.8f);
+    EXPECT_FLOAT_EQ(look->PoseAt(0.175f).scaleY, 1.2f);
+    EXPECT_FLOAT_EQ(look->PoseAt(0.f).alpha, 0.2f);
+    EXPECT_FLOAT_EQ(look->PoseAt(0.2f).alpha, 1.f);
+    EXPECT_NE(editor_->SkeletonNamed(look->skeleton), nullptr);
+    EXPECT_EQ(editor_->LookOf("effect_nothing"), nullptr);
+
+    Load("Ailier");
+    ASSERT_TRUE(editor_->ChooseAnimation("attack1")); // 0.8 s, one event at 0.36 s
+    editor_->Advance(0.8f);
+    editor_->Advance(0.4f); // 0.04 s after the spawn
+    ASSERT_EQ(editor_->ShownEffects().size(), 1u);
+    EXPECT_NEAR(editor_->ShownEffects()[0].age, 0.04f, 1e-4f);
+    editor_->Advance(0.5f); // past its clip: recycled
+    EXPECT_TRUE(editor_->ShownEffects().empty());
+}
+
 TEST_F(SkillEditorTest, TheSliderFreezesTheClockAndPlayResumesIt) {
     Load("Ailier");
     ASSERT_TRUE(editor_->ChooseAnimation("skill1")); // 1.2 s
