@@ -6,6 +6,7 @@
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
 #include "api/ItemData.h"
+#include "api/PlayerSave.h"
 #include "api/ZarnBase.h"
 #include "core/Consts.h"
 
@@ -52,6 +53,8 @@ bool GrantFirstRun() {
     if (storage.HasKey(Consts::KFirstRun)) {
         return false;
     }
+    // The grant and its mark land together: a crash leaves either both or neither.
+    auto batch = storage.BeginSave("first-run grant");
     auto& inventory = reg.GetModel<Data::IInventoryData>();
     auto& inventorySys = reg.GetSystem<Manager::IInventorySys>();
     for (int id : kCards) {
@@ -87,7 +90,9 @@ bool GrantFirstRun() {
                                                 std::make_shared<Data::EquipData>(*row));
         }
     }
+    SavePlayerState(reg);
     storage.Save(Consts::KFirstRun, true);
+    batch.Commit();
     return true;
 }
 
