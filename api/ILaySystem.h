@@ -71,8 +71,9 @@ public:
     // The claim button: banks what is still due, pays the account experience, the equipment and
     // then the item stacks (banked boxes plus card experience and coins) into the inventory, records
     // them as the global settings' ItemUseRes, restarts the clock and empties the bank; the profile
-    // (inventory, account, clock, counter, bank) is saved in one transaction. A clock that went back
-    // pays nothing and changes nothing.
+    // (inventory, account, clock, counter, bank) is saved in one transaction. When the clock reads
+    // before the last claim, the bank is paid, the negative span pays nothing and the clock
+    // restarts from now (it never waits for the clock to catch up).
     virtual Data::LayRewardClaim ReceiveLayReward() = 0;
 };
 

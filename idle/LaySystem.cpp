@@ -280,12 +280,16 @@ Data::LayRewardClaim LaySystem::ReceiveLayReward() {
     Data::LayRewardClaim claim;
     const Engine::DateTime last = _lastReceiveTime.Value();
     const Engine::DateTime now = Engine::Clock::Now();
-    const Engine::TimeSpan span = now - last;
+    Engine::TimeSpan span = now - last;
     if (span.ms < 0) {
+        // A claim time later than now (a clock that was ahead, then put right) must not lock the
+        // rewards until it catches up: the bank is paid, the negative span pays nothing, and the
+        // clock restarts from now.
+        claim.ClockWentBack = true;
         Engine::Log::Warning("idle rewards: the clock reads " + UtiGeneral::GetTimeString(now) +
                              ", before the last claim at " + UtiGeneral::GetTimeString(last) +
-                             "; nothing is paid and the claim waits");
-        return claim;
+                             "; what is banked is paid and the idle clock restarts from now");
+        span = Engine::TimeSpan{};
     }
     const int count = LayRewardRules::GetRollCount(span);
     const int banked = _rewardNum.Value();

@@ -338,7 +338,7 @@ TEST_F(LayRewardTest, TwentyFourHoursBank144RollsAndPayTimeRewardsForTheWholeDay
     EXPECT_EQ(Inventory().EquipInPkg()[0]->Number, 144);
 }
 
-TEST_F(LayRewardTest, AClockSetBackADayBanksNothingPaysNothingAndKeepsTheClock) {
+TEST_F(LayRewardTest, AClockSetBackADayBanksNothingAndTheClaimPaysTheBankAndRestartsTheClock) {
     clock.Advance(Ms(15 * kMinute));
     Lay().GatherLayReward(); // three rolls banked
     const DateTime last = Lay().LastReceiveTime().Value();
@@ -352,24 +352,67 @@ TEST_F(LayRewardTest, AClockSetBackADayBanksNothingPaysNothingAndKeepsTheClock) 
     EXPECT_EQ(g.AccountExp, 0);
     EXPECT_FALSE(g.HasReward);
     EXPECT_EQ(Lay().RewardNum().Value(), 3);
+    EXPECT_EQ(Lay().LastReceiveTime().Value(), last); // showing changes nothing
 
+    // The claim pays the three rolls banked, nothing for the negative span, and the clock
+    // counts from now: the player does not wait a day for the clock to catch up.
     const LayRewardClaim claim = Lay().ReceiveLayReward();
-    EXPECT_FALSE(claim.Claimed);
+    EXPECT_TRUE(claim.Claimed);
+    EXPECT_TRUE(claim.ClockWentBack);
+    EXPECT_EQ(claim.Rolls, 3);
+    EXPECT_EQ(claim.AccountExp, 0);
     EXPECT_FALSE(claim.HasReward);
     EXPECT_EQ(Account().Exp(), 0);
     EXPECT_EQ(Units(1000001), 0);
-    EXPECT_EQ(Units(kTicket), 0);
-    EXPECT_EQ(Lay().LastReceiveTime().Value(), last);
-    EXPECT_EQ(Stored("LastReceiveTime")->second, "\"2026-03-01 08:00:00\"");
-    EXPECT_EQ(Stored("LayRewardNum")->second, "3");
-    EXPECT_EQ(Units(Lay().BankedRewards().RewardItemLst, kTicket), 6); // still banked
+    EXPECT_EQ(Units(1000004), 0);
+    EXPECT_EQ(Units(kTicket), 6);
+    EXPECT_EQ(Pieces(Inventory().EquipInPkg()), 3);
+    const DateTime now = DateTime::FromCivil(2026, 2, 28, 8, 15);
+    EXPECT_EQ(Lay().LastReceiveTime().Value(), now);
+    EXPECT_EQ(Lay().RewardNum().Value(), 0);
+    EXPECT_TRUE(Lay().BankedRewards().RewardItemLst.empty());
+    EXPECT_EQ(Stored("LastReceiveTime")->second, "\"2026-02-28 08:15:00\"");
+    EXPECT_EQ(Stored("LayRewardNum")->second, "0");
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "before the last claim"), 2);
 
-    // When the clock is right again, the rolls banked before are not banked a second time.
-    clock.Advance(Ms(24 * kHour + 5 * kMinute));
+    // From the new start, five minutes bank one roll; nothing banked before is paid twice.
+    clock.Advance(Ms(5 * kMinute));
     const LayRewardClaim later = Lay().ReceiveLayReward();
-    EXPECT_EQ(later.Rolls, 4);
+    EXPECT_FALSE(later.ClockWentBack);
+    EXPECT_EQ(later.Rolls, 1);
     EXPECT_EQ(Units(kTicket), 8);
+}
+
+TEST_F(LayRewardTest, AClaimTimeStoredYearsAheadIsClaimableOnceTheClockIsPutRight) {
+    // One start on a fresh profile with the clock ten years ahead stores that time.
+    DropRegistrations();
+    fs::remove(Profile());
+    const DateTime right = DateTime::FromCivil(2026, 3, 1, 8);
+    clock.Advance(Ms(int64_t{87600} * kHour));
+    Start();
+    EXPECT_EQ(Stored("LastReceiveTime")->second, "\"2036-02-27 08:00:00\"");
+
+    // The clock is put right; the next run pays nothing for the negative span and starts the
+    // clock again from now.
+    clock.SetUtc(DateTime::FromCivil(2026, 3, 1));
+    Restart();
+    EXPECT_EQ(Lay().GatherLayReward().Count, 0);
+    const LayRewardClaim claim = Lay().ReceiveLayReward();
+    EXPECT_TRUE(claim.Claimed);
+    EXPECT_EQ(claim.Rolls, 0);
+    EXPECT_EQ(claim.AccountExp, 0);
+    EXPECT_EQ(Units(1000001), 0);
+    EXPECT_EQ(Lay().LastReceiveTime().Value(), right);
+    EXPECT_EQ(Stored("LastReceiveTime")->second, "\"2026-03-01 08:00:00\"");
+
+    // Idle rewards count again at once, also after a restart.
+    clock.Advance(Ms(10 * kMinute));
+    Restart();
+    const LayRewardGather g = Lay().GatherLayReward();
+    EXPECT_FALSE(g.ClockWentBack);
+    EXPECT_EQ(g.Count, 2);
+    EXPECT_EQ(g.AccountExp, 120);
+    EXPECT_EQ(Units(g.TimeRewards, 1000001), 600);
 }
 
 TEST_F(LayRewardTest, AClockSetBackWithinTheSpanNeverBanksARollTwice) {
