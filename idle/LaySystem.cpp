@@ -16,6 +16,7 @@
 #include "api/InitTrace.h"
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
+#include "api/SaveRanges.h"
 #include "core/Consts.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -36,6 +37,7 @@ namespace Zarn::Manager {
 
 using Data::Consts;
 using Data::LayRewardRules;
+namespace SaveRange = Data::SaveRange;
 using Uti::UtiGeneral;
 
 namespace {
@@ -167,7 +169,10 @@ void LaySystem::LoadClockAndCounter() {
         storage.Save(Consts::KLastReceiveTime, UtiGeneral::GetTimeString(now));
     }
     if (storage.HasKey(Consts::KLayRewardNum)) {
-        if (auto num = storage.Load<int>(Consts::KLayRewardNum)) {
+        // A count outside 0..144 would pay rolls never banked (a negative one without end).
+        if (auto num = storage.Load<int>(Consts::KLayRewardNum, [](int& v) {
+                return SaveRange::Within(v, 0, LayRewardRules::MaxRollCount, 0);
+            })) {
             _rewardNum.SetValueWithoutEvent(*num);
         }
     } else {
@@ -198,8 +203,8 @@ void LaySystem::CheckLoadData() {
     }
     // A stored value that cannot be read is reported (and kept aside) by the store; the bank
     // starts empty.
-    _bankedRewards =
-        storage.Load<Data::LayRewardData>(Consts::KLayRewardData).value_or(Data::LayRewardData());
+    _bankedRewards = storage.Load<Data::LayRewardData>(Consts::KLayRewardData, &Data::SaveRange::Bank)
+                         .value_or(Data::LayRewardData());
 }
 
 void LaySystem::SaveLayRewardData() {
