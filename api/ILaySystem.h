@@ -48,8 +48,11 @@ public:
 
     // ---- idle rewards ----
     // When idle rewards were last claimed (local time; saved under "LastReceiveTime" as
-    // "yyyy-MM-dd HH:mm:ss" on every change) and the rolls banked since (saved under
-    // "LayRewardNum" on every change). Loaded or created by OnInit.
+    // "yyyy-MM-dd HH:mm:ss" on every change, with the same instant in UTC under
+    // "LastReceiveUtc") and the rolls banked since (saved under "LayRewardNum" on every change).
+    // Loaded or created by OnInit. Spans are taken between UTC instants, so a daylight-saving
+    // change or a zone switch never stretches or shrinks one; a local time set from outside is
+    // read in the zone of the moment it is set.
     virtual Framework::BindableProperty<Engine::DateTime>& LastReceiveTime() = 0;
     virtual Framework::BindableProperty<int>& RewardNum() = 0;
 
