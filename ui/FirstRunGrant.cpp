@@ -56,6 +56,18 @@ bool GrantFirstRun() {
     // The grant and its mark land together: a crash leaves either both or neither.
     auto batch = storage.BeginSave("first-run grant");
     auto& inventory = reg.GetModel<Data::IInventoryData>();
+    // What the bag held before, by value (stacking changes stacks in place), to undo a grant the
+    // file refuses: kept in memory without its mark, the next save would store it unmarked and
+    // the next run would grant it again.
+    const size_t cardsBefore = inventory.CardPackage().size();
+    Data::ItemList itemsBefore;
+    for (const auto& stack : inventory.ItemInPkg()) {
+        itemsBefore.push_back(stack ? std::make_shared<Data::ItemData>(*stack) : nullptr);
+    }
+    Data::EquipList equipBefore;
+    for (const auto& piece : inventory.EquipInPkg()) {
+        equipBefore.push_back(piece ? std::make_shared<Data::EquipData>(*piece) : nullptr);
+    }
     auto& inventorySys = reg.GetSystem<Manager::IInventorySys>();
     for (int id : kCards) {
         if (Data::CardDataPtr card = inventorySys.GetCardDataById(id)) {
@@ -92,7 +104,13 @@ bool GrantFirstRun() {
     }
     SavePlayerState(reg);
     storage.Save(Consts::KFirstRun, true);
-    batch.Commit();
+    if (!batch.Commit()) {
+        // Reported by the store; the next run grants again.
+        inventory.CardPackage().resize(cardsBefore);
+        inventory.SetItemInPkg(std::move(itemsBefore));
+        inventory.SetEquipInPkg(std::move(equipBefore));
+        return false;
+    }
     return true;
 }
 

@@ -368,3 +368,26 @@ TEST_F(GameSceneTest, ShowingTheMainCitySavesInventoryAccountAndStageInOneTransa
     EXPECT_EQ(InFile<int>(save, Zarn::Data::Consts::KExp), expBefore + 12);
     EXPECT_EQ(InFile<int>(save, Zarn::Data::Consts::KStageId), 1002);
 }
+
+TEST_F(GameSceneTest, AFirstRunGrantTheFileRefusesIsUndoneAndMadeOnceOnTheNextRun) {
+    auto& reg = Zarn::ZarnBase::Interface();
+    // The file refuses the mark, as a full disk would refuse the grant's transaction.
+    StateTest::RawDb(save).Exec(
+        "CREATE TRIGGER refuse_mark BEFORE INSERT ON save_values WHEN NEW.key = 'FirstRun' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    PressStart();
+    auto& inventory = reg.GetModel<Zarn::Data::IInventoryData>();
+    EXPECT_TRUE(inventory.CardPackage().empty()) << "nothing is granted that the file does not hold";
+    EXPECT_EQ(inventory.GetCoinNum(), 0);
+    EXPECT_TRUE(inventory.EquipInPkg().empty());
+    EXPECT_FALSE(InFile<bool>(save, Zarn::Data::Consts::KFirstRun).has_value());
+
+    // The quit saves what the player has; the next run grants once.
+    StateTest::RawDb(save).Exec("DROP TRIGGER refuse_mark;");
+    Restart();
+    PressStart();
+    auto& again = Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IInventoryData>();
+    EXPECT_EQ(again.CardPackage().size(), 5u);
+    EXPECT_EQ(again.GetCoinNum(), 100000);
+    EXPECT_EQ(InFile<bool>(save, Zarn::Data::Consts::KFirstRun), true);
+}
