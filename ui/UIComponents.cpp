@@ -220,6 +220,7 @@ void RegisterUIComponents() {
     Engine::RegisterEngineComponents();
     RegisterPanels();
     RegisterWidgets();
+    RegisterSlotComponents();
 }
 
 } // namespace Zarn::UI
