@@ -548,3 +548,18 @@ TEST_F(LayRewardTest, SpansAcrossADaylightSavingChangeOrAZoneSwitchAreTheTimeTha
         Engine::Clock::SetSource(&clock);
     }
 }
+
+TEST_F(LayRewardTest, AProfileWithoutTheUtcInstantReadsItsLocalTimeInTodaysZoneOnce) {
+    DropRegistrations();
+    {
+        RawDb raw(Profile());
+        raw.Exec("DELETE FROM save_values WHERE key = 'LastReceiveUtc'");
+        raw.Put("LastReceiveTime", "string", "\"2026-03-01 07:00:00\""); // an hour before now, locally
+    }
+    Start();
+    EXPECT_EQ(Stored("LastReceiveUtc")->second, "\"2026-02-28 23:00:00\"");
+    const LayRewardGather g = Lay().GatherLayReward();
+    EXPECT_EQ(g.Elapsed, Ms(kHour));
+    EXPECT_EQ(g.LastTime, DateTime::FromCivil(2026, 3, 1, 7));
+    EXPECT_EQ(g.Count, 12);
+}
