@@ -108,6 +108,8 @@ void CombatReadinessPanel::ShowEnemies() {
         }
         if (Engine::GameObject* doll =
                 GetGameSys().SpawnCharUIWithInfo(*wave[i], &place->transform(), Engine::Vec3{}, true)) {
+            // The monster faces the heroes; its plate, turned the other way, reads right.
+            doll->transform().SetLocalEulerAngles(Data::Consts::EnemyEula);
             _reusableObjs.emplace_back(doll);
         }
     }

@@ -18,7 +18,8 @@ namespace Zarn::UI {
 
 namespace {
 constexpr float kCameOutTime = 0.5f;
-}
+constexpr std::string_view kHitArea = "Hit"; // the image's tap area, not a doll
+} // namespace
 
 void DraggableFormation::Awake() {
     _hasCameOutEff = static_cast<bool>(cameOutEff);
@@ -129,7 +130,7 @@ Engine::GameObject* DraggableFormation::GetChildChara() const {
         return nullptr;
     }
     for (Engine::Transform* child : holder->Children()) {
-        if (child->gameObject()->activeSelf()) {
+        if (child->gameObject()->activeSelf() && child->gameObject()->name() != kHitArea) {
             return child->gameObject();
         }
     }

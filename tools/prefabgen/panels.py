@@ -349,26 +349,30 @@ def battle_lose_panel():
 def combat_readiness_panel():
     """The formation screen. A slot's image "DragItem" rests 65 units above the slot's middle
     (Consts.DragItemPos) and its doll 65 below the image (Consts.DragDollPos), so the doll stands in
-    the middle; the image's pivot is set so that its rectangle covers the slot, where taps and drags
-    begin."""
+    the middle. The image's child "Hit" covers the slot: taps and drags begin anywhere on it."""
     item_y = 65
 
     def slot(name, pos, size, i):
+        hit = el("Hit", (0, -item_y), size, [image("white", "#00000000")])
         return el(name, pos, size, [image("white", "#2F3B58"), comp("DraggableFormation", spotLight="SpotLight",
                                                                      indexText="IndexText", imgDrag="DragItem")], [
             el("SpotLight", size=(size[0] + 20, size[1] + 20), comps=[image("frame_white", GOLD, raycast=False)],
                active=False),
             label("IndexText", str(i + 1), size=(100, 100), font=64, color=DIM),
-            el("DragItem", (0, item_y), size, [image("white", "#00000000"), comp("ImageDrag")],
-               pivot=(0.5, round((size[1] / 2 + item_y) / size[1], 4))),
+            el("DragItem", (0, item_y), size, [comp("ImageDrag")], [hit]),
         ])
 
-    slots = row("Formation", 5, 420, 200, (180, 240), slot)
-    enemies = row("EnemyPos", 5, 700, 200, (150, 150),
-                  lambda n, p, s, i: el(n, p, s, [image("white", "#3A2630", raycast=False)]))
-    races = row("btnType", FACTIONS, 160, 130, (110, 110),
+    def enemy_place(name, pos, size, i):
+        # The monsters' dolls are shown at 0.7 of their size.
+        node = el(name, pos, size, [image("white", "#3A2630", raycast=False)])
+        node["rectTransform"]["scale"] = [0.7, 0.7, 1]
+        return node
+
+    slots = row("Formation", 5, 380, 200, (180, 240), slot)
+    enemies = row("EnemyPos", 5, 640, 200, (240, 280), enemy_place)
+    races = row("btnType", FACTIONS, 125, 130, (110, 110),
                 lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
-    careers = row("btnCareer", CAREERS, 30, 130, (110, 110),
+    careers = row("btnCareer", CAREERS, 0, 130, (110, 110),
                   lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
     component = comp("CombatReadinessPanel", panelType=COMMON,
                      formationLst=[f"Formations/Formation_{i}" for i in range(5)],
@@ -378,14 +382,14 @@ def combat_readiness_panel():
                      btnFight="btnFight")
     return panel("CombatReadinessPanel", component, [
         el("Enemies", kids=enemies),
-        label("txtEnemies", "", (0, 800), (700, 44), 30, DIM, key="k_label_formation_enemies"),
+        label("txtEnemies", "", (0, 790), (700, 44), 30, DIM, key="k_label_formation_enemies"),
         el("Formations", kids=slots),
-        label("txtHint", "", (0, 252), (900, 44), 28, DIM, key="k_label_formation_hint"),
-        button("btnAll", "k_btn_all", (-440, 160), (150, 100), sprite="btn_filter", font=30),
-        button("btnAll2", "k_btn_all", (-440, 30), (150, 100), sprite="btn_filter", font=30),
+        label("txtHint", "", (0, 222), (900, 44), 28, DIM, key="k_label_formation_hint"),
+        button("btnAll", "k_btn_all", (-440, 125), (150, 100), sprite="btn_filter", font=30),
+        button("btnAll2", "k_btn_all", (-440, 0), (150, 100), sprite="btn_filter", font=30),
         el("Races", kids=races),
         el("Careers", kids=careers),
-        scroll("heroContent", (0, -430), (1000, 700), cell=(155, 170), spacing=(20, 20)),
+        scroll("heroContent", (0, -440), (1000, 680), cell=(180, 180), spacing=(15, 15)),
         button("btnBack", "k_btn_back", (-300, -860), (300, 120), sprite="btn_grey"),
         button("btnFight", "k_btn_fight", (300, -860), (300, 120), sprite="btn_red"),
     ], title_key="k_title_formation")
