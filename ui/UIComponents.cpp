@@ -258,6 +258,7 @@ void RegisterUIComponents() {
     Engine::RegisterEngineComponents();
     RegisterPanels();
     RegisterWidgets();
+    RegisterSlotComponents();
 }
 
 } // namespace Zarn::UI
