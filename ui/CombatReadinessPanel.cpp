@@ -11,14 +11,15 @@
 #include "api/IUIEventSystem.h"
 #include "core/Consts.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "ui/DraggableFormation.h"
-#include "ui/FormationEntry.h"
 #include "ui/ImageDrag.h"
 #include "ui/PopupTip.h"
+#include "ui/Slots.h"
 #include "ui/UIRoot.h"
 #include "util/ObjectPool.h"
 
@@ -47,8 +48,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-const cfg::card::Card* RowOf(const FormationEntry* entry) {
-    return entry != nullptr && entry->cardData ? entry->cardData->GetCard() : nullptr;
+const cfg::card::Card* RowOf(const SlotCharacter* entry) {
+    return entry != nullptr && entry->GetCardData() ? entry->GetCardData()->GetCard() : nullptr;
 }
 
 } // namespace
@@ -86,7 +87,13 @@ void CombatReadinessPanel::OnShowPanel() {
             break; // no entry template: the pool has said so
         }
         obj->SetName(std::to_string(_charSlotLst.size()));
-        auto* entry = GetOrAddComponent<FormationEntry>(*obj);
+        auto* entry = obj->GetComponent<SlotCharacter>();
+        if (entry == nullptr) {
+            Engine::Log::Warning(
+                "CombatReadinessPanel: the template \"Slot_Character\" has no SlotCharacter");
+            ObjectPool::Recycle(obj);
+            break;
+        }
         entry->SetCharaCard(card);
         _charSlotLst.emplace_back(entry);
     }
@@ -125,12 +132,10 @@ void CombatReadinessPanel::ClearChar() {
 
 void CombatReadinessPanel::ClearCharUI() {
     for (const auto& ref : _charSlotLst) {
-        if (FormationEntry* entry = ref.Get()) {
-            Engine::GameObject* obj = entry->gameObject();
-            entry->SetCharaCard(nullptr);
+        if (SlotCharacter* entry = ref.Get()) {
             // A returned entry gives up its index, so a path names only a listed entry.
-            obj->SetName(std::string(kCharacterSlot) + "(Clone)");
-            ObjectPool::Recycle(obj);
+            entry->gameObject()->SetName(std::string(kCharacterSlot) + "(Clone)");
+            entry->RecycleSlot();
         }
     }
     _charSlotLst.clear();
@@ -231,8 +236,9 @@ void CombatReadinessPanel::OnClickCharaSlot(const Event::ClickCharaSlotEvt& evt)
         // Nothing placed (every slot full, or no doll for the hero): the entry must not count as
         // in the formation, or it would be saved and fought as one.
         for (const auto& ref : _charSlotLst) {
-            FormationEntry* entry = ref.Get();
-            if (entry != nullptr && entry->cardData && entry->cardData->GetCharName() == evt.CharaNam) {
+            SlotCharacter* entry = ref.Get();
+            if (entry != nullptr && entry->GetCardData() &&
+                entry->GetCardData()->GetCharName() == evt.CharaNam) {
                 entry->SetCheck(false);
                 break;
             }
@@ -258,7 +264,7 @@ void CombatReadinessPanel::OnClickCharaBackPkg(const Event::ClickCharaBackPkgEvt
     }
     res = Lower(std::move(res));
     for (const auto& ref : _charSlotLst) {
-        FormationEntry* entry = ref.Get();
+        SlotCharacter* entry = ref.Get();
         const cfg::card::Card* row = RowOf(entry);
         if (row != nullptr && row->Res() == res) {
             entry->SetCheck(false);

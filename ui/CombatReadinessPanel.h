@@ -27,7 +27,7 @@ struct ClickCharaBackPkgEvt;
 namespace Zarn::UI {
 
 class DraggableFormation;
-class FormationEntry;
+class SlotCharacter;
 class ImageDrag;
 
 class CombatReadinessPanel final : public PanelBase {
@@ -68,7 +68,7 @@ public:
     void Start() override;
 
     // The hero entries, in list order.
-    const std::vector<Engine::ObjectRef<FormationEntry>>& CharSlots() const { return _charSlotLst; }
+    const std::vector<Engine::ObjectRef<SlotCharacter>>& CharSlots() const { return _charSlotLst; }
     int PlacedCount() const;
 
 private:
@@ -84,7 +84,7 @@ private:
     void ResizeContent();
 
     std::vector<Engine::ObjectRef<ImageDrag>> _imgDrags;
-    std::vector<Engine::ObjectRef<FormationEntry>> _charSlotLst;
+    std::vector<Engine::ObjectRef<SlotCharacter>> _charSlotLst;
     std::vector<Engine::ObjectRef<Engine::GameObject>> _reusableObjs;
     bool _imagesBound = false;
     bool _buttonsBound = false;

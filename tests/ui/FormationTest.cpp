@@ -18,8 +18,8 @@
 #include "engine/ui/Image.h"
 #include "ui/CombatReadinessPanel.h"
 #include "ui/DraggableFormation.h"
-#include "ui/FormationEntry.h"
 #include "ui/ImageDrag.h"
+#include "ui/Slots.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ using namespace UiTest;
 using Zarn::Data::PanelEnum;
 using Zarn::UI::CombatReadinessPanel;
 using Zarn::UI::DraggableFormation;
-using Zarn::UI::FormationEntry;
+using Zarn::UI::SlotCharacter;
 using Zarn::UI::UIRoot;
 
 namespace {
@@ -66,8 +66,8 @@ protected:
     DraggableFormation* Slot(int i) {
         return At("Formations/Formation_" + std::to_string(i))->GetComponent<DraggableFormation>();
     }
-    FormationEntry* Entry(int i) {
-        return At("heroContent/Content/" + std::to_string(i))->GetComponent<FormationEntry>();
+    SlotCharacter* Entry(int i) {
+        return At("heroContent/Content/" + std::to_string(i))->GetComponent<SlotCharacter>();
     }
     // The screen point of an element's middle, as the script runner finds it.
     Engine::Vec2 ScreenOf(Engine::GameObject* go) {
@@ -126,10 +126,10 @@ protected:
     }
     bool FightOn() { return At("btnFight")->GetComponent<Engine::Button>()->IsInteractable(); }
     bool Checked(int entry) {
-        return Entry(entry)->Check()->activeSelf() && Entry(entry)->cardData->IsOn &&
-               !Entry(entry)->gameObject()->GetComponent<Engine::Button>()->IsInteractable();
+        return Entry(entry)->check->gameObject()->activeSelf() && Entry(entry)->GetCardData()->IsOn &&
+               !Entry(entry)->button->gameObject()->activeSelf();
     }
-    std::string Hero(int entry) { return Entry(entry)->cardData->GetCharName(); }
+    std::string Hero(int entry) { return Entry(entry)->GetCardData()->GetCharName(); }
     Engine::Vec2 at_;
 };
 
@@ -168,7 +168,7 @@ TEST_F(FormationTest, ATapPlacesAHeroInTheFirstFreeSlotAndADollOrCheckMarkTakesI
     EXPECT_EQ(Slots(), (std::vector<std::string>{Hero(3), Hero(1), Hero(2), "", ""}));
 
     // The check mark of a ticked entry takes its hero out too; a ticked entry takes no tap.
-    Tap(Entry(1)->Check());
+    Tap(Entry(1)->check->gameObject());
     EXPECT_EQ(Slots(), (std::vector<std::string>{Hero(3), "", Hero(2), "", ""}));
     EXPECT_FALSE(Checked(1));
     Tap(Entry(2)->gameObject());
@@ -204,7 +204,7 @@ TEST_F(FormationTest, WithEveryPlaceTakenASixthHeroIsNotPlacedNorTicked) {
     Tap(Entry(5)->gameObject());
     EXPECT_EQ(Slots(), full);
     EXPECT_FALSE(Checked(5)) << "a hero not placed must not count as in the formation";
-    EXPECT_FALSE(Entry(5)->cardData->IsOn);
+    EXPECT_FALSE(Entry(5)->GetCardData()->IsOn);
     EXPECT_TRUE(FightOn());
     // Once a place is free the same entry places its hero.
     Tap(At("Formations/Formation_2/DragItem"));
@@ -238,11 +238,11 @@ TEST_F(FormationTest, TheRaceAndCareerFiltersShowExactlyTheirHeroes) {
         Tap(At(c.button));
         int shown = 0;
         for (const auto& ref : panel->CharSlots()) {
-            const auto* row = ref->cardData->GetCard();
+            const auto* row = ref->GetCardData()->GetCard();
             const bool want =
                 (c.race == 0 || row->Factions() == c.race) && (c.career == 0 || row->Occup() == c.career);
             EXPECT_EQ(ref->gameObject()->activeSelf(), want)
-                << c.button << ": " << ref->cardData->GetCharName();
+                << c.button << ": " << ref->GetCardData()->GetCharName();
             shown += want ? 1 : 0;
         }
         racesSeen += c.race != 0 && shown > 0 ? 1 : 0;
@@ -326,9 +326,9 @@ TEST_F(FormationTest, DraggingADollOntoAnotherSlotPreviewsAndSwapsAndTheFormatio
     EXPECT_EQ(Slots(), (std::vector<std::string>{c, a, b, "", ""}));
     int ticked = 0;
     for (const auto& ref : Panel<CombatReadinessPanel>("CombatReadinessPanel")->CharSlots()) {
-        const std::string hero = ref->cardData->GetCharName();
+        const std::string hero = ref->GetCardData()->GetCharName();
         const bool inGroup = hero == a || hero == b || hero == c;
-        EXPECT_EQ(ref->Check()->activeSelf(), inGroup) << hero;
+        EXPECT_EQ(ref->check->gameObject()->activeSelf(), inGroup) << hero;
         ticked += inGroup ? 1 : 0;
     }
     EXPECT_EQ(ticked, 3);
