@@ -389,7 +389,7 @@ def combat_readiness_panel():
         button("btnAll2", "k_btn_all", (-440, 0), (150, 100), sprite="btn_filter", font=30),
         el("Races", kids=races),
         el("Careers", kids=careers),
-        scroll("heroContent", (0, -440), (1000, 680), cell=(180, 180), spacing=(15, 15)),
+        scroll("heroContent", (0, -440), (1000, 680), cell=(150, 150), spacing=(16, 16)),
         button("btnBack", "k_btn_back", (-300, -860), (300, 120), sprite="btn_grey"),
         button("btnFight", "k_btn_fight", (300, -860), (300, 120), sprite="btn_red"),
     ], title_key="k_title_formation")
