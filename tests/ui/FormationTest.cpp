@@ -9,6 +9,7 @@
 #include "api/IBattleSystem.h"
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
+#include "api/ILaySystem.h"
 #include "api/IUIEventSystem.h"
 #include "battle/CameraManager.h"
 #include "config/Rows.h"
@@ -20,6 +21,7 @@
 #include "ui/DraggableFormation.h"
 #include "ui/ImageDrag.h"
 #include "ui/Slots.h"
+#include "util/CommonUti.h"
 
 #include <string>
 #include <vector>
@@ -381,4 +383,47 @@ TEST_F(FormationTest, TheCameraCloseUpMovesHalfwayZoomsInAndComesBackOnRealTime)
     EXPECT_FALSE(manager->CloseUpRunning());
     EXPECT_EQ(World().timeScale(), 1.f) << "the game goes on";
     handle.UnRegister();
+}
+
+TEST_F(FormationTest, BackRebuildsTheIdleRoadWithTheNewHeroesOnlyWhenTheFormationChanged) {
+    auto& lay = Zarn::ZarnBase::Interface().GetSystem<Zarn::Manager::ILaySystem>();
+    Tap(Find("UIRoot/Canvas/Common/MainCityPanel/bottomObj/btnStage"));
+    Steps(12); // the road's heroes come 0.1 s after it is made
+    auto heroesOnRoad = [&] {
+        std::vector<std::string> out;
+        for (Engine::Transform* t : lay.CompanionTrans()) {
+            out.push_back(Zarn::Uti::CommonUti::RemoveCloneSuffix(t->gameObject()->name()));
+        }
+        return out;
+    };
+
+    Open();
+    Tap(Entry(0)->gameObject());
+    Tap(Entry(1)->gameObject());
+    const std::string a = Hero(0), b = Hero(1);
+    Tap(At("btnBack"));
+    Steps(12);
+    EXPECT_EQ(heroesOnRoad(), (std::vector<std::string>{a, b}));
+    const std::vector<Engine::Transform*> fighters = lay.CompanionTrans();
+
+    // Unchanged: the same fighters go on (a new road would start its fight again).
+    int starts = 0;
+    auto counter = Zarn::ZarnBase::Interface().RegisterEvent<Zarn::Event::StartLayBattleEvt>(
+        [&](const Zarn::Event::StartLayBattleEvt&) { ++starts; });
+    Open();
+    Tap(At("btnBack"));
+    Steps(12);
+    EXPECT_EQ(lay.CompanionTrans(), fighters);
+    EXPECT_EQ(starts, 0);
+
+    // Swapped: the road is made again in the new order.
+    Open();
+    Press(At("Formations/Formation_0/DragItem"));
+    MoveBy({200.f, 0.f});
+    Release();
+    Tap(At("btnBack"));
+    Steps(12);
+    EXPECT_EQ(heroesOnRoad(), (std::vector<std::string>{b, a}));
+    EXPECT_EQ(starts, 1);
+    counter.UnRegister();
 }
