@@ -10,6 +10,7 @@
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
 #include "api/ILaySystem.h"
+#include "api/IStageSystem.h"
 #include "api/IUIEventSystem.h"
 #include "battle/CameraManager.h"
 #include "config/Rows.h"
@@ -426,4 +427,30 @@ TEST_F(FormationTest, BackRebuildsTheIdleRoadWithTheNewHeroesOnlyWhenTheFormatio
     EXPECT_EQ(heroesOnRoad(), (std::vector<std::string>{b, a}));
     EXPECT_EQ(starts, 1);
     counter.UnRegister();
+}
+
+TEST_F(FormationTest, ThePreviewShowsTheMonstersOfTheComingWaveOnTheirPlacesFacingTheHeroes) {
+    const Zarn::Data::CardList wave =
+        Zarn::ZarnBase::Interface().GetSystem<Zarn::Manager::IStageSystem>().GetCurMonsterWave();
+    for (int round = 0; round < 2; ++round) { // opened twice: the first preview goes back to the pool
+        Open();
+        int monsters = 0;
+        for (int i = 0; i < 5; ++i) {
+            Engine::Transform& place = At("Enemies/EnemyPos_" + std::to_string(i))->transform();
+            std::vector<std::string> shown;
+            for (Engine::Transform* child : place.Children()) {
+                if (child->gameObject()->activeSelf()) {
+                    shown.push_back(Zarn::Uti::CommonUti::RemoveCloneSuffix(child->gameObject()->name()));
+                    EXPECT_FLOAT_EQ(child->localEulerAngles().y, 180.f) << "a monster faces the heroes";
+                }
+            }
+            const bool has = static_cast<size_t>(i) < wave.size() && wave[static_cast<size_t>(i)];
+            EXPECT_EQ(shown, has ? std::vector<std::string>{wave[static_cast<size_t>(i)]->GetCharUiName()}
+                                 : std::vector<std::string>{})
+                << "place " << i;
+            monsters += has ? 1 : 0;
+        }
+        EXPECT_GT(monsters, 0) << "the first stage has monsters";
+        Tap(At("btnBack"));
+    }
 }
