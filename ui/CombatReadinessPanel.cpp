@@ -407,9 +407,9 @@ void CombatReadinessPanel::OnBeginDrag(ImageDrag& image) {
     if (own == nullptr || own->imgDrag.Get() != &image || !own->HasChildChara()) {
         return;
     }
-    if (Engine::Canvas* canvas = UIRoot::MainCanvas()) {
-        image.transform().SetParent(&canvas->transform(), true); // over every slot while it moves
-    }
+    // Drawn over every other slot while it moves. The image stays under its slot (rather than
+    // hanging from the main canvas) so that its place in the scene keeps its name throughout.
+    own->transform().SetAsLastSibling();
 }
 
 void CombatReadinessPanel::OnDragging(ImageDrag& image) {

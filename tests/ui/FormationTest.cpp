@@ -272,8 +272,8 @@ TEST_F(FormationTest, DraggingADollOntoAnotherSlotPreviewsAndSwapsAndTheFormatio
     Press(At("Formations/Formation_0/DragItem"));
     MoveBy({400.f, 0.f});
     EXPECT_TRUE(dragged->IsDragging());
-    EXPECT_NE(dragged->transform().parent(), &Slot(0)->transform())
-        << "a dragged image hangs over every slot";
+    EXPECT_EQ(Slot(0)->transform().GetSiblingIndex(), Slot(0)->transform().parent()->childCount() - 1)
+        << "the dragged doll's slot draws over the others";
     EXPECT_TRUE(Slot(2)->SpotLightOn());
     EXPECT_FALSE(Slot(1)->SpotLightOn());
     EXPECT_LT(Dist(target->transform().position(), home0), 1e-3f) << "slot 2's doll previews the swap";
