@@ -353,6 +353,15 @@ def widget(name):
         if tree is None:
             sys.exit(f"prefabgen: no slot template for {name}")
         return tree
+    if name.startswith("Icon_CurLvMarker"):
+        # A ring around the current stage's icon.
+        return ui(name, size=(124, 124), components=[image(name.lower())])
+    if name.startswith("Icon_Stage"):
+        # The stage's "chapter-stage" number under the icon (the stage page writes it).
+        return ui(name, size=(96, 96), components=[image(name.lower())],
+                  children=[ui("txtNum", size=(160, 44), position=(0, -86, 0),
+                               components=[comp("Text", text="", fontSize=30, color="#FFFFFF", alignment=4,
+                                                raycastTarget=False)])])
     if name.startswith("Icon_"):
         return ui(name, size=(96, 96), components=[image(name.lower())])
     if name.startswith("Slider_StatusBar"):
