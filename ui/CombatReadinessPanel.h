@@ -4,6 +4,10 @@
 // check mark takes it out; dragging a doll onto another slot swaps the two (the slot under the
 // dragged doll lights up, and its doll slides to the dragged one's place to show the swap).
 // Leaving saves the formation in slot order; back rebuilds the idle road when it changed.
+//
+// A hero counts as in the formation only while its doll stands in a slot: a tap while every slot
+// is full places nothing, leaves the entry unticked and says why (a tip); the fight button
+// follows the slots.
 #pragma once
 
 #include "api/Forward.h"
