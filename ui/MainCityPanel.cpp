@@ -45,6 +45,7 @@ void MainCityPanel::InitWnd() {
 }
 
 void MainCityPanel::OnShowPanel() {
+    SendEvent(Event::SetSceneCameraEvt{false});
     SetPanelByUIType(GetGlobalCfg().CurUIType());
     SetUIElement();
     if (GetUIEventSys().NeedGuide()) {

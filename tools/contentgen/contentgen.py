@@ -790,6 +790,15 @@ LANGUAGE = [
     ("k_label_tower_floor", "第{0}层", "Floor {0}", "ชั้นที่ {0}"),
 ]
 
+# The formation screen.
+LANGUAGE += [
+    ("k_tip_formation_full", "阵容已满，先点击一个英雄让他下阵", "The formation is full: tap a hero in it to take them out",
+     "ทีมเต็มแล้ว แตะฮีโร่ในทีมเพื่อนำออกก่อน"),
+    ("k_label_formation_enemies", "敌方阵容", "Enemies ahead", "ศัตรูที่รออยู่"),
+    ("k_label_formation_hint", "拖动英雄可交换位置", "Drag a hero onto another place to swap",
+     "ลากฮีโร่ไปอีกช่องเพื่อสลับตำแหน่ง"),
+]
+
 # ---------------------------------------------------------------------------------------------
 # 4. Balance check: strength of the first-run team against the campaign's waves.
 # ---------------------------------------------------------------------------------------------

@@ -363,29 +363,49 @@ def battle_lose_panel():
 
 
 def combat_readiness_panel():
+    """The formation screen. A slot's image "DragItem" rests 65 units above the slot's middle
+    (Consts.DragItemPos) and its doll 65 below the image (Consts.DragDollPos), so the doll stands in
+    the middle. The image's child "Hit" covers the slot: taps and drags begin anywhere on it."""
+    item_y = 65
+
     def slot(name, pos, size, i):
-        return el(name, pos, size, [image("white", "#2F3B58")], [
+        hit = el("Hit", (0, -item_y), size, [image("white", "#00000000")])
+        return el(name, pos, size, [image("white", "#2F3B58"), comp("DraggableFormation", spotLight="SpotLight",
+                                                                     indexText="IndexText", imgDrag="DragItem")], [
             el("SpotLight", size=(size[0] + 20, size[1] + 20), comps=[image("frame_white", GOLD, raycast=False)],
                active=False),
             label("IndexText", str(i + 1), size=(100, 100), font=64, color=DIM),
-            el("DragItem", size=size),
+            el("DragItem", (0, item_y), size, [comp("ImageDrag")], [hit]),
         ])
 
-    slots = row("Formation", 5, 420, 200, (180, 240), slot)
-    enemies = row("EnemyPos", 5, 700, 200, (150, 150),
-                  lambda n, p, s, i: el(n, p, s, [image("white", "#3A2630", raycast=False)]))
-    races = row("btnType", FACTIONS, 160, 130, (110, 110),
+    def enemy_place(name, pos, size, i):
+        # The monsters' dolls are shown at 0.7 of their size.
+        node = el(name, pos, size, [image("white", "#3A2630", raycast=False)])
+        node["rectTransform"]["scale"] = [0.7, 0.7, 1]
+        return node
+
+    slots = row("Formation", 5, 380, 200, (180, 240), slot)
+    enemies = row("EnemyPos", 5, 640, 200, (240, 280), enemy_place)
+    races = row("btnType", FACTIONS, 125, 130, (110, 110),
                 lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
-    careers = row("btnCareer", CAREERS, 30, 130, (110, 110),
+    careers = row("btnCareer", CAREERS, 0, 130, (110, 110),
                   lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
-    return panel("CombatReadinessPanel", base(COMMON), [
+    component = comp("CombatReadinessPanel", panelType=COMMON,
+                     formationLst=[f"Formations/Formation_{i}" for i in range(5)],
+                     enemyPosLst=[f"Enemies/EnemyPos_{i}" for i in range(5)], heroContent="heroContent/Content",
+                     btnAll="btnAll", btnAll2="btnAll2", btnTypeArr=[f"Races/btnType_{i}" for i in range(FACTIONS)],
+                     btnCareerArr=[f"Careers/btnCareer_{i}" for i in range(CAREERS)], btnBack="btnBack",
+                     btnFight="btnFight")
+    return panel("CombatReadinessPanel", component, [
         el("Enemies", kids=enemies),
+        label("txtEnemies", "", (0, 790), (700, 44), 30, DIM, key="k_label_formation_enemies"),
         el("Formations", kids=slots),
-        button("btnAll", "k_btn_all", (-440, 160), (150, 100), sprite="btn_filter", font=30),
-        button("btnAll2", "k_btn_all", (-440, 30), (150, 100), sprite="btn_filter", font=30),
+        label("txtHint", "", (0, 222), (900, 44), 28, DIM, key="k_label_formation_hint"),
+        button("btnAll", "k_btn_all", (-440, 125), (150, 100), sprite="btn_filter", font=30),
+        button("btnAll2", "k_btn_all", (-440, 0), (150, 100), sprite="btn_filter", font=30),
         el("Races", kids=races),
         el("Careers", kids=careers),
-        scroll("heroContent", (0, -430), (1000, 700), cell=(155, 170), spacing=(20, 20)),
+        scroll("heroContent", (0, -440), (1000, 680), cell=(150, 150), spacing=(16, 16)),
         button("btnBack", "k_btn_back", (-300, -860), (300, 120), sprite="btn_grey"),
         button("btnFight", "k_btn_fight", (300, -860), (300, 120), sprite="btn_red"),
     ], title_key="k_title_formation")
@@ -737,7 +757,7 @@ def scene(panel_names):
         "components": [comp("UIRoot", design="Canvas/design")],
         "children": [
             {"name": "UICamera", "transform": {"position": [0, 0, -10]},
-             "components": [comp("Camera", orthographicSize=9.6, depth=10, cullingMask=-2,
+             "components": [comp("Camera", orthographicSize=9.6, depth=10, cullingMask=-2, clearFlags=1,
                                  backgroundColor="#12161F")]},
             canvas("Canvas", 0, [el("Bg", stretch=True), el("Common", stretch=True, kids=[start_panel()]), design]),
             world_canvas(),
@@ -746,8 +766,19 @@ def scene(panel_names):
     return {"children": [
         {"name": "GameRoot", "components": [comp("GameRoot", LangType=0)]},
         {"name": "Boot", "components": [comp("Boot", PlayMode=0)]},
+        battle_camera(),
         ui_root,
     ]}
+
+
+def battle_camera():
+    """The battlefield's camera (layer 0, off until a stage battle starts). It sees what the
+    interface camera sees, so interface elements placed over fighters through the interface camera
+    stand over them; it draws first and clears the screen, so the interface camera does not clear."""
+    return {"name": "BattleCamera", "components": [comp("CameraManager", sceneCamera="SceneCamera")],
+            "children": [{"name": "SceneCamera", "active": False, "transform": {"position": [0, 0, -10]},
+                          "components": [comp("Camera", orthographicSize=9.6, depth=0, cullingMask=1,
+                                              backgroundColor="#1E2A24")]}]}
 
 
 def templates(panel_names, others):
