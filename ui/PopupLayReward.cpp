@@ -125,8 +125,11 @@ void PopupLayReward::ShowDuration() {
 void PopupLayReward::OnClickReceive() {
     const Data::LayRewardClaim claim = Lay(*this).ReceiveLayReward();
     if (!claim.Claimed) {
-        PopupTip::ShowTip(GetGlobalCfg().GetLangVal("k_tip_idle_clock_back"));
         return;
+    }
+    if (claim.ClockWentBack) {
+        // Only the bank was paid; the player should know why the time gathered starts over.
+        PopupTip::ShowTip(GetGlobalCfg().GetLangVal("k_tip_idle_clock_back"));
     }
     if (claim.HasReward) {
         UIRoot::ShowPanel(Data::PanelEnum::PopupRewardInfo, Data::PanelType::PopUI);

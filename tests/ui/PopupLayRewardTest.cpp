@@ -165,7 +165,7 @@ TEST_F(PopupLayRewardTest, TheDurationTicksEachSecondAndTurnsRedAtTwelveHours) {
     EXPECT_EQ(TextAt("txtRollCount"), "144/144");
 }
 
-TEST_F(PopupLayRewardTest, AClockSetBackPaysNothingAndThePopupStaysWithATip) {
+TEST_F(PopupLayRewardTest, AClockSetBackPaysTheBankRestartsTheTimeAndSaysWhy) {
     clock.Advance(Engine::TimeSpan::FromSeconds(900));
     auto* popup = Open();
     ASSERT_NE(popup, nullptr);
@@ -174,13 +174,25 @@ TEST_F(PopupLayRewardTest, AClockSetBackPaysNothingAndThePopupStaysWithATip) {
     clock.Advance(Engine::TimeSpan::FromHours(-2));
     popup = Open();
     EXPECT_EQ(TextAt("txtDuration"), "<color=#00AD43>00:00:00</color>/12:00:00");
+    int bankedCoins = 0;
+    for (const auto& s : Lay().BankedRewards().RewardItemLst) {
+        bankedCoins += s->ItemId == 1000001 ? s->Number : 0;
+    }
     const int coins = Inventory().GetCoinNum();
     ASSERT_TRUE(popup->btnClaim.Get()->Click());
     Steps(2);
-    EXPECT_TRUE(popup->GetWndState()) << "nothing was claimed";
-    EXPECT_EQ(Inventory().GetCoinNum(), coins);
-    EXPECT_EQ(Lay().RewardNum().Value(), 3) << "the banked rolls wait for the clock";
+    EXPECT_FALSE(popup->GetWndState()) << "the bank was claimed";
+    EXPECT_EQ(Inventory().GetCoinNum(), coins + bankedCoins)
+        << "the bank only: the negative span pays nothing";
+    EXPECT_EQ(Lay().RewardNum().Value(), 0)
+        << "the banked rolls are paid, not locked until the clock catches up";
     EXPECT_TRUE(Panel<Zarn::UI::PanelBase>("PopupTip")->GetWndState()) << "a tip says why";
+
+    // The clock restarted from the earlier time: ten minutes later, two rolls again.
+    UIRoot::HidePanel(PanelEnum::PopupRewardInfo, PanelType::PopUI);
+    clock.Advance(Engine::TimeSpan::FromSeconds(600));
+    popup = Open();
+    EXPECT_EQ(popup->LastGather().Count, 2);
 }
 
 TEST_F(PopupLayRewardTest, TheRewardPopupRevealsItemsHeadsAndPiecesOneByOneAndHidingDropsTheRest) {

@@ -673,8 +673,8 @@ IDLE_POPUP_TEXTS = [
     ("k_label_gathered_reward", "已获得", "Gathered", "สะสมแล้ว"),
     ("k_label_idle_rolls", "宝箱次数", "Box rolls", "จำนวนกล่อง"),
     ("k_label_idle_nothing", "暂无奖励，稍后再来", "Nothing gathered yet", "ยังไม่มีรางวัลสะสม"),
-    ("k_tip_idle_clock_back", "时间异常，暂无可领取的奖励", "The clock went back: nothing to claim yet",
-     "เวลาย้อนกลับ ยังไม่มีรางวัลให้รับ"),
+    ("k_tip_idle_clock_back", "时间异常：已领取存下的奖励，挂机时间重新计算", "The clock went back: the banked rewards are paid and the idle time starts over",
+     "เวลาย้อนกลับ: รับรางวัลที่สะสมไว้แล้ว และเริ่มนับเวลาใหม่"),
 ]
 
 # Language: the keys the code looks up, then the labels of the screens.
