@@ -294,9 +294,13 @@ void InventoryData::LoadData() {
     equipHasHolder_ = std::move(worn);
 
     batch.Commit();
+    loaded_ = true;
 }
 
 void InventoryData::SaveData() {
+    if (!loaded_) {
+        return;
+    }
     DataStorage& storage = Storage();
     auto batch = storage.BeginSave("inventory");
     storage.Save(Consts::KItem, itemInPkg_);

@@ -84,6 +84,9 @@ private:
     CardList cardGroup_;
     EquipList equipInPkg_;
     EquipList equipHasHolder_;
+    // Set once the saved inventory has been read: until then the lists are empty stand-ins, and a
+    // save (a quit during the start-up) would store them over the player's bag.
+    bool loaded_ = false;
 };
 
 } // namespace Zarn::Data

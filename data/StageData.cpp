@@ -110,9 +110,13 @@ void StageData::LoadData() {
     } else {
         storage.Save(Consts::KStageId, curStageId_.Value());
     }
+    loaded_ = true;
 }
 
 void StageData::SaveData() {
+    if (!loaded_) {
+        return;
+    }
     DataStorage& storage = Storage();
     auto batch = storage.BeginSave("stage progress");
     storage.Save(Consts::KStageId, curStageId_.Value());

@@ -76,6 +76,8 @@ private:
     std::vector<cfg::mainstage::MainStage> stageCfg_;
     std::map<int, StageList> stagesByChapter_;
     RowList<cfg::monsterwave::MonsterWave> monsterWaveCfg_;
+    // Set once the saved stage has been read (as for the inventory: no save of a stand-in).
+    bool loaded_ = false;
 };
 
 } // namespace Zarn::Data
