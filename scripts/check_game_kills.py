@@ -129,7 +129,8 @@ def mixes(values, reference, started):
 
 def run_to_end(zarn, save, script):
     start = time.monotonic()
-    done = subprocess.run(game(zarn, save, script), env=ENV, capture_output=True, text=True)
+    done = subprocess.run(game(zarn, save, script), env=ENV, capture_output=True, text=True,
+                          cwd=os.path.dirname(save))
     return done, time.monotonic() - start
 
 
@@ -145,7 +146,7 @@ def one_kill(args, plan, index, journeys, reference):
     where = "kill %d (%s after %.2f s)" % (index, name, delay)
     started = datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(seconds=2)
     proc = subprocess.Popen(game(args.zarn, save, script), env=ENV, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True)
+                            stderr=subprocess.PIPE, text=True, cwd=lane)
     try:
         proc.wait(timeout=delay)
         ended_alone = True
@@ -167,7 +168,7 @@ def one_kill(args, plan, index, journeys, reference):
     with open(load_script, "w") as f:
         f.write(LOAD_SCRIPT)
     loaded = subprocess.run(game(args.zarn, save, load_script), env=ENV, capture_output=True,
-                            text=True)
+                            text=True, cwd=lane)
     if loaded.returncode != 0:
         faults.append("%s: the game did not load the profile (exit %d): %s" %
                       (where, loaded.returncode, loaded.stderr[-2000:]))

@@ -217,6 +217,9 @@ int main(int argc, char** argv) {
         runner = std::make_unique<Engine::ScriptRunner>(world, &renderer, std::move(*commands), scriptFile);
     }
     Engine::EventSystem events(world, renderer);
+    if (runner) {
+        runner->SetEventSystem(&events);
+    }
     std::string sceneError;
     const bool sceneLoaded = Zarn::LoadGameScene(world, package, &sceneError);
     if (!sceneLoaded) {

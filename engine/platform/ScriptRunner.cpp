@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
@@ -19,6 +20,22 @@ namespace {
 
 constexpr int kDragFrames = 10;
 constexpr double kMaxClockShift = 1e9; // seconds: about 31 years either way
+constexpr int64_t kMaxMonkeyEvents = 100000000;
+constexpr int kMaxUnwindTaps = 30;
+constexpr int kUnwindFrames = 3; // between unwind taps: panels switch and tweens start
+// The keys a monkey presses.
+constexpr KeyCode kMonkeyKeys[] = {KeyCode::Escape, KeyCode::Return, KeyCode::Space, KeyCode::Backspace,
+                                   KeyCode::Tab,    KeyCode::Left,   KeyCode::Right, KeyCode::Up,
+                                   KeyCode::Down,   KeyCode::A};
+
+// "Canvas/Panel/Button": the object's path from its root, as scripts name it.
+std::string PathOf(const GameObject& obj) {
+    std::string path = obj.name();
+    for (const Transform* t = obj.transform().parent(); t != nullptr; t = t->parent()) {
+        path = t->gameObject()->name() + "/" + path;
+    }
+    return path;
+}
 
 // Splits a line into words; a word in double quotes may hold blanks and \" or \\.
 bool Tokens(std::string_view line, std::vector<std::string>& out, std::string& why) {
@@ -211,6 +228,28 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
             } else {
                 return fail("expected \"expect PATH active|inactive|text \\\"...\\\"\"");
             }
+        } else if (cmd == "monkey") {
+            int64_t seed = 0;
+            int64_t events = 0;
+            if (!arity(3, "monkey SEED EVENTS")) {
+                return fail(why);
+            }
+            if (!Whole(words[1], seed) || seed < 0) {
+                return fail("monkey: SEED must be a whole number, 0 or more");
+            }
+            if (!Whole(words[2], events) || events < 0 || events > kMaxMonkeyEvents) {
+                return fail("monkey: EVENTS must be a whole number from 0 to 100000000");
+            }
+            c.kind = ScriptCommand::Kind::Monkey;
+            c.seed = static_cast<uint64_t>(seed);
+            c.frames = events;
+        } else if (cmd == "unwind") {
+            if (n < 3) {
+                return fail("expected \"unwind PATH NAME...\"");
+            }
+            c.kind = ScriptCommand::Kind::Unwind;
+            c.path = words[1];
+            c.names.assign(words.begin() + 2, words.end());
         } else if (cmd == "quit") {
             if (!arity(1, "quit")) {
                 return fail(why);
@@ -297,7 +336,7 @@ void ScriptRunner::Step() {
         const ScriptCommand& c = commands_[index_];
         GameObject* obj = nullptr;
         if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Drag ||
-            c.kind == ScriptCommand::Kind::Expect) {
+            c.kind == ScriptCommand::Kind::Expect || c.kind == ScriptCommand::Kind::Unwind) {
             obj = world_.Find(c.path);
             if (obj == nullptr) {
                 Fail(c, "no object at path \"" + c.path + "\"");
@@ -422,11 +461,123 @@ void ScriptRunner::Step() {
             clock_->Shift(c.seconds * 1000.0);
             Next();
             continue;
+        case ScriptCommand::Kind::Monkey:
+            if (events_ == nullptr) {
+                Fail(c, "monkey: no event system to find the elements that take input");
+                return;
+            }
+            if (phase_ == 0) {
+                monkey_.seed(c.seed);
+                eventsLeft_ = c.frames;
+                dragLeft_ = 0;
+                ++phase_;
+            }
+            if (MonkeyStep()) {
+                return;
+            }
+            Next();
+            continue;
+        case ScriptCommand::Kind::Unwind: {
+            if (events_ == nullptr) {
+                Fail(c, "unwind: no event system to find the elements that take input");
+                return;
+            }
+            if (phase_ == 0) {
+                unwindTaps_ = 0;
+                framesLeft_ = 0;
+                phase_ = 1;
+            }
+            if (phase_ == 2) { // a tap went down last frame
+                Input::PointerUp(at_);
+                phase_ = 1;
+                framesLeft_ = kUnwindFrames;
+                return;
+            }
+            if (framesLeft_-- > 0) {
+                return;
+            }
+            if (renderer_ != nullptr) {
+                renderer_->Prepare();
+            }
+            const auto targets = events_->InteractableTargets();
+            const InteractableTarget* top = nullptr;
+            for (const InteractableTarget& t : targets) {
+                for (const std::string& name : c.names) {
+                    if (t.handler->name() == name) {
+                        top = &t;
+                    }
+                }
+            }
+            if (top == nullptr) {
+                if (!obj->activeInHierarchy()) {
+                    Fail(c, "unwind: none of the buttons shows and " + c.path + " is inactive (a soft lock)");
+                    return;
+                }
+                Next();
+                continue;
+            }
+            if (++unwindTaps_ > kMaxUnwindTaps) {
+                Fail(c, "unwind: still a button to tap after " + std::to_string(kMaxUnwindTaps) + " taps (" +
+                            PathOf(*top->handler) + "): a soft lock");
+                return;
+            }
+            at_ = top->screen;
+            Input::PointerMove(at_);
+            Input::PointerDown(at_);
+            phase_ = 2;
+            return;
+        }
         case ScriptCommand::Kind::Quit:
             finished_ = true;
             return;
         }
     }
+}
+
+bool ScriptRunner::MonkeyStep() {
+    if (dragLeft_ > 0) { // a drag in progress: move, and release on its last frame
+        at_ += step_;
+        Input::PointerMove(at_);
+        if (--dragLeft_ == 0) {
+            Input::PointerUp(at_);
+        }
+        return true;
+    }
+    if (eventsLeft_ <= 0) {
+        return false;
+    }
+    --eventsLeft_;
+    if (renderer_ != nullptr) {
+        renderer_->Prepare();
+    }
+    const IRect vp = renderer_ != nullptr ? renderer_->Viewport() : IRect{0, 0, 1, 1};
+    auto uniform = [this](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(monkey_);
+    };
+    const unsigned roll = static_cast<unsigned>(monkey_() % 100);
+    if (roll >= 90) {
+        const KeyCode key = kMonkeyKeys[monkey_() % std::size(kMonkeyKeys)];
+        Input::KeyDown(key);
+        Input::KeyUp(key);
+        return true;
+    }
+    const auto targets = events_->InteractableTargets();
+    if (roll >= 80 || targets.empty()) {
+        at_ = {uniform(0.f, static_cast<float>(vp.w)), uniform(0.f, static_cast<float>(vp.h))};
+    } else {
+        at_ = targets[static_cast<size_t>(monkey_() % targets.size())].screen;
+    }
+    Input::PointerMove(at_);
+    Input::PointerDown(at_);
+    if (roll < 60) { // a tap: down and up in the same frame
+        Input::PointerUp(at_);
+        return true;
+    }
+    // A drag over two frames, up to half a screen either way.
+    const float reach = static_cast<float>(std::max(vp.w, vp.h)) * 0.5f;
+    dragLeft_ = 2;
+    step_ = Vec2{uniform(-reach, reach), uniform(-reach, reach)} * 0.5f;
+    return true;
 }
 
 } // namespace Engine

@@ -10,6 +10,12 @@
 //   frames N                    N frames
 //   screenshot FILE             writes the next drawn frame as PNG
 //   expect PATH active|inactive|text "..."
+//   monkey SEED EVENTS          EVENTS random inputs from a seeded source, one a frame: taps on
+//                               the visible elements that take input (and on any point), drags
+//                               from them, keys (needs SetEventSystem)
+//   unwind PATH NAME...         taps the topmost visible element named NAME (one of them), a few
+//                               frames apart, until none shows, then expects PATH active; fails as
+//                               a soft lock after 30 taps
 //   quit                        ends the run
 // PATH is an object path in the scene ("Canvas/Panel/Button"); quote it when a name holds
 // blanks. Blank lines and lines starting with '#' are skipped.
@@ -25,18 +31,20 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
 
+class EventSystem;
 class GameObject;
 class Renderer;
 class World;
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Key, Text, Wait, Frames, Screenshot, Expect, Quit, Clock };
+    enum class Kind { Tap, Drag, Key, Text, Wait, Frames, Screenshot, Expect, Quit, Clock, Monkey, Unwind };
     enum class Check { Active, Inactive, Text };
     Kind kind = Kind::Quit;
     int line = 0;
@@ -45,7 +53,9 @@ struct ScriptCommand {
     Engine::KeyCode key = Engine::KeyCode::Unknown;
     std::string text; // typed text, expected text, or the screenshot's file
     double seconds = 0.0;
-    int64_t frames = 0;
+    int64_t frames = 0; // also a monkey's events
+    uint64_t seed = 0;
+    std::vector<std::string> names; // unwind's button names
     Check check = Check::Active;
 };
 
@@ -67,8 +77,12 @@ public:
     const std::string& failure() const { return failure_; }
 
     void Step();
+    // Where monkey and unwind find the elements that take input (nullptr: those commands fail).
+    void SetEventSystem(EventSystem* events) { events_ = events; }
 
 private:
+    // One monkey input a frame; false once the events are done.
+    bool MonkeyStep();
     // Where a tap on the object lands (screen point); false when it cannot be tapped.
     bool ScreenPointOf(GameObject& obj, Vec2& out, float& unitsToPixels, std::string& why);
     void Fail(const ScriptCommand& c, const std::string& what);
@@ -91,6 +105,11 @@ private:
     // Installed by the first clock command, taken out with the runner.
     std::unique_ptr<ShiftedWallClock> clock_;
     IWallClock* previousClock_ = nullptr;
+    EventSystem* events_ = nullptr;
+    std::mt19937_64 monkey_;
+    int64_t eventsLeft_ = 0;
+    int dragLeft_ = 0; // frames of the monkey's drag still to move
+    int unwindTaps_ = 0;
 };
 
 } // namespace Engine

@@ -94,6 +94,59 @@ GameObject* EventSystem::Raycast(Vec2 screen) {
     return t != nullptr ? t->object : nullptr;
 }
 
+std::vector<InteractableTarget> EventSystem::InteractableTargets() {
+    std::vector<InteractableTarget> out;
+    renderer_.CollectUiTargets(targets_);
+    targetsFresh_ = true;
+    const IRect vp = renderer_.Viewport();
+    for (const UiHitTarget& t : targets_) {
+        if (t.object == nullptr || !t.deviceToLocal.IsInvertible()) {
+            continue;
+        }
+        GameObject* handler = HandlerObject<IPointerClickHandler>(t.object);
+        if (handler == nullptr) {
+            handler = HandlerObject<IPointerDownHandler>(t.object);
+        }
+        if (handler == nullptr) {
+            handler = HandlerObject<IBeginDragHandler>(t.object);
+        }
+        if (handler == nullptr) {
+            handler = HandlerObject<IScrollHandler>(t.object);
+        }
+        if (handler == nullptr) {
+            continue;
+        }
+        // The element's bounds on the output, cut to where it is visible.
+        const Affine2 toDevice = t.deviceToLocal.Inverse();
+        const Vec2 corners[4] = {
+            toDevice.Apply({t.rect.x, t.rect.y}), toDevice.Apply({t.rect.xMax(), t.rect.y}),
+            toDevice.Apply({t.rect.x, t.rect.yMax()}), toDevice.Apply({t.rect.xMax(), t.rect.yMax()})};
+        float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+        for (const Vec2& p : corners) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        x0 = std::max(x0, static_cast<float>(t.clip.x));
+        y0 = std::max(y0, static_cast<float>(t.clip.y));
+        x1 = std::min(x1, static_cast<float>(t.clip.x + t.clip.w));
+        y1 = std::min(y1, static_cast<float>(t.clip.y + t.clip.h));
+        if (!(x1 - x0 >= 1.f && y1 - y0 >= 1.f)) {
+            continue;
+        }
+        const Vec2 device{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+        const Vec2 screen{device.x - static_cast<float>(vp.x), static_cast<float>(vp.y + vp.h) - device.y};
+        const UiHitTarget* top = Hit(screen);
+        if (top == nullptr || top->object != t.object) {
+            continue; // covered there by another element
+        }
+        out.push_back({t.object, handler, screen});
+    }
+    targetsFresh_ = false; // the scene may change before the next hit test
+    return out;
+}
+
 void EventSystem::UpdateHover(GameObject* hit, const Camera* cam) {
     nextPath_.clear();
     for (Transform* t = hit != nullptr ? &hit->transform() : nullptr; t != nullptr; t = t->parent()) {

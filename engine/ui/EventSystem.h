@@ -28,6 +28,13 @@ namespace Engine {
 class GameObject;
 class World;
 
+// A visible element that takes pointer input, and where a ray reaches it.
+struct InteractableTarget {
+    GameObject* object = nullptr;  // the element hit
+    GameObject* handler = nullptr; // it or its nearest ancestor taking clicks, presses, drags or scrolls
+    Vec2 screen;                   // the middle of its visible part, in screen pixels (y up)
+};
+
 class EventSystem {
 public:
     EventSystem(World& world, Renderer& renderer);
@@ -46,6 +53,9 @@ public:
 
     // The object whose element the pointer would hit at a screen point (nullptr: none).
     GameObject* Raycast(Vec2 screen);
+    // The elements a press would reach now, in drawing order (the topmost last): raycast targets
+    // with a handler, whose visible middle is not covered by another target.
+    std::vector<InteractableTarget> InteractableTargets();
     // The object under the pointer after the last frame.
     GameObject* hovered() const { return hoverPath_.empty() ? nullptr : hoverPath_.front().Get(); }
     bool isDragging() const { return data_.dragging; }

@@ -3,8 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
-#include "tests/support/AssetFixture.h"
 #include "tests/engine/support/RenderFixture.h"
+#include "tests/support/AssetFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,11 @@ quit
         {"expect A visible", "1: expected"},
         {"tap \"A", "1: a quote is not closed"},
         {"quit now", "1: expected \"quit\""},
+        {"monkey 1", "1: expected \"monkey SEED EVENTS\""},
+        {"monkey -1 10", "1: monkey: SEED"},
+        {"monkey 1 100000001", "1: monkey: EVENTS"},
+        {"monkey 1 2.5", "1: monkey: EVENTS"},
+        {"unwind Canvas/City", "1: expected \"unwind PATH NAME...\""},
     };
     for (const Bad& b : bad) {
         std::string why;
@@ -157,5 +162,72 @@ TEST(ScriptRun, AFailedExpectOrAnUnknownPathNamesTheLine) {
                             Parse("expect Canvas/Start inactive\ntap Canvas/Start\n"), "off.txt");
         s.Run(runner);
         EXPECT_EQ(runner.failure(), "off.txt:2: tap Canvas/Start: the object is not active");
+    }
+}
+
+TEST(ScriptRun, MonkeyTapsWhatTakesInputTheSameWayForTheSameSeed) {
+    auto count = [](const char* script) {
+        Scene s;
+        ScriptRunner runner(s.render.world, s.render.renderer.get(), Parse(script), "monkey.txt");
+        runner.SetEventSystem(&s.events);
+        s.Run(runner);
+        EXPECT_TRUE(runner.finished());
+        EXPECT_FALSE(runner.failed()) << runner.failure();
+        return std::stoi(s.render.world.Find("Canvas/Count")->GetComponent<Text>()->text());
+    };
+    const int first = count("monkey 11 300\n");
+    EXPECT_GT(first, 20) << "most taps land on the two elements that take input";
+    EXPECT_EQ(count("monkey 11 300\n"), first);
+    EXPECT_NE(count("monkey 12 300\n"), first);
+    {
+        Scene s;
+        s.render.renderer->Prepare();
+        const auto targets = s.events.InteractableTargets();
+        std::vector<std::string> names;
+        for (const auto& t : targets) {
+            names.push_back(t.handler->name());
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Start", "Name"})) << "the label takes no input";
+        Scene none;
+        ScriptRunner runner(none.render.world, none.render.renderer.get(), Parse("monkey 1 5\n"), "m.txt");
+        none.Run(runner);
+        EXPECT_EQ(runner.failure(), "m.txt:1: monkey: no event system to find the elements that take input");
+    }
+}
+
+TEST(ScriptRun, UnwindClosesPopupsUntilTheGoalShowsOrNamesTheSoftLock) {
+    struct Case {
+        bool closes;    // the close button hides its popup
+        bool goalShows; // the goal is active once no button shows
+        const char* failure;
+    };
+    const Case cases[] = {
+        {true, true, ""},
+        {false, true,
+         "unwind.txt:1: unwind: still a button to tap after 30 taps (Canvas/Popup/btnClose): a soft lock"},
+        {true, false,
+         "unwind.txt:1: unwind: none of the buttons shows and Canvas/Start is inactive (a soft lock)"},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        Image* popup = s.render.AddImage("Popup", {0.f, 0.f}, {500.f, 500.f}, Color::White());
+        popup->SetRaycastTarget(false);
+        GameObject* close = s.render.world.CreateUIObject("btnClose", &popup->transform());
+        close->rectTransform()->SetSizeDelta({100.f, 60.f});
+        close->AddComponent<Image>();
+        GameObject* popupObj = popup->gameObject();
+        close->AddComponent<Button>()->onClick().AddListener([popupObj, &c] {
+            if (c.closes) {
+                popupObj->SetActive(false);
+            }
+        });
+        s.render.world.Find("Canvas/Start")->SetActive(c.goalShows);
+        ScriptRunner runner(s.render.world, s.render.renderer.get(),
+                            Parse("unwind Canvas/Start btnClose btnBack\n"), "unwind.txt");
+        runner.SetEventSystem(&s.events);
+        s.Run(runner);
+        EXPECT_TRUE(runner.finished());
+        EXPECT_EQ(runner.failure(), c.failure);
+        EXPECT_EQ(popupObj->activeSelf(), !c.closes);
     }
 }
