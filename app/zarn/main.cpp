@@ -21,6 +21,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/assets/AssetPackage.h"
+#include "engine/platform/InputTape.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Renderer.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string screenshot;
     std::string scriptFile;
+    std::string recordFile;
+    std::string replayFile;
     app.add_option("--frames", framesText, "Stop after N frames (0 or more)");
     app.add_option("--package", package, "Content package folder")->check(CLI::ExistingDirectory);
     app.add_option("--save", save,
@@ -114,6 +117,16 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Write the last frame as PNG to FILE");
     app.add_option("--script", scriptFile, "Replay a script of input and checks from FILE (ends the run)")
         ->check(CLI::ExistingFile);
+    app.add_option("--record", recordFile,
+                   "Write the seed, the frame step and every frame's input and wall clock to FILE, "
+                   "with the state hash at the end");
+    app.add_option("--replay", replayFile,
+                   "Play FILE (from --record) again with its seed and step; exit 1 unless the state "
+                   "hash matches")
+        ->check(CLI::ExistingFile)
+        ->excludes("--script")
+        ->excludes("--seed")
+        ->excludes("--fixed-dt");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -140,6 +153,36 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (save.empty() || std::filesystem::is_directory(save, ec)) {
             return Refuse("--save: expected a file, not a folder: " + save);
+        }
+    }
+
+    if (app.count("--record") > 0 && recordFile.empty()) {
+        return Refuse("--record: expected a file name");
+    }
+    // A replay is read and checked before anything runs; it brings its seed and step.
+    std::optional<Engine::InputTape> tape;
+    if (!replayFile.empty()) {
+        std::ifstream in(replayFile, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        tape = Engine::InputTape::Parse(text, &error);
+        if (!tape) {
+            return Refuse(replayFile + ":" + error);
+        }
+        if (tape->seed > static_cast<uint64_t>(INT64_MAX)) {
+            return Refuse(replayFile + ": the seed does not fit 63 bits");
+        }
+        seed = static_cast<long long>(tape->seed);
+        fixedDt = tape->dt;
+    }
+    // A recorded run needs a seed and a fixed step it can write down.
+    if (!recordFile.empty()) {
+        if (!(fixedDt > 0.0)) {
+            return Refuse("--record: needs --fixed-dt (a replay steps the same clock)");
+        }
+        if (seed < 0) {
+            seed = static_cast<long long>(std::chrono::system_clock::now().time_since_epoch().count() &
+                                          INT64_MAX);
         }
     }
 
@@ -216,9 +259,17 @@ int main(int argc, char** argv) {
     if (commands) {
         runner = std::make_unique<Engine::ScriptRunner>(world, &renderer, std::move(*commands), scriptFile);
     }
+    std::unique_ptr<Engine::InputPlayer> player;
+    if (tape) {
+        player = std::make_unique<Engine::InputPlayer>(world, std::move(*tape));
+    }
     Engine::EventSystem events(world, renderer);
     if (runner) {
         runner->SetEventSystem(&events);
+    }
+    std::unique_ptr<Engine::InputRecorder> recorder;
+    if (!recordFile.empty()) {
+        recorder = std::make_unique<Engine::InputRecorder>(world, static_cast<uint64_t>(seed), fixedDt);
     }
     std::string sceneError;
     const bool sceneLoaded = Zarn::LoadGameScene(world, package, &sceneError);
@@ -231,7 +282,7 @@ int main(int argc, char** argv) {
         (backend->IsWindow() ? "in a window (" + backend->RendererName() + ")" : std::string("off-screen")));
 
     // The start-up's failure ends a run that nobody watches; a window keeps showing it.
-    const bool unattended = headless || framesGiven || runner != nullptr;
+    const bool unattended = headless || framesGiven || runner != nullptr || player != nullptr;
     int exitCode = 0;
     bool failureSeen = false;
     if (!sceneLoaded) {
@@ -282,8 +333,35 @@ int main(int argc, char** argv) {
             }
             break;
         }
+        if (player && player->finished()) {
+            break;
+        }
         if (fixedDt <= 0.0) {
             std::this_thread::sleep_until(start + frameBudget);
+        }
+    }
+    // The state hash is taken where the run stopped, before the screenshot's extra drawing.
+    if (recorder) {
+        const Engine::InputTape recorded = recorder->Finish();
+        std::ofstream out(recordFile, std::ios::binary | std::ios::trunc);
+        out << recorded.ToText();
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "zarn: cannot write the replay %s\n", recordFile.c_str());
+            exitCode = exitCode == 0 ? 1 : exitCode;
+        }
+    }
+    if (player) {
+        const uint64_t hash = Engine::SceneStateHash(world);
+        if (world.frameCount() != player->tape().endFrame || hash != player->tape().hash) {
+            std::fprintf(stderr,
+                         "zarn: %s: the replay ends at frame %lld with state hash %016llx; the recording "
+                         "ended at frame %lld with %016llx\n",
+                         replayFile.c_str(), static_cast<long long>(world.frameCount()),
+                         static_cast<unsigned long long>(hash),
+                         static_cast<long long>(player->tape().endFrame),
+                         static_cast<unsigned long long>(player->tape().hash));
+            exitCode = exitCode == 0 ? 1 : exitCode;
         }
     }
     if (!screenshot.empty()) {
