@@ -8,7 +8,8 @@ keys over whatever shows and takes input) and then `unwind` (the back, close and
 topmost first) until none shows and the main city is active. A seed passes when the run ends with
 exit code 0 (no crash, no soft lock) and no sanitizer report, the profile passes its integrity check
 and holds no negative count, and the game then loads it, reaches the main city and keeps nothing
-aside (--no-way-back leaves out the way back). A failing seed prints the script that reproduces it. --seeds defaults to ZARN_MONKEY_SEEDS
+aside (--no-way-back leaves out the way back). A failing seed prints the script and the replay
+(--record) that reproduce it. --seeds defaults to ZARN_MONKEY_SEEDS
 or 20, --events to ZARN_MONKEY_EVENTS or 2000.
 """
 
@@ -56,7 +57,8 @@ def one_seed(args, seed):
         if not args.no_way_back:
             f.write("unwind %s %s\n" % (MAIN_CITY, WAY_BACK))
         f.write("quit\n")
-    command = game(args.zarn, save, script) + ["--seed", str(seed)]
+    replay = os.path.join(lane, "monkey.zreplay")
+    command = game(args.zarn, save, script) + ["--seed", str(seed), "--record", replay]
     done = subprocess.run(command, env=ENV, capture_output=True, text=True, cwd=lane)
     faults = []
     if done.returncode != 0:
@@ -81,7 +83,8 @@ def one_seed(args, seed):
         if error or after[1] != 0:
             faults.append("after loading: %s" % (error or "%d values kept aside" % after[1]))
     if faults:
-        faults = ["seed %d: %s\n  reproduce: %s" % (seed, f, " ".join(command)) for f in faults]
+        faults = ["seed %d: %s\n  reproduce: %s\n  or replay (fresh profile): %s --headless --replay %s" %
+                  (seed, f, " ".join(command), args.zarn, replay) for f in faults]
     elif not args.keep:
         shutil.rmtree(lane, ignore_errors=True)
     return faults
@@ -99,6 +102,7 @@ def main():
                         help="skip the way back to the main city (the other checks still run)")
     parser.add_argument("--keep", action="store_true", help="keep the profiles of passing seeds")
     args = parser.parse_args()
+    args.zarn = os.path.abspath(args.zarn)  # the runs start in their own folders
     if args.seeds <= 0 or args.events < 0 or args.jobs <= 0:
         print("check_monkey: --seeds and --jobs must be 1 or more, --events 0 or more", file=sys.stderr)
         return 2
