@@ -199,7 +199,10 @@ def main():
     parser.add_argument("--seed", type=int, default=0x2A4E)
     parser.add_argument("--keep", action="store_true", help="keep the profiles of passing kills")
     args = parser.parse_args()
-    args.zarn = os.path.abspath(args.zarn)  # the runs start in their own folders
+    # The runs start in their own folders.
+    args.zarn = os.path.abspath(args.zarn)
+    args.journeys = os.path.abspath(args.journeys)
+    args.work = os.path.abspath(args.work)
     if args.kills <= 0 or args.jobs <= 0:
         print("check_game_kills: --kills and --jobs must be 1 or more", file=sys.stderr)
         return 2

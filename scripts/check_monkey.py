@@ -103,6 +103,7 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the profiles of passing seeds")
     args = parser.parse_args()
     args.zarn = os.path.abspath(args.zarn)  # the runs start in their own folders
+    args.work = os.path.abspath(args.work)
     if args.seeds <= 0 or args.events < 0 or args.jobs <= 0:
         print("check_monkey: --seeds and --jobs must be 1 or more, --events 0 or more", file=sys.stderr)
         return 2
