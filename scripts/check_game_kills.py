@@ -8,7 +8,7 @@ out) first runs once to its end: that gives its length and the profile that jour
 prepared profile start from. Then ZARN plays a journey chosen at random (seeded) on a fresh or
 prepared profile and is killed with SIGKILL after a random time. After every kill the profile
 
-  - passes `PRAGMA integrity_check`,
+  - passes `PRAGMA integrity_check` (an empty file, made just before the kill, is a first run's),
   - holds no mix of two saves: the first-run grant only with its "FirstRun" mark and the mark
     only with the grant; an idle claim's payment (account experience, items) only with the idle
     clock it restarted, and the restarted clock only with the payment; a formation only of heroes
@@ -80,8 +80,10 @@ def read_values(path):
             if check != [("ok",)]:
                 return None, "integrity check: %s" % check[:3]
             values = {}
-            for key, _type, text in db.execute("SELECT key, type, value FROM save_values"):
-                values[key] = json.loads(text)
+            # No table yet: the file was made and the kill came before its first write.
+            if db.execute("SELECT name FROM sqlite_master WHERE name='save_values'").fetchone():
+                for key, _type, text in db.execute("SELECT key, type, value FROM save_values"):
+                    values[key] = json.loads(text)
             kept = db.execute("SELECT count(*) FROM kept_aside").fetchone()[0] \
                 if db.execute("SELECT name FROM sqlite_master WHERE name='kept_aside'").fetchone() else 0
             return (values, kept), None
@@ -162,6 +164,8 @@ def one_kill(args, plan, index, journeys, reference):
     got, error = read_values(save)
     if error:
         return faults + ["%s: %s" % (where, error)], ended_alone, True
+    if base is not None and not got[0]:
+        faults.append("%s: the prepared profile lost its values" % where)
     faults += ["%s: %s" % (where, f) for f in mixes(got[0], reference, started)]
     # The game loads what the kill left.
     load_script = os.path.join(lane, "load.zscript")
