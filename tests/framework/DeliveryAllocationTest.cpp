@@ -41,6 +41,12 @@ public:
 
 } // namespace
 
+// These replacements take memory from malloc, so free is their match; g++ inlines them into
+// callers of new and delete and then reports free on memory from new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
@@ -59,6 +65,9 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
