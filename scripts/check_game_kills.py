@@ -230,8 +230,9 @@ def main():
             copy_profile(base, save)
         done, length = run_to_end(args.zarn, save, script)
         if done.returncode != 0:
-            print("check_game_kills: %s fails without a kill (exit %d):\n%s" %
-                  (name, done.returncode, done.stderr[-2000:]), file=sys.stderr)
+            print("check_game_kills: %s fails without a kill (exit %d; a journey that needs another's "
+                  "profile is listed in PREPARED):\n%s" % (name, done.returncode, done.stderr[-2000:]),
+                  file=sys.stderr)
             return 1
         journeys[name] = (script, base, length)
     if "guide.zscript" not in journeys:
