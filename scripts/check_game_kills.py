@@ -160,6 +160,8 @@ def one_kill(args, plan, index, journeys, reference):
     if not os.path.exists(save):
         if base is not None:
             faults.append("%s: the prepared profile went missing" % where)
+        if not faults and not args.keep:
+            shutil.rmtree(lane, ignore_errors=True)
         return faults, ended_alone, False
     got, error = read_values(save)
     if error:
