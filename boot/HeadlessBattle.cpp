@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "engine/ui/Slider.h"
+#include "ui/StatusBar.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
 #include "util/TimerManager.h"
@@ -46,31 +46,6 @@ ZarnBase& Registry() {
 }
 
 } // namespace
-
-// ---- HeadlessStatusBar ----------------------------------------------------------------------
-
-void HeadlessStatusBar::RefreshSlider() {
-    if (slider_ == nullptr) {
-        slider_ = gameObject()->GetComponent<Engine::Slider>();
-    }
-    hp = 1.f;
-    energy = 0.f;
-    hidden = false;
-    if (slider_ != nullptr) {
-        slider_->SetValueWithoutNotify(1.f);
-    }
-}
-
-void HeadlessStatusBar::SetHpSlider(float val) {
-    hp = val;
-    if (slider_ != nullptr) {
-        slider_->SetValueWithoutNotify(val);
-    }
-}
-
-void HeadlessStatusBar::Restore() {
-    ObjectPool::Recycle(gameObject());
-}
 
 // ---- HeadlessBattleScreen -------------------------------------------------------------------
 
@@ -160,19 +135,7 @@ void HeadlessBattleScreen::OnSpawnStatusBar(Game::ICombatant* target) {
     if (target == nullptr || parent == nullptr || !machineHolder_ || !machineHolder_->activeSelf()) {
         return;
     }
-    const std::string_view name =
-        target->Camp() == Data::CampType::Enemy ? Data::Consts::S_StatusBar_Enemy : Data::Consts::S_StatusBar;
-    Engine::GameObject* obj = ObjectPool::Spawn(name, &parent->transform());
-    if (obj == nullptr) {
-        return;
-    }
-    obj->transform().SetLocalScale(Engine::Vec3::One());
-    auto* bar = obj->GetComponent<HeadlessStatusBar>();
-    if (bar == nullptr) {
-        bar = obj->AddComponent<HeadlessStatusBar>();
-    }
-    bar->RefreshSlider();
-    target->SetStateBar(bar);
+    UI::StatusBar::Spawn(&parent->transform(), Event::SpawnStatusBarEvt{target});
 }
 
 // ---- HeadlessBattle -------------------------------------------------------------------------

@@ -3,11 +3,12 @@
 // simulator (zarn-sim battle), the tests and the benchmarks use it on a StartScene.
 //
 //   HeadlessBattleScreen  the battle screen's part in a battle: the 180-s countdown, the claw
-//                         machine active with the battle, a bar for every combatant (the pooled
-//                         "Slider_StatusBar" pieces), and the verdict the battle asks to show
+//                         machine active with the battle, a bar for every combatant (the real
+//                         bars, StatusBar::Spawn), and the verdict the battle asks to show
 //   HeadlessBattle        stage, formation, seed and claw policy in; a summary out
 //
-// Until the battle screens arrive this is the screen's stand-in; it draws nothing.
+// The simulator's stand-in for the battle screen (BattlePanel) on a scene without the interface:
+// it hears the same events and answers them with the same pieces, and draws nothing.
 #pragma once
 
 #include "api/ICombatant.h"
@@ -38,23 +39,6 @@ class Grapple;
 } // namespace Zarn::Game
 
 namespace Zarn {
-
-// A pooled status bar as the headless screen uses it: the bar's slider holds the health fill.
-class HeadlessStatusBar final : public Engine::Component, public UI::IStatusBar {
-public:
-    void RefreshSlider() override;
-    void SetHide(bool hide) override { hidden = hide; }
-    void SetHpSlider(float val) override;
-    void SetEnergySlider(float val) override { energy = val; }
-    void Restore() override;
-
-    float hp = 1.f;
-    float energy = 0.f;
-    bool hidden = false;
-
-private:
-    Engine::Slider* slider_ = nullptr;
-};
 
 class HeadlessBattleScreen final : public Engine::Component, public ZarnController {
 public:

@@ -14,6 +14,13 @@ void Text::SetText(std::string t) {
     }
 }
 
+void Text::AssignText(std::string_view t) {
+    if (t != text_) {
+        text_.assign(t);
+        ++version_;
+    }
+}
+
 void Text::SetAlignment(TextAnchor a) {
     const int v = static_cast<int>(a);
     alignment_ = (v >= 0 && v <= static_cast<int>(TextAnchor::LowerRight)) ? a : TextAnchor::UpperLeft;

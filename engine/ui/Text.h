@@ -20,6 +20,9 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string t);
+    // The same, copied into the text's own storage: once it has held a text this long, setting
+    // another allocates nothing (labels rewritten every frame, numbers from a pool).
+    void AssignText(std::string_view t);
     // At least 1.
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }

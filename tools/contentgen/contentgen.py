@@ -761,6 +761,11 @@ LANGUAGE = [
     ("k_guide_battle", "出发去闯关吧", "Off to the stages", "ออกไปผจญภัยในด่าน"),
 ]
 
+# The battle screens' labels: the claw machine's notice of a press the energy cannot pay.
+LANGUAGE += [
+    ("k_label_no_energy", "能量不足：娃娃会掉落", "No energy: the doll will fall", "พลังงานไม่พอ ตุ๊กตาจะหล่น"),
+]
+
 # ---------------------------------------------------------------------------------------------
 # 4. Balance check: strength of the first-run team against the campaign's waves.
 # ---------------------------------------------------------------------------------------------
