@@ -18,6 +18,7 @@
 #include "util/TimerManager.h"
 #include "util/UniTimer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Zarn::UI {
@@ -112,16 +113,21 @@ float BattlePanel::CountDownLeft() const {
     return t != nullptr && !t->HasEnd() ? t->GetTimeNow() : 0.f;
 }
 
+std::string_view BattlePanel::FormatCountDown(float secondsLeft, std::array<char, 32>& out) {
+    // A NaN or a negative time reads as zero; a time past a day still fits the buffer.
+    const int whole = secondsLeft > 0.f ? static_cast<int>(std::min(secondsLeft, 3.6e6f)) : 0;
+    const int n =
+        std::snprintf(out.data(), out.size(), "%02d:%02d:%02d", whole / 3600, whole % 3600 / 60, whole % 60);
+    return {out.data(), n > 0 ? static_cast<size_t>(n) : 0};
+}
+
 void BattlePanel::WriteCountDown(float secondsLeft) {
-    // Whole seconds, truncated: 180 reads 00:03:00 and 0.5 reads 00:00:00.
-    const int whole = secondsLeft > 0.f ? static_cast<int>(secondsLeft) : 0;
+    const int whole = secondsLeft > 0.f ? static_cast<int>(std::min(secondsLeft, 3.6e6f)) : 0;
     if (whole == shownSeconds_ || !txtCountDown) {
         return;
     }
     shownSeconds_ = whole;
-    const int n = std::snprintf(countDownText_.data(), countDownText_.size(), "%02d:%02d:%02d", whole / 3600,
-                                whole % 3600 / 60, whole % 60);
-    txtCountDown->AssignText(std::string_view(countDownText_.data(), n > 0 ? static_cast<size_t>(n) : 0));
+    txtCountDown->AssignText(FormatCountDown(secondsLeft, countDownText_));
 }
 
 void BattlePanel::OnCountDownEnd() {

@@ -75,6 +75,9 @@ public:
 
     // Seconds left of the countdown (0 when none runs).
     float CountDownLeft() const;
+    // The countdown's text: whole seconds left, truncated, as hours, minutes and seconds of two
+    // digits each ("00:03:00" for 180, "00:00:00" for 0.5).
+    static std::string_view FormatCountDown(float secondsLeft, std::array<char, 32>& out);
 
 private:
     void WriteCountDown(float secondsLeft);
