@@ -2,7 +2,7 @@
 // with the first-run cards, the battle screen's countdown and point marks, the bars and numbers,
 // the portrait, the claw machine's cells and refused press, the win screen's sequence on real
 // time, the stage advancing by one, and the lose screen's try again.
-#include "tests/ui/GameSceneFixture.h"
+#include "tests/ui/BattleSceneFixture.h"
 
 #include "api/CardData.h"
 #include "api/IBattleSystem.h"
@@ -30,79 +30,7 @@
 using namespace UiTest;
 
 namespace {
-
-Zarn::ZarnBase& Reg() {
-    return Zarn::ZarnBase::Interface();
-}
-
-constexpr const char* kBattle = "UIRoot/Canvas/Common/BattlePanel";
-constexpr const char* kMachine = "UIRoot/Canvas/Common/DollMachinePanel";
-constexpr const char* kWin = "UIRoot/WorldCanvas/PopUI/BattleWinPanel";
-constexpr const char* kLose = "UIRoot/WorldCanvas/PopUI/BattleLosePanel";
-
-class BattleScreensTest : public GameSceneTest {
-protected:
-    // The main city open, the first-run cards in the formation, and a stage battle started the way
-    // the fight button starts it (the formation screen opens the battle screen on StartBattleEvt).
-    void StartStageBattle() {
-        Reg().GetSystem<Zarn::Manager::IUIEventSystem>().NeedGuide().SetValue(false);
-        PressStart();
-        std::vector<std::string> names;
-        for (const auto& card : Reg().GetModel<Zarn::Data::IInventoryData>().CardPackage()) {
-            if (card && names.size() < 5) {
-                names.push_back(card->GetCharName());
-            }
-        }
-        ASSERT_EQ(names.size(), 5u) << "the first-run grant gives five cards";
-        Reg().GetSystem<Zarn::Manager::IInventorySys>().SetCardGroup(names, false);
-        opener_ = Reg().RegisterEvent<Zarn::Event::StartBattleEvt>([](const auto&) {
-            if (auto* p = Engine::World::Current()->Find(kBattle); p == nullptr || !p->activeSelf()) {
-                Zarn::UI::UIRoot::ShowPanel(Zarn::Data::PanelEnum::BattlePanel,
-                                            Zarn::Data::PanelType::Common);
-            }
-        });
-        Reg().GetSystem<Zarn::Manager::IBattleSystem>().StartBattle();
-        opener_.UnRegister();
-        Steps(1);
-    }
-    Zarn::Manager::BattleSystem& Battle() {
-        return dynamic_cast<Zarn::Manager::BattleSystem&>(Reg().GetSystem<Zarn::Manager::IBattleSystem>());
-    }
-    Zarn::Data::IStageData& Stage() { return Reg().GetModel<Zarn::Data::IStageData>(); }
-    std::string TextOf(const std::string& path) {
-        Engine::GameObject* go = Find(path);
-        return go != nullptr ? go->GetComponent<Engine::Text>()->text() : std::string();
-    }
-    // Marks shown in a point row.
-    int Marks(const std::string& row) {
-        int shown = 0;
-        for (Engine::Transform* point : Find(row)->transform().Children()) {
-            shown += point->GetChild(0)->gameObject()->activeSelf() ? 1 : 0;
-        }
-        return shown;
-    }
-    int ActiveChildren(const std::string& path) {
-        int n = 0;
-        for (Engine::Transform* child : Find(path)->transform().Children()) {
-            n += child->gameObject()->activeSelf() ? 1 : 0;
-        }
-        return n;
-    }
-    void Click(const std::string& path) {
-        Engine::GameObject* go = Find(path);
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << path;
-        ASSERT_TRUE(go->GetComponent<Engine::Button>()->Click()) << path;
-        Steps(1);
-    }
-    bool Active(const std::string& path) {
-        Engine::GameObject* go = World().Find(path);
-        return go != nullptr && go->activeInHierarchy();
-    }
-
-    Framework::UnRegisterHandle opener_;
-};
-
+class BattleScreensTest : public BattleSceneTest {};
 } // namespace
 
 TEST(BattleCountDown, WholeSecondsTruncatedAsHoursMinutesSeconds) {
@@ -222,7 +150,7 @@ TEST_F(BattleScreensTest, TheCellsShowWhatTheEnergyPaysAndAnUnpaidPressSaysSo) {
         return n;
     };
     EXPECT_EQ(lit(), 2); // 200 energy at the start: two catches
-    const std::string button = std::string(kMachine) + "/BtnCatch";
+    const std::string button = std::string(kMachine) + "/btnCatch";
     Click(button);
     EXPECT_EQ(lit(), 1);
     EXPECT_FALSE(machine->NoticeShown());
@@ -335,11 +263,7 @@ TEST_F(BattleScreensTest, WinningTheLastStageKeepsTheLastStage) {
     Battle().QuitBattle();
     Steps(1);
     Stage().CurStageId().SetValue(last);
-    opener_ = Reg().RegisterEvent<Zarn::Event::StartBattleEvt>([](const auto&) {
-        Zarn::UI::UIRoot::ShowPanel(Zarn::Data::PanelEnum::BattlePanel, Zarn::Data::PanelType::Common);
-    });
-    Battle().StartBattle();
-    opener_.UnRegister();
+    BeginBattle();
     Battle().BattleWin();
     Steps(2);
     Click(std::string(kWin) + "/Window/btnClosePanel");

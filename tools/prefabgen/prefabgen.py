@@ -278,7 +278,9 @@ def battle_road():
 
 # The claw machine (the lower part of the battle screen, canvas units, y up). Dolls start at
 # Consts.OriDollPos (-659, -740) under "Dolls" and ride right on the belt; the claw swings at
-# y -200 and its drop takes the tip 470 units down, into the dolls' trigger boxes.
+# y -200 and its drop takes the tip 470 units down, into the dolls' trigger boxes. The gauge with
+# its cells sits above the claw's swing on the left, the catch button right of it (both outside
+# the claw's path, so they change nothing of a drop).
 CLAW_DROP = 470
 CLAW_DOWN, CLAW_CYCLE = 0.8, 2.0
 
@@ -313,7 +315,7 @@ def doll_machine():
     area, where delivered dolls go, the energy gauge with five cells and the catch button.
     The running speeds are the preset ones (StopGrapple(false) would set the same)."""
     grapple = comp("Grapple", direction=1, grappleSpeed=120, grappleLength=300, trackSpeed=60, trackLength=100,
-                   btnCatch="BtnCatch", imgEnergy="Energy", catchAni="Claw", trigger2d="Claw/Tip",
+                   btnCatch="btnCatch", imgEnergy="Energy", catchAni="Claw", trigger2d="Claw/Tip",
                    outPosition="OutPosition", trackTrans="Track", dollsRoot="Dolls")
     claw = ui("Claw", size=(120, 120), position=(0, -200, 0),
               components=[comp("Animator", controller=claw_controller()), comp("CatchAniEvent")],
@@ -324,19 +326,22 @@ def doll_machine():
     cells = [ui(f"Cell_{i}", size=(70, 36), position=(-140 + 70 * i, 0, 0),
                 components=[image("energy_cell"), comp("Animator", controller=energy_cell_controller())])
              for i in range(5)]
-    energy = ui("Energy", size=(360, 40), position=(-300, -1010, 0),
+    energy = ui("Energy", size=(360, 40), position=(-330, -330, 0),
                 components=[image("energy_bar", color="#40C0FF", type=3, fillAmount=0.4)], children=cells)
-    button = ui("BtnCatch", size=(220, 220), position=(360, -1010, 0),
+    button = ui("btnCatch", size=(170, 150), position=(448, -560, 0),
                 components=[image("btn_catch"), comp("Button")],
-                children=[ui("Text", size=(200, 80), components=[text("Catch", size=44),
+                children=[ui("Text", size=(160, 70), components=[text("Catch", size=40),
                                                                  comp("LocalText", key="k_btn_catch")])])
     # Shown for a moment when a press cannot pay: the claw still drops, and a doll it grabs falls.
-    notice = ui("NoEnergy", size=(700, 60), position=(-130, -930, 0), active=False,
+    notice = ui("NoEnergy", size=(600, 56), position=(150, -330, 0), active=False,
                 components=[image("", color="#000000B0", raycastTarget=False),
                             comp("Text", text="", fontSize=34, color="#FF8A7A", alignment=4, raycastTarget=False),
                             comp("LocalText", key="k_label_no_energy")])
-    screen = comp("DollMachinePanel", panelType=1, btnCatch="BtnCatch", imgEnergy="Energy", txtNoEnergy="NoEnergy")
+    screen = comp("DollMachinePanel", panelType=1, btnCatch="btnCatch", imgEnergy="Energy", txtNoEnergy="NoEnergy")
     return ui("DollMachinePanel", size=(1080, 1920), components=[screen, grapple], children=[
+        # The machine's cabinet, under everything else of it.
+        ui("Cabinet", size=(1080, 680), position=(0, -620, 0),
+           components=[image("", color="#141A28E0", raycastTarget=False)]),
         ui("Track", size=(1280, 60), position=(0, -880, 0), components=[image("belt", color="#505050")]),
         ui("Dolls", size=(10, 10)),
         claw,
