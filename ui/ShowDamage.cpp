@@ -61,6 +61,13 @@ std::string_view ShowDamage::FormatDmg(int dmg, Data::DmgType type, std::array<c
     return {out.data(), static_cast<size_t>(p - out.data())};
 }
 
+void ShowDamage::Awake() {
+    // Any number fits: a prefix and at most eleven characters of digits and sign.
+    if (dmgText) {
+        dmgText->Reserve(buffer_.size(), 16, 2);
+    }
+}
+
 void ShowDamage::ShowDmgText(int dmg, Data::DmgType type) {
     if (dmgText) {
         dmgText->AssignText(FormatDmg(dmg, type, buffer_));

@@ -39,6 +39,7 @@ public:
     static std::string_view FormatDmg(int dmg, Data::DmgType type, std::array<char, 192>& out);
 
     bool OnAnimationEvent(std::string_view function) override;
+    void Awake() override;
 
 private:
     std::array<char, 192> buffer_{};

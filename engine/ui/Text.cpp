@@ -21,6 +21,13 @@ void Text::AssignText(std::string_view t) {
     }
 }
 
+void Text::Reserve(size_t textBytes, size_t glyphs, size_t lines) {
+    text_.reserve(textBytes);
+    layout_.characters.reserve(glyphs);
+    layout_.quads.reserve(glyphs);
+    layout_.lines.reserve(lines);
+}
+
 void Text::SetAlignment(TextAnchor a) {
     const int v = static_cast<int>(a);
     alignment_ = (v >= 0 && v <= static_cast<int>(TextAnchor::LowerRight)) ? a : TextAnchor::UpperLeft;
