@@ -201,8 +201,9 @@ void BattleWinPanel::AddEntry(size_t index) {
     if (slot == nullptr) {
         return;
     }
-    // SET-UP OF THE EQUIPMENT SLOT: the equipment slot widget's set-up call (the piece, not
-    // interactive) goes here once the slot widgets are in; until then the entry shows its frame.
+    if (auto* widget = slot->GetComponent<ISlotEquipment>()) {
+        widget->SetSlotEquip(reward->RewardEquipLst[index - items], false);
+    }
     _itemSlotLst.push_back(slot);
 }
 
