@@ -25,7 +25,10 @@ ShowDamage* ShowDamage::Spawn(Engine::Transform* parent, const Event::SpawnDmgTe
     }
     obj->transform().SetLocalScale(Engine::Vec3::One());
     number->ShowDmgText(evt.Dmg, evt.DamageType);
-    obj->transform().SetLocalPosition(number->SetUIPosWithWorld(evt.TargetPos));
+    // In the canvas's world units, in its plane (as a bar stands over its fighter).
+    Engine::Vec3 p = number->SetUIPosWithWorld(evt.TargetPos);
+    p.z = obj->transform().position().z;
+    obj->transform().SetPosition(p);
     return number;
 }
 

@@ -50,7 +50,11 @@ void StatusBar::LateUpdate() {
 
 void StatusBar::Follow() {
     if (Engine::Transform* t = Target()) {
-        transform().SetLocalPosition(SetUIPosWithWorld(t->position()));
+        // The interface position is in the canvas's world units (its local units times its
+        // scale): the bar stands there, in the canvas's plane.
+        Engine::Vec3 p = SetUIPosWithWorld(t->position());
+        p.z = transform().position().z;
+        transform().SetPosition(p);
     }
 }
 

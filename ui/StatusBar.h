@@ -1,8 +1,9 @@
 // The bar above a fighter (pool names "Slider_StatusBar" for companions, "Slider_StatusBar_enemy"
 // for enemies): a health fill and an energy fill, shown and hidden through its animator's bool
 // "Show", flickering on the trigger "Flicker" when health reaches zero. Every frame it stands at
-// the interface position of its fighter. The fighter drives the fills (IStatusBar) and gives the
-// bar back when it leaves the battle.
+// the interface position of its fighter (SetUIPosWithWorld, a position in the canvas's world
+// units); the template lifts the fills above the fighter's head. The fighter drives the fills (IStatusBar)
+// and gives the bar back when it leaves the battle.
 //
 // Both battle kinds make their bars the same way: the battle screen under its "sliderParent", the
 // world canvas under its "SliderParent" (the idle road):

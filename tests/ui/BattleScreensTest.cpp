@@ -77,6 +77,9 @@ TEST_F(BattleScreensTest, OneSecondInTheCountdownReadsTwoFiftyNineWithAllMarksAn
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(bar->Target(), nullptr);
         EXPECT_FALSE(bar->Hidden());
+        // Over its fighter: the canvas shows the bar's root where the camera shows the fighter.
+        EXPECT_NEAR(t->position().x, bar->Target()->position().x, 0.02f);
+        EXPECT_NEAR(t->position().y, bar->Target()->position().y, 0.02f);
         EXPECT_NE(t->localPosition(), Engine::Vec3{});
     }
 }
