@@ -61,6 +61,8 @@ public:
     void InitWnd() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Writes the countdown as the frame begins (before the frame's timers step), so a battle
+    // one second old still reads 00:02:59 until the frame after its first full second.
     void Update() override;
 
     // The 180-s countdown ran out: the battle is lost.

@@ -7,6 +7,7 @@
 #include "api/CardData.h"
 #include "api/IBattleSystem.h"
 #include "api/ICharacterData.h"
+#include "api/IGameSystem.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
@@ -273,19 +274,43 @@ TEST_F(BattleScreensTest, WinningTheLastStageKeepsTheLastStage) {
     EXPECT_EQ(Stage().CurStageId().Value(), last);
 }
 
-TEST_F(BattleScreensTest, TheQuitButtonLosesAndTryAgainOpensTheFormation) {
+TEST_F(BattleScreensTest, TheQuitButtonLosesAndTryAgainOpensTheFormationCloseTheMainCity) {
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "try again" : "close");
+        if (!again) {
+            Restart();
+        }
+        StartStageBattle();
+        const int stage = Stage().CurStageId().Value();
+        auto* panel = Panel<Zarn::UI::BattlePanel>("BattlePanel");
+        ASSERT_NE(panel, nullptr);
+        Steps(30);
+        Click(std::string(kBattle) + "/btnQuitBattle");
+        ASSERT_TRUE(Active(kLose));
+        EXPECT_EQ(Engine::Time::timeScale(), 0.f);
+        Click(std::string(kLose) + "/Window/" + (again ? "btnTryAgain" : "btnClosePanel"));
+        EXPECT_FALSE(Active(kLose));
+        EXPECT_FALSE(Active(kBattle));
+        EXPECT_EQ(panel->CountDownLeft(), 0.f); // the countdown went with the battle
+        EXPECT_EQ(Active("UIRoot/Canvas/Common/CombatReadinessPanel"), again);
+        EXPECT_EQ(Active("UIRoot/Canvas/Common/MainCityPanel"), true);
+        EXPECT_EQ(Stage().CurStageId().Value(), stage);
+        EXPECT_EQ(Battle().Room(), nullptr);
+    }
+}
+
+// The countdown runs on game time: a paused game keeps its text.
+TEST_F(BattleScreensTest, ThePausedGameStopsTheCountdown) {
     StartStageBattle();
-    const int stage = Stage().CurStageId().Value();
-    Steps(30);
-    Click(std::string(kBattle) + "/btnQuitBattle");
-    ASSERT_TRUE(Active(kLose));
-    EXPECT_EQ(Engine::Time::timeScale(), 0.f);
-    Click(std::string(kLose) + "/Window/btnTryAgain");
-    EXPECT_FALSE(Active(kLose));
-    EXPECT_FALSE(Active(kBattle));
-    EXPECT_TRUE(Active("UIRoot/Canvas/Common/CombatReadinessPanel"));
-    EXPECT_EQ(Stage().CurStageId().Value(), stage);
-    EXPECT_EQ(Battle().Room(), nullptr);
+    Steps(60);
+    Reg().GetSystem<Zarn::Manager::IGameSystem>().PauseGame();
+    Steps(1); // the text catches up with the last frame's step
+    const std::string text = TextOf(std::string(kBattle) + "/txtCountDown");
+    Steps(120);
+    EXPECT_EQ(TextOf(std::string(kBattle) + "/txtCountDown"), text);
+    Reg().GetSystem<Zarn::Manager::IGameSystem>().ContinueGame();
+    Steps(61);
+    EXPECT_NE(TextOf(std::string(kBattle) + "/txtCountDown"), text);
 }
 
 TEST_F(BattleScreensTest, TheCountdownsEndLosesTheBattle) {
