@@ -256,6 +256,9 @@ TEST_F(BattleScreensTest, ClosingTheWinScreenOrPressingNextStageAdvancesTheStage
         // A second quit has no battle to quit: the stage stays.
         Battle().QuitBattle();
         EXPECT_EQ(Stage().CurStageId().Value(), before + 1);
+        // The next stage is the player's on the next start too.
+        Restart();
+        EXPECT_EQ(Stage().CurStageId().Value(), before + 1);
     }
 }
 
