@@ -92,6 +92,7 @@ void BattlePanel::InitWnd() {
         });
     }
     shownSeconds_ = -1;
+    countDownEnded_ = false;
     WriteCountDown(static_cast<float>(Data::Consts::MAXBattleTime));
     if (Engine::GameObject* parent = sliderParent.Get()) {
         parent->SetActive(true);
@@ -132,6 +133,7 @@ void BattlePanel::WriteCountDown(float secondsLeft) {
 
 void BattlePanel::OnCountDownEnd() {
     countDown_.Reset();
+    countDownEnded_ = true;
     WriteCountDown(0.f);
     GetBattleSys().BattleFail();
     Uti::MyLog::Log("关卡倒计时结束触发游戏失败！");

@@ -77,6 +77,8 @@ public:
 
     // Seconds left of the countdown (0 when none runs).
     float CountDownLeft() const;
+    // The countdown of this showing ran out (the battle was lost to the clock).
+    bool CountDownEnded() const { return countDownEnded_; }
     // The countdown's text: whole seconds left, truncated, as hours, minutes and seconds of two
     // digits each ("00:03:00" for 180, "00:00:00" for 0.5).
     static std::string_view FormatCountDown(float secondsLeft, std::array<char, 32>& out);
@@ -89,6 +91,7 @@ private:
     Engine::ObjectRef<ThirdPart::Utility::UniTimer> countDown_;
     Engine::ObjectRef<ThirdPart::Utility::UniTimer> liHuiTimer_;
     int shownSeconds_ = -1;
+    bool countDownEnded_ = false;
     std::array<char, 32> countDownText_{};
 };
 
