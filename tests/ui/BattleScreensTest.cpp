@@ -15,6 +15,7 @@
 #include "api/IStageSystem.h"
 #include "api/IUIEventSystem.h"
 #include "battle/BattleSystem.h"
+#include "battle/Character.h"
 #include "core/Consts.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
@@ -139,6 +140,24 @@ TEST_F(BattleScreensTest, AUniqueSkillShowsThatHerosPortraitForOneRealSecond) {
     EXPECT_TRUE(Active(frame));
     Steps(10);
     EXPECT_FALSE(Active(frame));
+}
+
+TEST_F(BattleScreensTest, ACompanionsUniqueSkillShowsItsPortraitAnEnemysDoesNot) {
+    StartStageBattle();
+    Steps(150); // past the entry: the fighters are in the fight
+    auto& characters = Reg().GetModel<Zarn::Data::ICharacterData>();
+    ASSERT_FALSE(characters.EnemyTrans().empty());
+    auto* enemy = characters.EnemyTrans().front()->gameObject()->GetComponent<Zarn::Game::Character>();
+    enemy->ChangeState(Zarn::Data::CharState::UniqueSkill);
+    Steps(1);
+    EXPECT_FALSE(Active(std::string(kBattle) + "/liHui"));
+    ASSERT_FALSE(characters.CompanionTrans().empty());
+    auto* hero = characters.CompanionTrans().front()->gameObject()->GetComponent<Zarn::Game::Character>();
+    const std::string name = hero->CharEntity.CardData->GetCharName();
+    hero->ChangeState(Zarn::Data::CharState::UniqueSkill);
+    Steps(1);
+    EXPECT_TRUE(Active(std::string(kBattle) + "/liHui"));
+    EXPECT_TRUE(Active(std::string(kBattle) + "/liHui/Portraits/" + name + "_LiHui"));
 }
 
 TEST_F(BattleScreensTest, TheCellsShowWhatTheEnergyPaysAndAnUnpaidPressSaysSo) {
