@@ -107,6 +107,12 @@ void BattlePanel::Update() {
     if (countDown_) {
         WriteCountDown(CountDownLeft());
     }
+    if (liHuiLeft_ > 0.f) {
+        liHuiLeft_ -= Engine::Time::unscaledDeltaTime();
+        if (liHuiLeft_ <= 0.f) {
+            HideLiHui();
+        }
+    }
 }
 
 float BattlePanel::CountDownLeft() const {
@@ -189,24 +195,12 @@ void BattlePanel::OnShowLiHui(const Event::ShowLiHuiEvt& evt) {
     if (auto* ani = frame->GetComponent<Engine::Animator>()) {
         ani->SetTrigger(kPlayLiHui);
     }
-    EndTimer(liHuiTimer_);
-    UniTimer* timer = TimerManager::CreateTimer("LiHui_0");
-    liHuiTimer_ = timer;
-    if (timer != nullptr) {
-        const Engine::ObjectRef<BattlePanel> self(this);
-        timer->StartTiming(
-            1.f, false,
-            [self] {
-                if (BattlePanel* p = self.Get()) {
-                    p->liHuiTimer_.Reset();
-                    p->HideLiHui();
-                }
-            },
-            {}, true);
-    }
+    // Hidden again after a second of real time (the game may be slowed meanwhile).
+    liHuiLeft_ = LiHuiSeconds;
 }
 
 void BattlePanel::HideLiHui() {
+    liHuiLeft_ = 0.f;
     if (Engine::GameObject* frame = liHui.Get()) {
         frame->SetActive(false);
     }
@@ -220,7 +214,6 @@ void BattlePanel::OnHideSlider(const Event::HideSliderEvt& evt) {
 
 void BattlePanel::OnBattleQuit() {
     EndTimer(countDown_);
-    EndTimer(liHuiTimer_);
     HideLiHui();
     if (Engine::GameObject* parent = sliderParent.Get()) {
         // Back to front: a recycled bar may leave its parent.

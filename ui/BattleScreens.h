@@ -45,6 +45,8 @@ namespace Zarn::UI {
 class BattlePanel final : public PanelBase {
 public:
     static constexpr std::string_view CountDownTimer = "BattleCountDown_0";
+    // How long a portrait shows, in seconds of real time.
+    static constexpr float LiHuiSeconds = 1.f;
 
     Engine::ObjectRef<Engine::Text> txtCountDown;
     Engine::ObjectRef<Engine::GameObject> heroPointTrans;  // one child per point; its first child the mark
@@ -89,7 +91,7 @@ private:
 
     Framework::UnRegisterList listening_;
     Engine::ObjectRef<ThirdPart::Utility::UniTimer> countDown_;
-    Engine::ObjectRef<ThirdPart::Utility::UniTimer> liHuiTimer_;
+    float liHuiLeft_ = 0.f; // real seconds until the portrait hides; 0 while it is hidden
     int shownSeconds_ = -1;
     bool countDownEnded_ = false;
     std::array<char, 32> countDownText_{};
