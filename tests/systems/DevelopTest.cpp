@@ -262,3 +262,43 @@ TEST_F(DevelopTest, TheUpgradeButtonDoesNothingWhereNoStepIsDue) {
     EXPECT_TRUE(log.Contains("card 1001 at stored level 7 has no level-up row (1 rows)"));
     EXPECT_EQ(Zarn::UI::PopupTip::Task(), 0);
 }
+
+TEST_F(DevelopTest, ACardChosenTwiceCountsOnceAndATwoCardStarUpTakesTwoCards) {
+    UseLevelUps({CardLevelUpRow(1, 2, 0)});
+    const auto card = OwnCard(1001);
+    const auto a = OwnCard(1005);
+    const auto b = OwnCard(1001);
+    Select(card);
+    const auto stale = CardSlot(Develop().GetGrowthMatLst(), a); // says "not chosen" from now on
+    EXPECT_TRUE(Develop().ChooseGrowthMat(stale));
+    EXPECT_TRUE(Develop().ChooseGrowthMat(stale)) << "a second tap drops the card, whatever the copy says";
+    EXPECT_TRUE(Settings().SelectedMat()->CardMatLst.empty());
+    EXPECT_EQ(Settings().SelectedMat()->SelectedCount.Value(), 0);
+
+    // The choice itself refuses a card it holds already.
+    auto& mat = *Settings().SelectedMat();
+    EXPECT_TRUE(mat.AddCardMat(a));
+    EXPECT_FALSE(mat.AddCardMat(a));
+    EXPECT_FALSE(mat.AddCardMat(nullptr));
+    EXPECT_EQ(mat.SelectedCount.Value(), 1);
+    EXPECT_FALSE(Develop().JudgeMatEnough());
+    EXPECT_FALSE(Develop().ConfirmGrowth()) << "one card of two";
+    EXPECT_TRUE(InPackage(a));
+
+    // Neither the card being grown nor a card outside the package can be chosen.
+    EXPECT_FALSE(Develop().ChooseGrowthMat({GrowthMatSlot::Kind::Card, nullptr, 0, card, false, false}));
+    const auto stranger = InventoryRules().GetCardDataById(1005);
+    EXPECT_FALSE(Develop().ChooseGrowthMat({GrowthMatSlot::Kind::Card, nullptr, 0, stranger, false, false}));
+    // A slot that claims to be unlocked is still locked by its quality.
+    const auto high = OwnCard(1002);
+    EXPECT_FALSE(Develop().ChooseGrowthMat({GrowthMatSlot::Kind::Card, nullptr, 0, high, false, false}));
+    // Dropping a card that was never chosen changes no count.
+    EXPECT_FALSE(mat.RemoveCardMat(b));
+    EXPECT_EQ(mat.SelectedCount.Value(), 1);
+
+    EXPECT_TRUE(Develop().ChooseGrowthMat(CardSlot(Develop().GetGrowthMatLst(), b)));
+    EXPECT_TRUE(Develop().ConfirmGrowth());
+    EXPECT_FALSE(InPackage(a));
+    EXPECT_FALSE(InPackage(b));
+    EXPECT_EQ(card->Star, 1);
+}
