@@ -101,8 +101,7 @@ bool DevelopSystem::JudgeAffordAndLevelUp(const CardData& cardData) {
     }
     _selectedItemLSt = {inventory.GetItemData(Consts::ITEM_KJY_ID, row->Exp()),
                         inventory.GetItemData(Consts::ITEM_COIN_ID, row->Gold())};
-    GetInventorySys().RemoveItemInPkg(_selectedItemLSt);
-    return true;
+    return GetInventorySys().UseItem(_selectedItemLSt);
 }
 
 bool DevelopSystem::JudgeMatEnough() {
@@ -125,18 +124,21 @@ bool DevelopSystem::JudgeAffordAndStarUp(const CardData& /*cardData*/) {
     if (!JudgeMatEnough()) {
         return false;
     }
+    // A growth that cannot pay in full takes nothing.
     auto& mat = SelectedMat();
-    GetInventorySys().UseItem(mat.ItemMatLst);
-    GetInventorySys().UseCard(mat.CardMatLst);
-    return true;
+    auto& rules = GetInventorySys();
+    if (!rules.CanUseItem(mat.ItemMatLst) || !rules.CanUseCard(mat.CardMatLst) ||
+        !rules.UseItem(mat.ItemMatLst)) {
+        return false;
+    }
+    return rules.UseCard(mat.CardMatLst);
 }
 
 bool DevelopSystem::JudgeAffordAndEvolution(const CardData& /*cardData*/) {
     if (!JudgeMatEnough()) {
         return false;
     }
-    GetInventorySys().UseCard(SelectedMat().CardMatLst);
-    return true;
+    return GetInventorySys().UseCard(SelectedMat().CardMatLst);
 }
 
 int DevelopSystem::GetMatNeedCount() {
