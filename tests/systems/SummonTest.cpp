@@ -251,3 +251,23 @@ TEST_F(SummonTest, ASeededHundredThousandDrawsFollowTheWeights) {
         EXPECT_EQ(InventoryRules().SummonHero()->CardId, first[static_cast<size_t>(i)]);
     }
 }
+
+TEST_F(SummonTest, ATenDrawTakesAWeight0FirstEntryOnceInSumPlusOneDraws) {
+    // Weights 0, 10: the ten-draw's values 0..10 give entry 0 one chance in 11, the single
+    // draw's 1..10 never.
+    SelectPool(1);
+    constexpr int kDraws = 110000;
+    Zarn::Uti::UtiGeneral::SeedRandom(424242);
+    std::map<int, int> ten;
+    for (int i = 0; i < kDraws / 10; ++i) {
+        for (const auto& card : InventoryRules().SummonTenHero()) {
+            ++ten[card->CardId];
+        }
+    }
+    EXPECT_EQ(ten[1001] + ten[1005], kDraws);
+    ExpectFrequency(ten[1001], kDraws, 1.0 / 11, "ten 1001");
+    Engine::Random::InitState(424242);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(InventoryRules().SummonHero()->CardId, 1005);
+    }
+}
