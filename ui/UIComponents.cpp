@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "ui/ButtonLongPress.h"
 #include "ui/GuidanceForBeginners.h"
 #include "ui/InfiniteScrollView.h"
@@ -19,6 +20,7 @@
 #include "ui/PopupEnsureTip.h"
 #include "ui/PopupTip.h"
 #include "ui/StartPanel.h"
+#include "ui/SummonPanel.h"
 #include "ui/UIRoot.h"
 #include "ui/WorldCanvasHandler.h"
 
@@ -142,6 +144,29 @@ void RegisterPanels() {
     ComponentRegistry::Register(PanelBuilder<HeroUI>("HeroUI").Build());
     {
         auto b = PanelBuilder<SummonPanel>("SummonPanel");
+        Ref(b, "topBar", &SummonPanel::topBar, "CanvasGroup");
+        Ref(b, "txtPkgLimit", &SummonPanel::txtPkgLimit, "Text");
+        Ref(b, "imgTicket", &SummonPanel::imgTicket, "Image");
+        Ref(b, "txtTicket", &SummonPanel::txtTicket, "Text");
+        Ref(b, "txtDiamond", &SummonPanel::txtDiamond, "Text");
+        Ref(b, "imgPoint", &SummonPanel::imgPoint, "Image");
+        Ref(b, "txtPoint", &SummonPanel::txtPoint, "Text");
+        Ref(b, "mainAni", &SummonPanel::mainAni, "CanvasGroup");
+        Ref(b, "reveal", &SummonPanel::reveal);
+        RefList(b, "posLst", &SummonPanel::posLst);
+        Ref(b, "resultArea", &SummonPanel::resultArea);
+        Ref(b, "resultParent", &SummonPanel::resultParent);
+        Ref(b, "btnConfirm", &SummonPanel::btnConfirm, "Button");
+        Ref(b, "summonControls", &SummonPanel::summonControls, "CanvasGroup");
+        Ref(b, "tglSkipAni", &SummonPanel::tglSkipAni, "Toggle");
+        Ref(b, "imgSelectedPool", &SummonPanel::imgSelectedPool, "Image");
+        Ref(b, "btnOne", &SummonPanel::btnOne, "Button");
+        Ref(b, "imgOnePrice", &SummonPanel::imgOnePrice, "Image");
+        Ref(b, "txtOnePrice", &SummonPanel::txtOnePrice, "Text");
+        Ref(b, "btnTen", &SummonPanel::btnTen, "Button");
+        Ref(b, "imgTenPrice", &SummonPanel::imgTenPrice, "Image");
+        Ref(b, "txtTenPrice", &SummonPanel::txtTenPrice, "Text");
+        Ref(b, "selectPaging", &SummonPanel::selectPaging, "SelectPaging");
         Ref(b, "btnBack", &SummonPanel::btnBack, "Button");
         ComponentRegistry::Register(b.Build());
     }

@@ -557,43 +557,63 @@ def popup_rune():
 
 
 def summon_panel():
-    reveal = row("Pos", 5, 260, 190, (160, 240), lambda n, p, s, i: el(n, p, s)) + \
-        row("Pos", 5, -20, 190, (160, 240), lambda n, p, s, i: el(n, p, s))
+    # The reveal places: two rows of five, the single draw on the last. The reveal group zooms in
+    # (down to -300, scale 1.5) while a ten-draw shows its heroes one by one.
+    reveal = row("Pos", 5, 380, 190, (160, 240), lambda n, p, s, i: el(n, p, s)) + \
+        row("Pos", 5, 100, 190, (160, 240), lambda n, p, s, i: el(n, p, s))
     for i, node in enumerate(reveal):
         node["name"] = f"Pos_{i}"
     pool_tabs = [button(f"btnPool_{i}", "", (0, 0), (260, 100), sprite=f"btn_pool_{i}", value=f"{i + 1}", font=40)
                  for i in range(3)]
-    tabs = scroll("PoolTabs", (0, -330), (900, 120), horizontal=True, content=pool_tabs, cell=(260, 100),
+    tabs = scroll("PoolTabs", (0, 230), (900, 120), horizontal=True, content=pool_tabs, cell=(260, 100),
                   spacing=(30, 0), length=3 * 290 + 20, pad=10,
                   extra=[comp("SelectPaging", scrollRect="", btnPoolLst=[f"Content/btnPool_{i}" for i in range(3)],
                               spLst=[f"summon_pool_{i}" for i in range(3)])])
-    controls = el("SummonControls", (0, -560), (1080, 420), kids=[
-        el("tglSkipAni", (-360, 150), (70, 70), [image("white", "#11151F"), comp("Toggle", graphic="Check")], [
+
+    def price(name):
+        return [el("imgPrice", (-110, -95), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
+                label("txtPrice", "1", (10, -95), (180, 50), 32, align=LEFT)]
+
+    # The pool selector goes with the controls: both leave while a result shows.
+    controls = el("SummonControls", (0, -560), (1080, 700), [comp("CanvasGroup", alpha=1)], kids=[
+        tabs,
+        el("tglSkipAni", (-460, 120), (70, 70), [image("white", "#11151F"), comp("Toggle", graphic="Check")], [
             el("Check", size=(50, 50), comps=[image("white", GREEN, raycast=False)])]),
-        label("txtSkipAni", "", (-180, 150), (280, 60), 30, DIM, LEFT, key="k_label_skip_ani"),
-        el("imgSelectedPool", (300, 150), (260, 90), [image("summon_pool_1", sliced=False)]),
-        button("btnOne", "k_btn_summon_one", (-240, 0), (400, 130), sprite="btn_blue", font=36, kids=[
-            el("imgPrice", (-150, -90), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
-            label("txtPrice", "1", (-60, -90), (120, 50), 30)]),
-        button("btnTen", "k_btn_summon_ten", (240, 0), (400, 130), sprite="btn_gold", font=36, kids=[
-            el("imgPrice", (-150, -90), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
-            label("txtPrice", "10", (-60, -90), (120, 50), 30)]),
+        label("txtSkipAni", "", (-230, 120), (360, 60), 30, DIM, LEFT, key="k_label_skip_ani"),
+        el("imgSelectedPool", (300, 120), (260, 90), [image("summon_pool_1", sliced=False)]),
+        button("btnOne", "k_btn_summon_one", (-240, -40), (400, 130), sprite="btn_blue", font=36,
+               kids=price("One")),
+        button("btnTen", "k_btn_summon_ten", (240, -40), (400, 130), sprite="btn_gold", font=36,
+               kids=price("Ten")),
     ])
     top = el("TopBar", (0, 820), (1080, 130), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
-        label("txtPkgLimit", "0/0", (-380, 0), (220, 60), 32, DIM),
-        el("imgTicket", (-180, 0), (60, 60), [image("icon_item_2020001", sliced=False, raycast=False)]),
-        label("txtTicket", "0", (-90, 0), (120, 60), 32),
-        el("imgDiamond", (60, 0), (60, 60), [image("icon_item_1000002", sliced=False, raycast=False)]),
-        label("txtDiamond", "0", (150, 0), (120, 60), 32),
-        el("imgPoint", (300, 0), (60, 60), [image("white", GOLD, raycast=False)]),
-        label("txtPoint", "0", (390, 0), (120, 60), 32),
+        label("txtPkgLimit", "0/0", (-400, 0), (200, 60), 32, DIM),
+        el("imgTicket", (-240, 0), (60, 60), [image("icon_item_2020001", sliced=False, raycast=False)]),
+        label("txtTicket", "0", (-130, 0), (140, 60), 32, align=LEFT),
+        el("imgDiamond", (20, 0), (60, 60), [image("icon_item_1000002", sliced=False, raycast=False)]),
+        label("txtDiamond", "0", (130, 0), (140, 60), 32, align=LEFT),
+        el("imgPoint", (280, 0), (60, 60), [image("white", GOLD, raycast=False)]),
+        label("txtPoint", "0", (390, 0), (140, 60), 32, align=LEFT),
     ])
-    return panel("SummonPanel", comp("SummonPanel", panelType=COMMON, btnBack="btnBack"), [
+    fields = dict(panelType=COMMON, btnBack="btnBack", topBar="TopBar", txtPkgLimit="TopBar/txtPkgLimit",
+                  imgTicket="TopBar/imgTicket", txtTicket="TopBar/txtTicket", txtDiamond="TopBar/txtDiamond",
+                  imgPoint="TopBar/imgPoint", txtPoint="TopBar/txtPoint", mainAni="MainAni", reveal="Reveal",
+                  posLst=[f"Reveal/Pos_{i}" for i in range(10)], resultArea="ResultArea",
+                  resultParent="ResultArea/Content", btnConfirm="btnConfirm", summonControls="SummonControls",
+                  tglSkipAni="SummonControls/tglSkipAni", imgSelectedPool="SummonControls/imgSelectedPool",
+                  btnOne="SummonControls/btnOne", imgOnePrice="SummonControls/btnOne/imgPrice",
+                  txtOnePrice="SummonControls/btnOne/txtPrice", btnTen="SummonControls/btnTen",
+                  imgTenPrice="SummonControls/btnTen/imgPrice", txtTenPrice="SummonControls/btnTen/txtPrice",
+                  selectPaging="SummonControls/PoolTabs")
+    return panel("SummonPanel", comp("SummonPanel", **fields), [
         top,
-        el("MainAni", (0, 120), (1080, 900), kids=reveal),
-        scroll("ResultArea", (0, 120), (1000, 700), cell=(155, 170), spacing=(20, 20), active=False),
-        button("btnConfirm", "k_btn_confirm", (0, -330), (320, 110), sprite="btn_green", active=False),
-        tabs,
+        # The idle picture behind the controls; it fades while a result shows.
+        el("MainAni", (0, 240), (760, 760), [comp("CanvasGroup", alpha=1)], [
+            el("Altar", size=(760, 760), comps=[image("white", "#2C3A5E80", raycast=False)]),
+            el("AltarCore", size=(420, 420), comps=[image("white", "#FFD36B30", raycast=False)])]),
+        el("Reveal", (0, 0), (1080, 900), kids=reveal),
+        scroll("ResultArea", (0, -330), (880, 400), cell=(155, 170), spacing=(20, 20), length=400, active=False),
+        button("btnConfirm", "k_btn_confirm", (0, -640), (320, 110), sprite="btn_green", active=False),
         controls,
         button("btnRule", "k_btn_rule", (430, 700), (160, 70), sprite="btn_grey", font=28),
         slider("sliderReward", (-100, 700), (500, 30)),
