@@ -67,6 +67,8 @@ void SummonPanel::Awake() {
     _steps.reserve(kMaxSteps);
     _reusableObjLst.reserve(kMaxSteps);
     _cards.reserve(kTenDraw);
+    _effectNames.reserve(kTenDraw);
+    _dollNames.reserve(kTenDraw);
     if (Engine::GameObject* top = topBar.Get()) {
         _oriTopPosY = top->transform().localPosition().y;
     }
@@ -240,6 +242,8 @@ void SummonPanel::ShowControls(bool show) {
 void SummonPanel::Recycle() {
     Uti::CommonUti::ClearReusableObjLst(_reusableObjLst);
     _cards.clear();
+    _effectNames.clear();
+    _dollNames.clear();
     if (Engine::GameObject* group = reveal.Get()) {
         Engine::Tweens::Kill(group);
         Engine::Transform& t = group->transform();
@@ -260,7 +264,7 @@ void SummonPanel::OnClickOne() {
     Recycle();
     _steps.clear();
     _clock = 0.f;
-    _cards.assign(cards.begin(), cards.end());
+    TakeCards(cards);
     const int last = static_cast<int>(posLst.size()) - 1;
     Schedule(0.f, StepKind::Reveal, 0, last);
     Schedule(kDollDelay, StepKind::Doll, 0, last);
@@ -282,7 +286,7 @@ void SummonPanel::OnClickTen() {
     Recycle();
     _steps.clear();
     _clock = 0.f;
-    _cards.assign(cards.begin(), cards.end());
+    TakeCards(cards);
     const int count = static_cast<int>(_cards.size());
     if (_skip) {
         for (int i = 0; i < count; ++i) {
@@ -325,6 +329,16 @@ void SummonPanel::OnClickBack() {
     UIRoot::HidePanel(Data::PanelEnum::SummonPanel);
 }
 
+void SummonPanel::TakeCards(const Data::CardList& cards) {
+    _cards.assign(cards.begin(), cards.end());
+    for (const auto& card : _cards) {
+        const auto* row = card->GetCard();
+        _effectNames.push_back("Effect_ShowCard_" +
+                               std::to_string(row != nullptr ? row->Quality() : card->Quality));
+        _dollNames.push_back(card->GetCharUiName());
+    }
+}
+
 void SummonPanel::Schedule(float at, StepKind kind, int index, int place) {
     if (_steps.size() < kMaxSteps) {
         _steps.push_back({at, kind, index, place, false});
@@ -355,17 +369,16 @@ void SummonPanel::RunStep(const Step& step) {
         break;
     case StepKind::Reveal:
         if (card) {
-            const auto* row = card->GetCard();
-            const std::string effect =
-                "Effect_ShowCard_" + std::to_string(row != nullptr ? row->Quality() : card->Quality);
-            if (Engine::GameObject* go = ObjectPool::Spawn(effect, Place(step.place))) {
+            if (Engine::GameObject* go =
+                    ObjectPool::Spawn(_effectNames[static_cast<size_t>(step.index)], Place(step.place))) {
                 _reusableObjLst.push_back(go);
             }
         }
         break;
     case StepKind::Doll:
         if (card) {
-            if (Engine::GameObject* doll = ObjectPool::Spawn(card->GetCharUiName(), Place(step.place))) {
+            if (Engine::GameObject* doll =
+                    ObjectPool::Spawn(_dollNames[static_cast<size_t>(step.index)], Place(step.place))) {
                 Uti::CommonUti::SetCharacterUi(doll, false);
                 _reusableObjLst.push_back(doll);
             }

@@ -91,6 +91,7 @@ private:
     void Recycle();
     // Runs the steps due after elapsed more seconds.
     void RunDue(float elapsed);
+    void TakeCards(const Data::CardList& cards);
     void Schedule(float at, StepKind kind, int index = 0, int place = 0);
     void RunStep(const Step& step);
     void ShowControls(bool show);
@@ -109,6 +110,8 @@ private:
     float _clock = 0.f; // real seconds since the last draw
     std::vector<Engine::GameObject*> _reusableObjLst;
     std::vector<Data::CardDataPtr> _cards; // the last draw, in revealed order
+    // Template names, made when a draw is tapped so that the reveal's frames make none.
+    std::vector<std::string> _effectNames, _dollNames;
     std::vector<Step> _steps;
 };
 
