@@ -609,8 +609,7 @@ def summon_panel():
         top,
         # The idle picture behind the controls; it fades while a result shows.
         el("MainAni", (0, 240), (760, 760), [comp("CanvasGroup", alpha=1)], [
-            el("Altar", size=(760, 760), comps=[image("white", "#2C3A5E80", raycast=False)]),
-            el("AltarCore", size=(420, 420), comps=[image("white", "#FFD36B30", raycast=False)])]),
+            el("Altar", size=(760, 760), comps=[image("white", "#2C3A5E", raycast=False)])]),
         el("Reveal", (0, 0), (1080, 900), kids=reveal),
         scroll("ResultArea", (0, -330), (880, 400), cell=(155, 170), spacing=(20, 20), length=400, active=False),
         button("btnConfirm", "k_btn_confirm", (0, -640), (320, 110), sprite="btn_green", active=False),
