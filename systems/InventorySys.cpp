@@ -145,7 +145,9 @@ bool InventorySys::UseItem(const Data::ItemList& itemLst) {
     for (const auto& stack : before) {
         numbers.push_back(stack ? stack->Number : 0);
     }
-    for (const auto& [itemId, units] : needed) {
+    for (const auto& need : needed) {
+        const int itemId = need.first;
+        const int64_t units = need.second;
         held.push_back(TotalUnits(itemId));
         int64_t left = units;
         for (const auto& stack : package) {

@@ -18,7 +18,9 @@
 #include "ui/MultipleLinkButton.h"
 #include "ui/Paging.h"
 #include "ui/PopupEnsureTip.h"
+#include "ui/PopupQualityGrowth.h"
 #include "ui/PopupTip.h"
+#include "ui/Slots.h"
 #include "ui/StartPanel.h"
 #include "ui/SummonPanel.h"
 #include "ui/UIRoot.h"
@@ -168,6 +170,28 @@ void RegisterPanels() {
         Ref(b, "txtTenPrice", &SummonPanel::txtTenPrice, "Text");
         Ref(b, "selectPaging", &SummonPanel::selectPaging, "SelectPaging");
         Ref(b, "btnBack", &SummonPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupQualityGrowth>("PopupQualityGrowth");
+        RefList(b, "titleLst", &PopupQualityGrowth::titleLst);
+        RefList(b, "tipLst", &PopupQualityGrowth::tipLst);
+        Ref(b, "skillUpgrade", &PopupQualityGrowth::skillUpgrade);
+        Ref(b, "attrChange", &PopupQualityGrowth::attrChange);
+        Ref(b, "cardHeadNow", &PopupQualityGrowth::cardHeadNow, "SlotCardHead");
+        Ref(b, "cardHeadNext", &PopupQualityGrowth::cardHeadNext, "SlotCardHead");
+        RefList(b, "txtNowLst", &PopupQualityGrowth::txtNowLst, "Text");
+        RefList(b, "txtNextLst", &PopupQualityGrowth::txtNextLst, "Text");
+        Ref(b, "btnSelectMat", &PopupQualityGrowth::btnSelectMat, "Button");
+        Ref(b, "txtChosenCount", &PopupQualityGrowth::txtChosenCount, "Text");
+        Ref(b, "txtHint", &PopupQualityGrowth::txtHint);
+        Ref(b, "imgChosen", &PopupQualityGrowth::imgChosen, "Image");
+        Ref(b, "materialPanel", &PopupQualityGrowth::materialPanel, "CanvasGroup");
+        Ref(b, "matContent", &PopupQualityGrowth::matContent);
+        Ref(b, "btnMatConfirm", &PopupQualityGrowth::btnMatConfirm, "Button");
+        Ref(b, "btnMatCancel", &PopupQualityGrowth::btnMatCancel, "Button");
+        Ref(b, "btnConfirm", &PopupQualityGrowth::btnConfirm, "Button");
+        Ref(b, "btnCancel", &PopupQualityGrowth::btnCancel, "Button");
         ComponentRegistry::Register(b.Build());
     }
     {

@@ -525,7 +525,17 @@ def popup_quality_growth():
         button("btnMatConfirm", "k_btn_confirm", (180, -190), (260, 90), sprite="btn_green", font=30),
         button("btnMatCancel", "k_btn_cancel", (-180, -190), (260, 90), sprite="btn_grey", font=30),
     ], active=False)
-    return panel("PopupQualityGrowth", base(POPUP), [
+    fields = dict(panelType=POPUP, titleLst=["Window/Title_0", "Window/Title_1"], tipLst=["Window/Tip_0", "Window/Tip_1"],
+                  skillUpgrade="Window/SkillUpgrade", attrChange="Window/AttrChange",
+                  cardHeadNow="Window/AttrChange/CardHeadNow", cardHeadNext="Window/AttrChange/CardHeadNext",
+                  txtNowLst=[f"Window/AttrChange/ColumnNow/txt_{i}" for i in range(4)],
+                  txtNextLst=[f"Window/AttrChange/ColumnNext/txt_{i}" for i in range(4)],
+                  btnSelectMat="Window/btnSelectMat", txtChosenCount="Window/txtChosenCount", txtHint="Window/txtHint",
+                  imgChosen="Window/imgChosen", materialPanel="Window/MaterialPanel",
+                  matContent="Window/MaterialPanel/Content/Content", btnMatConfirm="Window/MaterialPanel/btnMatConfirm",
+                  btnMatCancel="Window/MaterialPanel/btnMatCancel", btnConfirm="Window/btnConfirm",
+                  btnCancel="Window/btnCancel")
+    return panel("PopupQualityGrowth", comp("PopupQualityGrowth", **fields), [
         label("Title_0", "", (0, 600), (700, 80), 50, GOLD, key="k_title_star_up"),
         label("Title_1", "", (0, 600), (700, 80), 50, GOLD, key="k_title_evolution", active=False),
         label("Tip_0", "", (0, 520), (760, 56), 30, DIM, active=False),
