@@ -451,7 +451,7 @@ def build():
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
     t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
-                              for k, zh, en, th in LANGUAGE + name_texts(t)]
+                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t)]
     return t
 
 
@@ -667,6 +667,16 @@ def name_texts(t):
     return rows
 
 
+# The idle-reward popup's own texts.
+IDLE_POPUP_TEXTS = [
+    ("k_label_account_exp", "账号经验", "Account EXP", "ค่าประสบการณ์บัญชี"),
+    ("k_label_gathered_reward", "已获得", "Gathered", "สะสมแล้ว"),
+    ("k_label_idle_rolls", "宝箱次数", "Box rolls", "จำนวนกล่อง"),
+    ("k_label_idle_nothing", "暂无奖励，稍后再来", "Nothing gathered yet", "ยังไม่มีรางวัลสะสม"),
+    ("k_tip_idle_clock_back", "时间异常：已领取存下的奖励，挂机时间重新计算", "The clock went back: the banked rewards are paid and the idle time starts over",
+     "เวลาย้อนกลับ: รับรางวัลที่สะสมไว้แล้ว และเริ่มนับเวลาใหม่"),
+]
+
 # Language: the keys the code looks up, then the labels of the screens.
 LANGUAGE = [
     ("k_item_coin", "金币", "Coins", "เหรียญทอง"),
@@ -778,6 +788,15 @@ LANGUAGE = [
     ("k_label_chapter_of", "第{0}章 / 共{1}章", "Chapter {0} of {1}", "บทที่ {0} จาก {1}"),
     ("k_label_campaign_cleared", "已通关 {0}/{1}", "Cleared {0}/{1}", "ผ่านแล้ว {0}/{1}"),
     ("k_label_tower_floor", "第{0}层", "Floor {0}", "ชั้นที่ {0}"),
+]
+
+# The formation screen.
+LANGUAGE += [
+    ("k_tip_formation_full", "阵容已满，先点击一个英雄让他下阵", "The formation is full: tap a hero in it to take them out",
+     "ทีมเต็มแล้ว แตะฮีโร่ในทีมเพื่อนำออกก่อน"),
+    ("k_label_formation_enemies", "敌方阵容", "Enemies ahead", "ศัตรูที่รออยู่"),
+    ("k_label_formation_hint", "拖动英雄可交换位置", "Drag a hero onto another place to swap",
+     "ลากฮีโร่ไปอีกช่องเพื่อสลับตำแหน่ง"),
 ]
 
 # ---------------------------------------------------------------------------------------------
