@@ -11,6 +11,7 @@
 #include "ui/ButtonLongPress.h"
 #include "ui/CombatReadinessPanel.h"
 #include "ui/DraggableFormation.h"
+#include "ui/EquipPopups.h"
 #include "ui/GuidanceForBeginners.h"
 #include "ui/ImageDrag.h"
 #include "ui/InfiniteScrollView.h"
@@ -173,6 +174,43 @@ void RegisterPanels() {
         Ref(b, "txtTenPrice", &SummonPanel::txtTenPrice, "Text");
         Ref(b, "selectPaging", &SummonPanel::selectPaging, "SelectPaging");
         Ref(b, "btnBack", &SummonPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<EquipSelectBar> b("EquipSelectBar");
+        Ref(b, "slotEquip", &EquipSelectBar::slotEquip, "SlotEquip");
+        Ref(b, "txtName", &EquipSelectBar::txtName, "Text");
+        Ref(b, "cardHead", &EquipSelectBar::cardHead, "SlotCardHead");
+        Ref(b, "wornMark", &EquipSelectBar::wornMark);
+        Ref(b, "btnEquip", &EquipSelectBar::btnEquip, "Button");
+        Ref(b, "btnReplace", &EquipSelectBar::btnReplace, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupEquipSelect>("PopupEquipSelect");
+        Ref(b, "content", &PopupEquipSelect::content);
+        Ref(b, "btnClose", &PopupEquipSelect::btnClose, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupEquipInfo>("PopupEquipInfo");
+        Ref(b, "txtName", &PopupEquipInfo::txtName, "Text");
+        Ref(b, "slotEquip", &PopupEquipInfo::slotEquip, "SlotEquip");
+        Ref(b, "txtPower", &PopupEquipInfo::txtPower, "Text");
+        Ref(b, "txtPosition", &PopupEquipInfo::txtPosition, "Text");
+        Ref(b, "txtCareer", &PopupEquipInfo::txtCareer, "Text");
+        Ref(b, "txtDesc", &PopupEquipInfo::txtDesc, "Text");
+        RefList(b, "txtAttrLst", &PopupEquipInfo::txtAttrLst, "Text");
+        Ref(b, "txtSpecial", &PopupEquipInfo::txtSpecial, "Text");
+        Ref(b, "btnImprove", &PopupEquipInfo::btnImprove, "Button");
+        Ref(b, "btnReset", &PopupEquipInfo::btnReset, "Button");
+        Ref(b, "buttonGroup", &PopupEquipInfo::buttonGroup);
+        Ref(b, "btnRemove", &PopupEquipInfo::btnRemove, "Button");
+        Ref(b, "btnStrengthen", &PopupEquipInfo::btnStrengthen, "Button");
+        Ref(b, "btnReplace", &PopupEquipInfo::btnReplace, "Button");
+        Ref(b, "btnEquip", &PopupEquipInfo::btnEquip, "Button");
+        Ref(b, "btnClose", &PopupEquipInfo::btnClose, "Button");
+        Ref(b, "bgClose", &PopupEquipInfo::bgClose, "Button");
         ComponentRegistry::Register(b.Build());
     }
     {

@@ -790,6 +790,12 @@ LANGUAGE = [
     ("k_label_tower_floor", "第{0}层", "Floor {0}", "ชั้นที่ {0}"),
 ]
 
+# Growth, equipment and summoning screens.
+LANGUAGE += [
+    ("k_btn_strengthen", "精炼", "Refine", "ขัดเกลา"),
+    ("k_label_worn", "已穿戴", "Worn", "สวมอยู่"),
+]
+
 # The formation screen.
 LANGUAGE += [
     ("k_tip_formation_full", "阵容已满，先点击一个英雄让他下阵", "The formation is full: tap a hero in it to take them out",

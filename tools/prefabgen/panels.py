@@ -493,7 +493,14 @@ def item_popup(name, title_key):
 
 def popup_equip_info():
     attrs = [label(f"txtAttr_{i}", "", (0, 120 - i * 60), (700, 56), 32, INK, LEFT) for i in range(4)]
-    return panel("PopupEquipInfo", base(POPUP), [
+    fields = dict(panelType=POPUP, txtName="Window/txtName", slotEquip="Window/SlotEquip", txtPower="Window/txtPower",
+                  txtPosition="Window/txtPosition", txtCareer="Window/txtCareer", txtDesc="Window/txtDesc",
+                  txtAttrLst=[f"Window/txtAttr_{i}" for i in range(4)], txtSpecial="Window/txtSpecial",
+                  btnImprove="Window/btnImprove", btnReset="Window/btnReset", buttonGroup="Window/ButtonGroup",
+                  btnRemove="Window/ButtonGroup/btnRemove", btnStrengthen="Window/ButtonGroup/btnStrengthen",
+                  btnReplace="Window/ButtonGroup/btnReplace", btnEquip="Window/btnEquip", btnClose="Window/btnClose",
+                  bgClose="bgClose")
+    return panel("PopupEquipInfo", comp("PopupEquipInfo", **fields), [
         label("txtName", "", (80, 440), (560, 70), 44, GOLD, LEFT),
         placed("Slot_Equip", "SlotEquip", (-300, 400)),
         label("txtPower", "", (80, 370), (560, 56), 32, DIM, LEFT),
@@ -506,7 +513,7 @@ def popup_equip_info():
         button("btnReset", "k_btn_reset", (200, -250), (280, 100), sprite="btn_grey", font=32),
         el("ButtonGroup", (0, -380), (800, 110), kids=[
             button("btnRemove", "k_btn_remove", (-270, 0), (240, 100), sprite="btn_red", font=32),
-            button("btnStrengthen", "k_btn_improve", (0, 0), (240, 100), sprite="btn_grey", font=32),
+            button("btnStrengthen", "k_btn_strengthen", (0, 0), (240, 100), sprite="btn_grey", font=32),
             button("btnReplace", "k_btn_replace", (270, 0), (240, 100), sprite="btn_green", font=32)]),
         button("btnEquip", "k_btn_equip", (0, -380), (300, 110), sprite="btn_green", active=False),
         button("btnClose", "k_btn_close", (0, -510), (300, 100), sprite="btn_grey"),
@@ -514,10 +521,25 @@ def popup_equip_info():
 
 
 def popup_equip_select():
-    return panel("PopupEquipSelect", base(POPUP), [
+    fields = dict(panelType=POPUP, content="Window/Content/Content", btnClose="Window/btnClose")
+    return panel("PopupEquipSelect", comp("PopupEquipSelect", **fields), [
         scroll("Content", (0, 0), (860, 1100), cell=(840, 160), spacing=(0, 16)),
         button("btnClose", "k_btn_close", (0, -650), (300, 100), sprite="btn_grey"),
     ], popup=True, window=(940, 1500), title_key="k_title_equip_select")
+
+
+def popup_equip_select_bar():
+    """One candidate of the selection popup: the piece, its name, its holder's head with the worn
+    marker, and the equip or replace button."""
+    fields = dict(slotEquip="SlotEquip", txtName="txtName", cardHead="CardHead", wornMark="wornMark",
+                  btnEquip="btnEquip", btnReplace="btnReplace")
+    return el("Equip_Select_Bar", size=(840, 160), comps=[image("white", WINDOW), comp("EquipSelectBar", **fields)],
+              kids=[placed("Slot_Equip", "SlotEquip", (-340, 0)),
+                    label("txtName", "", (-80, 30), (340, 56), 32, INK, LEFT),
+                    label("wornMark", "", (-80, -30), (340, 44), 26, GREEN, LEFT, key="k_label_worn"),
+                    placed("Slot_CardHead", "CardHead", (170, 0)),
+                    button("btnEquip", "k_btn_equip", (330, 0), (160, 90), sprite="btn_green", font=30),
+                    button("btnReplace", "k_btn_replace", (330, 0), (160, 90), sprite="btn_blue", font=30)])
 
 
 def popup_lay_reward():
