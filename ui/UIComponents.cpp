@@ -7,10 +7,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "ui/BattleScreens.h"
 #include "ui/ButtonLongPress.h"
 #include "ui/CombatReadinessPanel.h"
 #include "ui/DraggableFormation.h"
+#include "ui/EquipPopups.h"
 #include "ui/GuidanceForBeginners.h"
 #include "ui/ImageDrag.h"
 #include "ui/InfiniteScrollView.h"
@@ -21,10 +23,13 @@
 #include "ui/MultipleLinkButton.h"
 #include "ui/Paging.h"
 #include "ui/PopupEnsureTip.h"
+#include "ui/PopupQualityGrowth.h"
 #include "ui/PopupTip.h"
 #include "ui/ShowDamage.h"
+#include "ui/Slots.h"
 #include "ui/StartPanel.h"
 #include "ui/StatusBar.h"
+#include "ui/SummonPanel.h"
 #include "ui/UIRoot.h"
 #include "ui/WorldCanvasHandler.h"
 
@@ -203,7 +208,89 @@ void RegisterPanels() {
     ComponentRegistry::Register(PanelBuilder<HeroUI>("HeroUI").Build());
     {
         auto b = PanelBuilder<SummonPanel>("SummonPanel");
+        Ref(b, "topBar", &SummonPanel::topBar, "CanvasGroup");
+        Ref(b, "txtPkgLimit", &SummonPanel::txtPkgLimit, "Text");
+        Ref(b, "imgTicket", &SummonPanel::imgTicket, "Image");
+        Ref(b, "txtTicket", &SummonPanel::txtTicket, "Text");
+        Ref(b, "txtDiamond", &SummonPanel::txtDiamond, "Text");
+        Ref(b, "imgPoint", &SummonPanel::imgPoint, "Image");
+        Ref(b, "txtPoint", &SummonPanel::txtPoint, "Text");
+        Ref(b, "mainAni", &SummonPanel::mainAni, "CanvasGroup");
+        Ref(b, "reveal", &SummonPanel::reveal);
+        RefList(b, "posLst", &SummonPanel::posLst);
+        Ref(b, "resultArea", &SummonPanel::resultArea);
+        Ref(b, "resultParent", &SummonPanel::resultParent);
+        Ref(b, "btnConfirm", &SummonPanel::btnConfirm, "Button");
+        Ref(b, "summonControls", &SummonPanel::summonControls, "CanvasGroup");
+        Ref(b, "tglSkipAni", &SummonPanel::tglSkipAni, "Toggle");
+        Ref(b, "imgSelectedPool", &SummonPanel::imgSelectedPool, "Image");
+        Ref(b, "btnOne", &SummonPanel::btnOne, "Button");
+        Ref(b, "imgOnePrice", &SummonPanel::imgOnePrice, "Image");
+        Ref(b, "txtOnePrice", &SummonPanel::txtOnePrice, "Text");
+        Ref(b, "btnTen", &SummonPanel::btnTen, "Button");
+        Ref(b, "imgTenPrice", &SummonPanel::imgTenPrice, "Image");
+        Ref(b, "txtTenPrice", &SummonPanel::txtTenPrice, "Text");
+        Ref(b, "selectPaging", &SummonPanel::selectPaging, "SelectPaging");
         Ref(b, "btnBack", &SummonPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<EquipSelectBar> b("EquipSelectBar");
+        Ref(b, "slotEquip", &EquipSelectBar::slotEquip, "SlotEquip");
+        Ref(b, "txtName", &EquipSelectBar::txtName, "Text");
+        Ref(b, "cardHead", &EquipSelectBar::cardHead, "SlotCardHead");
+        Ref(b, "wornMark", &EquipSelectBar::wornMark);
+        Ref(b, "btnEquip", &EquipSelectBar::btnEquip, "Button");
+        Ref(b, "btnReplace", &EquipSelectBar::btnReplace, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupEquipSelect>("PopupEquipSelect");
+        Ref(b, "content", &PopupEquipSelect::content);
+        Ref(b, "btnClose", &PopupEquipSelect::btnClose, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupEquipInfo>("PopupEquipInfo");
+        Ref(b, "txtName", &PopupEquipInfo::txtName, "Text");
+        Ref(b, "slotEquip", &PopupEquipInfo::slotEquip, "SlotEquip");
+        Ref(b, "txtPower", &PopupEquipInfo::txtPower, "Text");
+        Ref(b, "txtPosition", &PopupEquipInfo::txtPosition, "Text");
+        Ref(b, "txtCareer", &PopupEquipInfo::txtCareer, "Text");
+        Ref(b, "txtDesc", &PopupEquipInfo::txtDesc, "Text");
+        RefList(b, "txtAttrLst", &PopupEquipInfo::txtAttrLst, "Text");
+        Ref(b, "txtSpecial", &PopupEquipInfo::txtSpecial, "Text");
+        Ref(b, "btnImprove", &PopupEquipInfo::btnImprove, "Button");
+        Ref(b, "btnReset", &PopupEquipInfo::btnReset, "Button");
+        Ref(b, "buttonGroup", &PopupEquipInfo::buttonGroup);
+        Ref(b, "btnRemove", &PopupEquipInfo::btnRemove, "Button");
+        Ref(b, "btnStrengthen", &PopupEquipInfo::btnStrengthen, "Button");
+        Ref(b, "btnReplace", &PopupEquipInfo::btnReplace, "Button");
+        Ref(b, "btnEquip", &PopupEquipInfo::btnEquip, "Button");
+        Ref(b, "btnClose", &PopupEquipInfo::btnClose, "Button");
+        Ref(b, "bgClose", &PopupEquipInfo::bgClose, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupQualityGrowth>("PopupQualityGrowth");
+        RefList(b, "titleLst", &PopupQualityGrowth::titleLst);
+        RefList(b, "tipLst", &PopupQualityGrowth::tipLst);
+        Ref(b, "skillUpgrade", &PopupQualityGrowth::skillUpgrade);
+        Ref(b, "attrChange", &PopupQualityGrowth::attrChange);
+        Ref(b, "cardHeadNow", &PopupQualityGrowth::cardHeadNow, "SlotCardHead");
+        Ref(b, "cardHeadNext", &PopupQualityGrowth::cardHeadNext, "SlotCardHead");
+        RefList(b, "txtNowLst", &PopupQualityGrowth::txtNowLst, "Text");
+        RefList(b, "txtNextLst", &PopupQualityGrowth::txtNextLst, "Text");
+        Ref(b, "btnSelectMat", &PopupQualityGrowth::btnSelectMat, "Button");
+        Ref(b, "txtChosenCount", &PopupQualityGrowth::txtChosenCount, "Text");
+        Ref(b, "txtHint", &PopupQualityGrowth::txtHint);
+        Ref(b, "imgChosen", &PopupQualityGrowth::imgChosen, "Image");
+        Ref(b, "materialPanel", &PopupQualityGrowth::materialPanel, "CanvasGroup");
+        Ref(b, "matContent", &PopupQualityGrowth::matContent);
+        Ref(b, "btnMatConfirm", &PopupQualityGrowth::btnMatConfirm, "Button");
+        Ref(b, "btnMatCancel", &PopupQualityGrowth::btnMatCancel, "Button");
+        Ref(b, "btnConfirm", &PopupQualityGrowth::btnConfirm, "Button");
+        Ref(b, "btnCancel", &PopupQualityGrowth::btnCancel, "Button");
         ComponentRegistry::Register(b.Build());
     }
     {

@@ -795,6 +795,12 @@ LANGUAGE += [
     ("k_label_no_energy", "能量不足：娃娃会掉落", "No energy: the doll will fall", "พลังงานไม่พอ ตุ๊กตาจะหล่น"),
 ]
 
+# Growth, equipment and summoning screens.
+LANGUAGE += [
+    ("k_btn_strengthen", "精炼", "Refine", "ขัดเกลา"),
+    ("k_label_worn", "已穿戴", "Worn", "สวมอยู่"),
+]
+
 # The formation screen.
 LANGUAGE += [
     ("k_tip_formation_full", "阵容已满，先点击一个英雄让他下阵", "The formation is full: tap a hero in it to take them out",

@@ -442,12 +442,7 @@ def widget(name):
     if name == "Tip_Bg":
         return tip()
     if name == "Equip_Select_Bar":
-        return ui(
-            name,
-            size=(900, 160),
-            components=[image("bar"), comp("Button")],
-            children=[ui("Text", size=(600, 60), components=[text("", size=30)])],
-        )
+        return panels.popup_equip_select_bar()
     sys.exit(f"prefabgen: no template family for {name}")
 
 
