@@ -38,8 +38,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -146,15 +144,10 @@ int main(int argc, char** argv) {
     // A script is read and checked before anything runs.
     std::optional<std::vector<Engine::ScriptCommand>> commands;
     if (!scriptFile.empty()) {
-        std::ifstream in(scriptFile, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            return Refuse("--script: cannot read " + scriptFile);
-        }
         std::string error;
-        commands = Engine::ParseScript(text, &error);
+        commands = Engine::ReadScript(scriptFile, &error);
         if (!commands) {
-            return Refuse(scriptFile + ":" + error);
+            return Refuse("--script: " + error);
         }
     }
 
