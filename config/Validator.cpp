@@ -494,10 +494,8 @@ private:
         for (const auto& row : t_.TbItem().DataList()) {
             pages.insert(BagPageOfItemType(row.Type()));
             types.insert(row.Type());
+            // A negative stack limit never gets here: the table's load refuses it.
             (row.Overlay() == 0 ? unlimited : limited) = true;
-            if (row.Overlay() < 0) {
-                Add(row.kAssetName, Id(row.Id()), "overlay", "a stack limit cannot be negative");
-            }
             if (row.Type() == 4) {
                 Debris(row);
             }

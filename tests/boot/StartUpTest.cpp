@@ -281,6 +281,29 @@ TEST_F(StartUpTest, MalformedTableStopsWithTheLoadersMessage) {
     EXPECT_EQ(Game().startUpError(), expected) << "the reason the game executable shows";
 }
 
+// A stack limit below zero would split every count into stacks that hold nothing: the start-up stops
+// with the loader's message, the one the validator reports for the same package.
+TEST_F(StartUpTest, NegativeStackLimitStopsTheStart) {
+    TempDir dir;
+    CopyShippedPackage(dir.path());
+    const fs::path items = ConfigFile(dir.path(), "item_tbitem");
+    std::string text = TestSupport::ReadBytes(items);
+    const size_t at = text.find("\"overlay\":99");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, "\"overlay\":-1");
+    WriteText(items, text);
+
+    LogCapture log;
+    StartScene& s = MakeScene(dir.path());
+    s.world.StepFrames(60);
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Failed);
+    EXPECT_NE(Game().startUpError().find("item_tbitem: row "), std::string::npos) << Game().startUpError();
+    EXPECT_NE(Game().startUpError().find("key \"overlay\": expected a whole number 0 or more, found -1"),
+              std::string::npos)
+        << Game().startUpError();
+    EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 0);
+}
+
 TEST_F(StartUpTest, UnknownPlayModeNeverStarts) {
     LogCapture log;
     scene = std::make_unique<StartScene>(ZARN_ASSET_DIR);
