@@ -58,6 +58,17 @@ std::string EscapePath(const std::string& path) {
     return out;
 }
 
+// Takes `bytes` from a budget shared by the transfer threads; false when that would pass `limit`.
+bool Reserve(std::atomic<uint64_t>& used, uint64_t bytes, uint64_t limit) {
+    uint64_t now = used.load();
+    do {
+        if (bytes > limit || now > limit - bytes) {
+            return false;
+        }
+    } while (!used.compare_exchange_weak(now, now + bytes));
+    return true;
+}
+
 } // namespace
 
 // ---- WorkerThreads ----
@@ -134,6 +145,7 @@ AsyncOperation PackageCore::RequestVersion(bool appendTimeStamp, double timeoutS
         HttpLimits limits;
         limits.totalSeconds = timeoutSeconds;
         limits.connectSeconds = timeoutSeconds;
+        limits.maxBytes = kMaxVersionBytes;
         HttpResult r = FetchText(servers, rest, limits);
         std::string version = TrimBlanks(r.body);
         std::string error;
@@ -176,6 +188,7 @@ AsyncOperation PackageCore::RequestManifest(const std::string& version, double t
             HttpLimits limits;
             limits.totalSeconds = timeoutSeconds;
             limits.connectSeconds = timeoutSeconds;
+            limits.maxBytes = kMaxManifestBytes;
             HttpResult r = FetchText(servers, rest, limits);
             std::optional<Manifest> m;
             std::string error;
@@ -228,6 +241,7 @@ std::shared_ptr<DownloaderState> PackageCore::PlanDownload(int maxConcurrent, in
     d->maxConcurrent = std::max(1, maxConcurrent);
     d->retries = std::max(0, retries);
     d->timeoutSeconds = timeoutSeconds;
+    d->maxBytes = host.maxDownloadBytes;
     d->version = m.version;
     if (mode != EPlayMode::HostPlayMode) {
         return d; // the other modes have everything locally
@@ -256,6 +270,12 @@ AsyncOperation PackageCore::BeginDownload(const std::shared_ptr<DownloaderState>
             Log::Warning(msg);
             Complete(op, false, msg);
         });
+    } else if (d->totalBytes > d->maxBytes) {
+        Post([op = d->op, msg = name + ": the download of " + std::to_string(d->totalBytes) +
+                                " bytes is beyond the limit of " + std::to_string(d->maxBytes) + " bytes"] {
+            Log::Warning(msg);
+            Complete(op, false, msg);
+        });
     } else if (d->files.empty()) {
         // Nothing to fetch: ends in the next pump like any other operation.
         Post([op = d->op] { Complete(op, true); });
@@ -267,7 +287,7 @@ AsyncOperation PackageCore::BeginDownload(const std::shared_ptr<DownloaderState>
 
 // One file: up to 1 + retries attempts, alternating main and fallback server. Runs on a transfer
 // thread; what the pump should log is posted.
-bool PackageCore::DownloadOne(const DownloaderState& d, const std::vector<std::string>& servers,
+bool PackageCore::DownloadOne(DownloaderState& d, const std::vector<std::string>& servers,
                               const DownloadFile& f) {
     const fs::path dest = CachedFile(f.sha256);
     const fs::path part = fs::path(dest) += ".part";
@@ -275,6 +295,7 @@ bool PackageCore::DownloadOne(const DownloaderState& d, const std::vector<std::s
     HttpLimits limits;
     limits.stalledSeconds = d.timeoutSeconds;
     limits.connectSeconds = d.timeoutSeconds;
+    limits.maxBytes = f.size; // a longer answer is not this file
     for (int attempt = 0; attempt < attempts && !cancel; ++attempt) {
         const std::string url = servers.empty()
                                     ? std::string()
@@ -283,9 +304,17 @@ bool PackageCore::DownloadOne(const DownloaderState& d, const std::vector<std::s
         std::string why;
         if (url.empty()) {
             why = "no content server set";
+        } else if (!Reserve(d.reservedBytes, f.size, d.maxBytes)) {
+            Post([msg = name + ": download of " + f.path + " not tried again: the download's limit of " +
+                        std::to_string(d.maxBytes) + " bytes is spent"] { Log::Warning(msg); });
+            return false;
         } else {
             HttpResult r = HttpGetToFile(url, part, limits, &cancel);
             std::error_code ec;
+            // What the attempt did not write goes back to the whole download's budget.
+            const uint64_t written = std::min<uint64_t>(fs::file_size(part, ec), f.size);
+            d.reservedBytes -= f.size - (ec ? 0 : written);
+            ec.clear();
             if (!r.ok) {
                 why = url + ": " + r.error;
             } else if (fs::file_size(part, ec) != f.size || ec) {

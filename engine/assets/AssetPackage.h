@@ -19,7 +19,9 @@
 // zarn-pack OUT_DIR is the tree to serve as <server>/<package>/<version>/ (its version.txt goes
 // one level up).
 // Downloaded files live in the cache folder as files/<sha256>; a download is written to a
-// "*.part" file, checked against the manifest's size and SHA-256, then renamed into place.
+// "*.part" file, checked against the manifest's size and SHA-256, then renamed into place. Every
+// answer is bounded (kMaxVersionBytes, kMaxManifestBytes, a file's manifest size, and
+// maxDownloadBytes for a whole download): a server that sends more is cut off.
 #pragma once
 
 #include "engine/SlotTable.h"
@@ -65,7 +67,15 @@ struct HostPlayModeParameters {
     std::string mainServer;          // "http://127.0.0.1:8080", no trailing slash needed
     std::string fallbackServer;      // tried when the main server fails; may equal mainServer
     std::filesystem::path cacheRoot; // downloaded files and the saved manifest; made on demand
+    // Most bytes one download may fetch, retries included: a download whose missing files add up
+    // to more is refused before it starts, and transfers stop when retries would pass it.
+    uint64_t maxDownloadBytes = uint64_t{4} << 30;
 };
+
+// Bounds of the server's answers: the version text, and a manifest. A file's bound is the size
+// its manifest entry gives.
+inline constexpr uint64_t kMaxVersionBytes = 256;
+inline constexpr uint64_t kMaxManifestBytes = uint64_t{64} << 20;
 
 // ---- Loaded assets ----
 

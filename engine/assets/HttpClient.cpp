@@ -2,10 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace Engine::detail {
 namespace {
@@ -18,12 +21,20 @@ void GlobalInit() {
 struct Sink {
     std::string* memory = nullptr;
     std::FILE* file = nullptr;
+    uint64_t maxBytes = 0;
+    uint64_t received = 0;
     bool writeFailed = false;
+    bool tooLarge = false;
 };
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     const size_t n = size * count;
+    if (n > sink->maxBytes - sink->received) {
+        sink->tooLarge = true;
+        return 0; // ends the transfer
+    }
+    sink->received += n;
     if (sink->memory != nullptr) {
         sink->memory->append(data, n);
         return n;
@@ -66,6 +77,13 @@ HttpResult Run(const std::string& url, Sink& sink, const HttpLimits& limits,
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, cancel);
+    sink.maxBytes = limits.maxBytes;
+    if (limits.maxBytes > 0) {
+        // An answer that announces more is refused before its body arrives (0 would mean no limit
+        // to curl; the write callback holds that case).
+        const uint64_t most = std::min<uint64_t>(limits.maxBytes, std::numeric_limits<curl_off_t>::max());
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(most));
+    }
     if (limits.connectSeconds > 0) {
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, Millis(limits.connectSeconds));
     }
@@ -82,6 +100,8 @@ HttpResult Run(const std::string& url, Sink& sink, const HttpLimits& limits,
     if (code != CURLE_OK) {
         if (code == CURLE_ABORTED_BY_CALLBACK) {
             r.error = "cancelled";
+        } else if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            r.error = "the answer is larger than " + std::to_string(limits.maxBytes) + " bytes; cut off";
         } else if (sink.writeFailed) {
             r.error = "cannot write the downloaded data";
         } else {

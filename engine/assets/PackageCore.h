@@ -114,9 +114,11 @@ struct DownloaderState {
     int maxConcurrent = 1;
     int retries = 0;
     double timeoutSeconds = 60;
-    std::shared_ptr<OperationState> op; // once started
-    int finished = 0;                   // files settled (pump's view)
-    std::vector<std::string> failed;    // pump's view
+    uint64_t maxBytes = 0;                  // the whole download, retries included
+    std::atomic<uint64_t> reservedBytes{0}; // bytes the transfers may have written so far
+    std::shared_ptr<OperationState> op;     // once started
+    int finished = 0;                       // files settled (pump's view)
+    std::vector<std::string> failed;        // pump's view
 };
 
 // Threads of the network requests; each sets its flag when it has ended, and the pump joins it.
@@ -238,8 +240,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
     void Shutdown();
 
 private:
-    bool DownloadOne(const DownloaderState& d, const std::vector<std::string>& servers,
-                     const DownloadFile& f);
+    bool DownloadOne(DownloaderState& d, const std::vector<std::string>& servers, const DownloadFile& f);
     void StartDownload(const std::shared_ptr<DownloaderState>& d);
     void ReleaseAll();
 };
