@@ -66,7 +66,8 @@ public:
     // Adds an entry; false, with `error` saying why, for an empty name, a name or a path already
     // present, sizes whose sum would overflow, or a path that is not a plain relative path of an
     // asset file ('/' separated, no empty, "." or ".." segment, no '\\' or NUL byte, not the
-    // package's own manifest.json or version.txt).
+    // package's own manifest.json or version.txt). One entry costs time in the manifest's size;
+    // the readers (FromJson, BuildFromFolder) check a whole list in one pass instead.
     bool Add(ManifestEntry entry, std::string* error = nullptr);
     // The entry of an asset name; nullptr when the package has no such asset. Valid until the
     // manifest is changed.
@@ -80,6 +81,8 @@ public:
     }
 
 private:
+    // Takes entries that passed the checks of Add, in any order: sorts and indexes them once.
+    void Adopt(std::vector<ManifestEntry> entries, uint64_t totalBytes);
     void Reindex();
 
     std::vector<ManifestEntry> entries_; // sorted by path
