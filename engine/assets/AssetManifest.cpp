@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace Engine {
@@ -130,6 +129,23 @@ private:
 
 } // namespace
 
+std::string LinkFault(const fs::path& root, const fs::path& file) {
+    std::error_code ec;
+    const fs::path base = fs::canonical(root, ec);
+    if (ec) {
+        return "cannot resolve the package folder " + root.string() + ": " + ec.message();
+    }
+    const fs::path target = fs::canonical(file, ec);
+    if (ec) {
+        return "cannot resolve " + file.string() + ": " + ec.message();
+    }
+    // Component by component, so that "/pkg" does not hold "/pkg-other/x".
+    if (std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first != base.end()) {
+        return file.string() + " is a link that leaves the package (to " + target.string() + ")";
+    }
+    return {};
+}
+
 AssetKind AssetKindOfPath(std::string_view path) {
     const std::string ext = LowerExtension(path);
     if (ext == ".json" || ext == ".txt" || ext == ".bytes" || ext == ".csv") {
@@ -191,6 +207,14 @@ std::optional<Manifest> Manifest::BuildFromFolder(const fs::path& root, std::str
         }
         if (!it->is_regular_file(ec)) {
             continue;
+        }
+        // Folders reached here are real ones (links to folders are not followed): only a link to a
+        // file can lead out.
+        if (it->is_symlink(ec)) {
+            if (std::string fault = LinkFault(root, p); !fault.empty()) {
+                SetError(error, std::move(fault));
+                return std::nullopt;
+            }
         }
         std::string rel = p.lexically_relative(root).generic_string();
         if (rel == kManifestFileName || rel == kVersionFileName || LowerExtension(rel) == ".part") {
@@ -346,10 +370,23 @@ std::optional<Manifest> Manifest::ReadFile(const fs::path& file, std::string* er
         SetError(error, "cannot read " + file.string());
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // In pieces, up to one byte past the bound: that byte tells a manifest at the bound from a
+    // longer one (or a device that never ends).
+    std::string text;
+    char piece[65536];
+    while (text.size() <= kMaxManifestBytes && in.read(piece, sizeof piece).gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        SetError(error, "cannot read " + file.string());
+        return std::nullopt;
+    }
+    if (text.size() > kMaxManifestBytes) {
+        SetError(error, file.string() + ": larger than " + std::to_string(kMaxManifestBytes) + " bytes");
+        return std::nullopt;
+    }
     std::string why;
-    auto m = FromJson(ss.str(), &why);
+    auto m = FromJson(text, &why);
     if (!m) {
         SetError(error, file.string() + ": " + why);
     }

@@ -72,10 +72,9 @@ struct HostPlayModeParameters {
     uint64_t maxDownloadBytes = uint64_t{4} << 30;
 };
 
-// Bounds of the server's answers: the version text, and a manifest. A file's bound is the size
-// its manifest entry gives.
+// Bound of the server's version text. A manifest's bound is kMaxManifestBytes; a file's is the
+// size its manifest entry gives.
 inline constexpr uint64_t kMaxVersionBytes = 256;
-inline constexpr uint64_t kMaxManifestBytes = uint64_t{64} << 20;
 
 // ---- Loaded assets ----
 

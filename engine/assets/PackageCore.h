@@ -58,6 +58,7 @@ SlotTable<std::shared_ptr<OperationState>>& OperationSlots();
 // A file read that the loader thread or the pump performs, whichever comes first.
 struct ReadJob {
     std::filesystem::path file;
+    std::filesystem::path within; // the folder `file` must stay inside, links followed (LinkFault)
     bool verify = false;
     uint64_t size = 0;
     std::string sha256;
@@ -66,7 +67,8 @@ struct ReadJob {
     std::string error;
 };
 
-// Reads a whole file and, when asked, checks it against the manifest's size and SHA-256.
+// Reads a whole file that stays inside its folder and, when asked, checks it against the
+// manifest's size and SHA-256.
 void ReadVerified(ReadJob& job);
 
 // Reads queued jobs in order on one thread, started by the first job. The main thread may take a

@@ -222,3 +222,11 @@ TEST(AssetManifest, ManyEntriesAreReadSortedAndIndexed) {
                          ": asset name \"a7\" is used by two files: AssetRaw/Many/000007/a7.json and "
                          "AssetRaw/Other/a7.json");
 }
+
+// A manifest file is bounded: a device that never ends is refused, not read for ever.
+TEST(AssetManifest, ReadFileIsBounded) {
+    std::string error;
+    EXPECT_FALSE(Manifest::ReadFile("/dev/zero", &error));
+    EXPECT_NE(error.find("larger than " + std::to_string(kMaxManifestBytes) + " bytes"), std::string::npos)
+        << error;
+}
