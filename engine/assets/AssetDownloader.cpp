@@ -71,6 +71,37 @@ bool Reserve(std::atomic<uint64_t>& used, uint64_t bytes, uint64_t limit) {
 
 } // namespace
 
+// ---- answers ----
+
+std::string VersionFromBody(std::string_view body, const std::string& pkg, std::string* error) {
+    std::string version = TrimBlanks(std::string(body));
+    if (version.empty() || version.find_first_of(std::string_view("/\\\n\0", 4)) != std::string::npos ||
+        version == "." || version == "..") {
+        if (error != nullptr) {
+            *error = pkg + ": the server's version text is not a version: \"" + version + "\"";
+        }
+        return {};
+    }
+    return version;
+}
+
+std::optional<Manifest> ManifestFromBody(std::string_view body, const std::string& pkg,
+                                         const std::string& version, std::string* error) {
+    std::string why;
+    std::optional<Manifest> m = Manifest::FromJson(body, &why);
+    if (!m) {
+        why = pkg + ": manifest of " + version + " is malformed: " + why;
+    } else if (m->packageName != pkg || m->version != version) {
+        why = pkg + ": server sent the manifest of " + m->packageName + " " + m->version + " for version " +
+              version;
+        m.reset();
+    }
+    if (!m && error != nullptr) {
+        *error = std::move(why);
+    }
+    return m;
+}
+
 // ---- WorkerThreads ----
 
 void WorkerThreads::Spawn(std::function<void()> fn) {
@@ -147,13 +178,12 @@ AsyncOperation PackageCore::RequestVersion(bool appendTimeStamp, double timeoutS
         limits.connectSeconds = timeoutSeconds;
         limits.maxBytes = kMaxVersionBytes;
         HttpResult r = FetchText(servers, rest, limits);
-        std::string version = TrimBlanks(r.body);
         std::string error;
+        std::string version;
         if (!r.ok) {
             error = pkg + ": version request failed: " + r.error;
-        } else if (version.empty() || version.find_first_of("/\\\n") != std::string::npos || version == "." ||
-                   version == "..") {
-            error = pkg + ": the server's version text is not a version: \"" + version + "\"";
+        } else {
+            version = VersionFromBody(r.body, pkg, &error);
         }
         Post([self, op, version, error] {
             if (self.expired()) {
@@ -195,15 +225,7 @@ AsyncOperation PackageCore::RequestManifest(const std::string& version, double t
             if (!r.ok) {
                 error = pkg + ": manifest request failed: " + r.error;
             } else {
-                std::string why;
-                m = Manifest::FromJson(r.body, &why);
-                if (!m) {
-                    error = pkg + ": manifest of " + version + " is malformed: " + why;
-                } else if (m->packageName != pkg || m->version != version) {
-                    error = pkg + ": server sent the manifest of " + m->packageName + " " + m->version +
-                            " for version " + version;
-                    m.reset();
-                }
+                m = ManifestFromBody(r.body, pkg, version, &error);
             }
             Post([self, op, m = std::move(m), error, activate, save]() mutable {
                 auto core = self.lock();

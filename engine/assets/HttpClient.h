@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +25,28 @@ struct HttpResult {
     long status = 0;   // HTTP status, 0 when none arrived
     std::string error; // why it failed, empty when ok
     std::string body;  // when fetched into memory
+};
+
+// Where a transfer's body goes (memory or an open file), refusing every byte past `maxBytes`.
+class BodySink {
+public:
+    BodySink(std::string* memory, std::FILE* file, uint64_t maxBytes)
+        : memory_(memory), file_(file), maxBytes_(maxBytes) {}
+    // Takes the next piece; false (and nothing written) when it would pass the bound or the file
+    // cannot be written.
+    bool Write(const char* data, size_t n);
+    uint64_t received() const { return received_; }
+    bool tooLarge() const { return tooLarge_; }
+    bool writeFailed() const { return writeFailed_; }
+    uint64_t maxBytes() const { return maxBytes_; }
+
+private:
+    std::string* memory_;
+    std::FILE* file_;
+    uint64_t maxBytes_;
+    uint64_t received_ = 0;
+    bool tooLarge_ = false;
+    bool writeFailed_ = false;
 };
 
 // Fetches `url` into memory. `cancel` (may be null) aborts the transfer when it becomes true.

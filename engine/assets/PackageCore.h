@@ -108,6 +108,13 @@ struct DownloadFile {
 
 struct PackageCore;
 
+// What the server's answers say, checked: the version text (surrounding blanks dropped; one
+// name, no path) or "" with the reason in *error; and the manifest of package `pkg` at
+// `version`, or nothing with the reason. `pkg` prefixes the reasons.
+std::string VersionFromBody(std::string_view body, const std::string& pkg, std::string* error);
+std::optional<Manifest> ManifestFromBody(std::string_view body, const std::string& pkg,
+                                         const std::string& version, std::string* error);
+
 struct DownloaderState {
     std::weak_ptr<PackageCore> core;
     std::string version;
