@@ -785,7 +785,8 @@ private:
                     "a key the game looks up is missing");
             }
         }
-        // Every card, item and equipment row's display name (the rows' own names are Chinese only).
+        // Every card, item, equipment and chapter row's display name (the rows' own names are Chinese
+        // only).
         const auto nameKey = [this](std::string_view table, int id, const std::string& key) {
             if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
                 Add(table, Id(id), "name", fmt::format("no language key \"{}\" for its name", key));
@@ -799,6 +800,9 @@ private:
         }
         for (const auto& row : t_.TbEquip().DataList()) {
             nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Equip(row.Id()));
+        }
+        for (const auto& row : t_.TbChapterInfo().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Chapter(row.Id()));
         }
         for (const auto& row : t_.TbLanguage().DataList()) {
             const std::string where = fmt::format("key \"{}\"", row.Key());

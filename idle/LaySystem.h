@@ -6,9 +6,10 @@
 // first wave 0.1 s after creation) run on game time: a pause stops them, slow motion stretches
 // them, removing the road cancels them.
 //
-// Until the stage-selection page is built, the idle system does that page's part for the road: the
-// first showing of the page (ShowLevelSelectEvt) creates the road; every showing draws the road's
-// layer and runs the game clock, every hiding (HideLevelSelectEvt) pauses it and hides the layer.
+// The idle system does the stage-selection page's part for the road, in this one place: the first
+// showing of the page (ShowLevelSelectEvt) creates the road; every showing draws the road's layer
+// and runs the game clock, every hiding (HideLevelSelectEvt) pauses it and hides the layer. (The
+// page itself draws the stage map and slides its road picture when a wave starts.)
 #pragma once
 
 #include "api/ILaySystem.h"

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,7 @@
 #include "ui/GuidanceForBeginners.h"
 #include "ui/InfiniteScrollView.h"
 #include "ui/LayoutFixers.h"
+#include "ui/LevelSelectUI.h"
 #include "ui/MainCityPages.h"
 #include "ui/MainCityPanel.h"
 #include "ui/MultipleLinkButton.h"
@@ -18,6 +20,7 @@
 #include "ui/PopupTip.h"
 #include "ui/StartPanel.h"
 #include "ui/UIRoot.h"
+#include "ui/WorldCanvasHandler.h"
 
 #include <string>
 #include <type_traits>
@@ -214,12 +217,43 @@ void RegisterWidgets() {
     ComponentRegistry::Register(ComponentTypeBuilder<RebuildTrans>("RebuildTrans").Build());
 }
 
+// The stage page, its tower floors and the world canvas of the main screen.
+void RegisterStageScreens() {
+    {
+        auto b = PanelBuilder<LevelSelectUI>("LevelSelectUI");
+        Ref(b, "scrollView", &LevelSelectUI::scrollView, "ScrollRect");
+        Ref(b, "viewImage", &LevelSelectUI::viewImage, "Image");
+        Ref(b, "bgImage", &LevelSelectUI::bgImage, "Image");
+        Ref(b, "roadPicture", &LevelSelectUI::roadPicture);
+        Ref(b, "txtChapterNum", &LevelSelectUI::txtChapterNum, "Text");
+        Ref(b, "txtChapterName", &LevelSelectUI::txtChapterName, "Text");
+        Ref(b, "txtProgress", &LevelSelectUI::txtProgress, "Text");
+        Ref(b, "sliderCampaign", &LevelSelectUI::sliderCampaign, "Slider");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<TowerStage> b("TowerStage");
+        Ref(b, "txtFloor", &TowerStage::txtFloor, "Text");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<WorldCanvasHandler> b("WorldCanvasHandler");
+        Ref(b, "levelSelectUi", &WorldCanvasHandler::levelSelectUi);
+        Ref(b, "btnStartBattle", &WorldCanvasHandler::btnStartBattle, "Button");
+        Ref(b, "btnGetAward", &WorldCanvasHandler::btnGetAward, "Button");
+        Ref(b, "btnLanguageLocal", &WorldCanvasHandler::btnLanguageLocal, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+}
+
 } // namespace
 
 void RegisterUIComponents() {
     Engine::RegisterEngineComponents();
     RegisterPanels();
     RegisterWidgets();
+    RegisterSlotComponents();
+    RegisterStageScreens();
 }
 
 } // namespace Zarn::UI

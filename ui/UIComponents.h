@@ -5,5 +5,7 @@
 namespace Zarn::UI {
 
 void RegisterUIComponents();
+// The slot widgets of ui/Slots.h (called by RegisterUIComponents).
+void RegisterSlotComponents();
 
 } // namespace Zarn::UI

@@ -457,6 +457,15 @@ def build():
 CHAPTER_NAMES = ["迷雾森林", "冰雪王国", "沙海古城", "天空之城", "熔岩火山", "星辰神殿", "幽暗沼泽", "风暴海岸", "水晶洞窟",
                  "黄金王座", "翡翠山谷", "月光湖畔", "巨人高原", "糖果小镇", "镜之迷宫", "雷鸣峡谷", "永夜森林", "琥珀荒原",
                  "龙眠山脉", "童话之巅"]
+# The chapter names in English and Thai, in the order of CHAPTER_NAMES (keys k_chapter_<id>).
+CHAPTER_NAMES_EN = ["Misty Forest", "Snow Kingdom", "Sand Sea Ruins", "Sky City", "Lava Volcano", "Star Temple",
+                    "Gloomy Swamp", "Storm Coast", "Crystal Cave", "Golden Throne", "Jade Valley", "Moonlit Lake",
+                    "Giants' Plateau", "Candy Town", "Mirror Maze", "Thunder Gorge", "Endless Night Wood",
+                    "Amber Wastes", "Dragon's Rest Peaks", "Fairy-Tale Summit"]
+CHAPTER_NAMES_TH = ["ป่าหมอก", "อาณาจักรหิมะ", "นครโบราณทะเลทราย", "นครลอยฟ้า", "ภูเขาไฟลาวา", "วิหารดวงดาว",
+                    "บึงมืด", "ชายฝั่งพายุ", "ถ้ำคริสตัล", "บัลลังก์ทองคำ", "หุบเขามรกต", "ทะเลสาบแสงจันทร์",
+                    "ที่ราบสูงยักษ์", "เมืองลูกกวาด", "เขาวงกตกระจก", "หุบผาสายฟ้า", "ป่ารัตติกาล",
+                    "ทุ่งร้างอำพัน", "เทือกเขามังกรหลับ", "ยอดเขาเทพนิยาย"]
 POSITIONS = {1: "盔", 2: "甲", 3: "护手", 4: "腰带", 5: "武器"}
 CAREER_NAMES = {1: "守护", 2: "法师", 3: "射手", 4: "战士", 5: "牧师"}
 QUALITY_NAMES = {1: "铁", 2: "精钢", 3: "秘银", 4: "龙骨"}
@@ -634,8 +643,11 @@ EQUIP_WORDS_TH = (["", "เหล็ก", "เหล็กกล้า", "มิ
 
 
 def name_texts(t):
-    """(key, chinese, english, thai) of every card, item and equipment row's name."""
+    """(key, chinese, english, thai) of every card, item, equipment and chapter row's name."""
     rows = []
+    for ch in t["chapterinfo_tbchapterinfo"]:
+        k = CHAPTER_NAMES.index(ch["name"])
+        rows.append(("k_chapter_%d" % ch["id"], ch["name"], CHAPTER_NAMES_EN[k], CHAPTER_NAMES_TH[k]))
     thai_by_res = {h[0].lower(): HERO_THAI[h[0]] for h in HEROES}
     for c in t["card_tbcard"]:
         thai = thai_by_res[c["res"]]
@@ -759,6 +771,12 @@ LANGUAGE = [
     ("k_guide_summon", "点击这里召唤英雄", "Tap here to summon heroes", "แตะที่นี่เพื่ออัญเชิญฮีโร่"),
     ("k_guide_card", "去看看你的英雄", "Have a look at your heroes", "ไปดูฮีโร่ของคุณ"),
     ("k_guide_battle", "出发去闯关吧", "Off to the stages", "ออกไปผจญภัยในด่าน"),
+    # The stage page and the world canvas over it. The language button names the language shown.
+    ("k_btn_start_battle", "开始战斗", "Battle", "เริ่มต่อสู้"),
+    ("k_btn_language", "中文", "English", "ไทย"),
+    ("k_label_chapter_of", "第{0}章 / 共{1}章", "Chapter {0} of {1}", "บทที่ {0} จาก {1}"),
+    ("k_label_campaign_cleared", "已通关 {0}/{1}", "Cleared {0}/{1}", "ผ่านแล้ว {0}/{1}"),
+    ("k_label_tower_floor", "第{0}层", "Floor {0}", "ชั้นที่ {0}"),
 ]
 
 # ---------------------------------------------------------------------------------------------

@@ -207,16 +207,32 @@ def field_page():
     return el("FieldUI", stretch=True, comps=[comp("FieldUI", buttons=[n for n, _ in FIELD])], kids=buttons)
 
 
+# The stage page (positions in the page's own units; the page's middle is 20 below the screen's):
+# the chapter header under the top bar, the chapter's map in a scroll view, then room for the
+# world canvas's buttons (world_canvas_layer) and the road picture the idle road runs on.
+# The map holds the stage table's icon positions (x -340..340, y -700..650 from its middle) with
+# room for the marker rings and the numbers under the icons.
+MAP_SIZE = (1000, 1720)
+
+
 def level_select_page():
-    map_bg = el("bgImage", size=(1000, 2600), comps=[image("stage_map_bg", "#2D4A3A", raycast=False)],
+    map_bg = el("bgImage", size=MAP_SIZE, comps=[image("chapter_bg_1", "#FFFFFF", raycast=False)],
                 anchor=(0.5, 1), pivot=(0.5, 1))
-    view = scroll("scrollView", (0, -20), (1000, 1300), content=[map_bg], grid=False, length=2600)
+    view = scroll("scrollView", (0, 120), (1000, 940), content=[map_bg], grid=False, length=MAP_SIZE[1])
     view["components"][0] = image("white", STRIP, raycast=False)  # the view image ignores taps
-    view["name"] = "scrollView"
-    return el("LevelSelectUI", stretch=True, comps=[base(COMMON)], kids=[
-        label("Title", pos=(0, 690), size=(800, 80), font=48, color=GOLD, key="k_page_stage"),
+    header = [
+        label("txtChapterNum", "", (0, 740), (900, 50), 30, DIM),
+        label("txtChapterName", "", (0, 685), (1000, 64), 46, GOLD),
+        slider("sliderCampaign", (-150, 625), (560, 20), fill=GREEN),
+        label("txtProgress", "", (300, 625), (300, 50), 28, INK, LEFT),
+    ]
+    component = comp("LevelSelectUI", panelType=COMMON, scrollView="scrollView", viewImage="scrollView",
+                     bgImage="scrollView/Content/bgImage", roadPicture="roadPicture", txtChapterNum="txtChapterNum",
+                     txtChapterName="txtChapterName", txtProgress="txtProgress", sliderCampaign="sliderCampaign")
+    # The road picture is three screens wide: it runs left by up to a screen when a wave starts.
+    return el("LevelSelectUI", stretch=True, comps=[component], kids=header + [
         view,
-        box("roadPicture", (0, -760), (1000, 160), "#3A3020", sprite="road_bg", raycast=False),
+        box("roadPicture", (0, -760), (3240, 160), "#3A3020", sprite="road_bg", raycast=False),
     ])
 
 
@@ -588,7 +604,15 @@ def summon_panel():
 
 
 def tower_select_panel():
-    stages = [el(f"TowerStage_{i}", size=(300, 700), comps=[image("white", "#2F3B58")]) for i in range(4)]
+    def floor(i):
+        return el(f"TowerStage_{i}", size=(300, 700), comps=[image("white", "#2F3B58"), comp("TowerStage",
+                                                                                             txtFloor="txtFloor")],
+                  kids=[label("txtFloor", "", (0, 300), (280, 60), 34, GOLD),
+                        el("enemyParent", (0, 40), (260, 300)),
+                        el("imgClear", (0, -160), (120, 60), [image("white", GREEN, raycast=False)], active=False),
+                        button("btnBattle", "k_btn_fight", (0, -280), (240, 90), sprite="btn_green", font=32)])
+
+    stages = [floor(i) for i in range(4)]
     return panel("TowerSelectPanel", base(COMMON), [
         label("txtCoin", "0", (-360, 760), (220, 60), 32),
         label("txtDiamond", "0", (-120, 760), (220, 60), 32),
@@ -654,6 +678,31 @@ def canvas(name, order, kids):
         comp("CanvasScaler", referenceResolution=[1080, 1920], matchWidthOrHeight=0)], kids=kids)
 
 
+# The world canvas's stage-selection layer, over the stage page (screen units from the middle):
+# its buttons sit between the map and the idle road. WorldCanvasHandler makes "SliderParent" and
+# "DmgTextParent" under it at start, as its first children.
+WORLD_BUTTONS_Y = -470
+
+
+def world_canvas_layer():
+    # Off in the scene: its labels first wake once the language is loaded.
+    return el("levelSelectUi", stretch=True, active=False, kids=[
+        button("btnGetAward", "k_title_idle_reward", (-370, WORLD_BUTTONS_Y), (280, 110), sprite="btn_gold", font=30),
+        button("btnStartBattle", "k_btn_start_battle", (0, WORLD_BUTTONS_Y), (380, 130), sprite="btn_start",
+               font=44),
+        button("btnLanguageLocal", "k_btn_language", (370, WORLD_BUTTONS_Y), (280, 110), sprite="btn_blue", font=32),
+    ])
+
+
+def world_canvas():
+    node = canvas("WorldCanvas", 200, [world_canvas_layer(), el("PopUI", stretch=True)])
+    node["components"].append(comp("WorldCanvasHandler", levelSelectUi="levelSelectUi",
+                                   btnStartBattle="levelSelectUi/btnStartBattle",
+                                   btnGetAward="levelSelectUi/btnGetAward",
+                                   btnLanguageLocal="levelSelectUi/btnLanguageLocal"))
+    return node
+
+
 def scene(panel_names):
     """The game's scene: the root object, the boot object and the interface root. "WorldCanvas" draws
     after "Canvas" (a higher sorting order), so the pop-up layer is above the screens. The idle
@@ -668,7 +717,7 @@ def scene(panel_names):
              "components": [comp("Camera", orthographicSize=9.6, depth=10, cullingMask=-2,
                                  backgroundColor="#12161F")]},
             canvas("Canvas", 0, [el("Bg", stretch=True), el("Common", stretch=True, kids=[start_panel()]), design]),
-            canvas("WorldCanvas", 200, [el("PopUI", stretch=True)]),
+            world_canvas(),
         ],
     }
     return {"children": [
