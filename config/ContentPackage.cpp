@@ -32,7 +32,7 @@ ContentPackage::ContentPackage(const std::filesystem::path& root) : root_(root) 
     if (!std::filesystem::is_directory(root, ec)) {
         throw ConfigError(root.string() + ": not a folder");
     }
-    installed_ = std::filesystem::is_regular_file(root / Engine::kManifestFileName, ec);
+    installed_ = Engine::LocalPlayModeOf(root) == Engine::EPlayMode::OfflinePlayMode;
     std::string packageName = "DefaultPackage";
     if (installed_) {
         // Offline play refuses the manifest of another package; the name comes from the copy itself.

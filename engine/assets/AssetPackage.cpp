@@ -9,6 +9,12 @@
 namespace Engine {
 namespace fs = std::filesystem;
 
+EPlayMode LocalPlayModeOf(const std::filesystem::path& root) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(root / kManifestFileName, ec) ? EPlayMode::OfflinePlayMode
+                                                                          : EPlayMode::EditorSimulateMode;
+}
+
 const char* PlayModeName(EPlayMode mode) {
     switch (mode) {
     case EPlayMode::EditorSimulateMode:

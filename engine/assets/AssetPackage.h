@@ -48,6 +48,11 @@ enum class EPlayMode {
     HostPlayMode = 2,       // built-in files plus a content server, downloads cached locally
 };
 const char* PlayModeName(EPlayMode mode);
+// How a local folder is read: a folder that holds a manifest.json is an installed copy, read in
+// offline play (every file checked against its manifest); any other folder is scanned by the
+// editor simulation. The game's boot and the content validator both ask this, so they judge a
+// folder alike.
+EPlayMode LocalPlayModeOf(const std::filesystem::path& root);
 
 struct EditorSimulateModeParameters {
     std::filesystem::path sourceRoot; // e.g. the repository's assets/

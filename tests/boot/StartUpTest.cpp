@@ -12,8 +12,10 @@
 #include "api/IRewardData.h"
 #include "api/IStageData.h"
 #include "api/ISummonSystem.h"
+#include "config/ContentPackage.h"
 #include "config/Tables.h"
 #include "core/AssetNames.h"
+#include "engine/assets/PackageBuilder.h"
 
 #include <string>
 #include <vector>
@@ -302,6 +304,50 @@ TEST_F(StartUpTest, NegativeStackLimitStopsTheStart) {
               std::string::npos)
         << Game().startUpError();
     EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 0);
+}
+
+// An installed copy (a folder with its manifest) is read as one by the game, as the validator reads
+// it: a table changed after packing (same size, other bytes) stops the start-up and the validator
+// alike, while the intact copy starts.
+TEST_F(StartUpTest, InstalledCopyIsCheckedAgainstItsManifestAsTheValidatorChecksIt) {
+    TempDir dir;
+    std::string error;
+    ASSERT_EQ(Engine::PackPackage(ZARN_ASSET_DIR, dir.path(), "v0.1", "DefaultPackage", &error),
+              Engine::PackResult::Ok)
+        << error;
+    {
+        StartScene& s = MakeScene(dir.path());
+        s.world.StepFrames(60);
+        ASSERT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Started)
+            << Game().startUpError();
+        EXPECT_NO_THROW(cfg::Tables tables(cfg::ContentPackage(dir.path()).TableLoader()));
+    }
+    TearDown(); // a second start from nothing
+    SetUp();
+
+    const fs::path items = ConfigFile(dir.path(), "item_tbitem");
+    std::string text = TestSupport::ReadBytes(items);
+    const size_t at = text.find("\"overlay\":99");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, "\"overlay\":98");
+    WriteText(items, text);
+
+    std::string validatorError;
+    try {
+        const cfg::ContentPackage package(dir.path());
+        cfg::Tables tables(package.TableLoader());
+    } catch (const cfg::ConfigError& e) {
+        validatorError = e.what();
+    }
+    EXPECT_NE(validatorError.find("item_tbitem"), std::string::npos) << validatorError;
+    EXPECT_NE(validatorError.find("SHA-256"), std::string::npos) << validatorError;
+
+    LogCapture log;
+    StartScene& s = MakeScene(dir.path());
+    s.world.StepFrames(60);
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Failed);
+    EXPECT_NE(Game().startUpError().find("item_tbitem"), std::string::npos) << Game().startUpError();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "does not match the manifest's SHA-256"), 1);
 }
 
 TEST_F(StartUpTest, UnknownPlayModeNeverStarts) {
