@@ -10,10 +10,17 @@
 namespace Engine {
 class World;
 }
+namespace cfg {
+class ContentPackage;
+}
 
 namespace Zarn {
 
 inline constexpr std::string_view kGameScene = "GameScene";
+
+// Why the package cannot give the game its scene `sceneName`; "" when it has that scene. The game's
+// start and the content validator both ask this.
+std::string MissingSceneFault(const cfg::ContentPackage& package, std::string_view sceneName = kGameScene);
 
 // Reads the package folder the way the game reads it (an installed copy through its manifest,
 // any other folder scanned), parses the scene `sceneName` with the templates it places and makes
