@@ -67,7 +67,8 @@ std::string Id(int id) {
 
 class Checker {
 public:
-    Checker(const Tables& tables, const SkillEventsRead& events, const AnimationDurations* durations,
+    // `events` null: the tables' rules only.
+    Checker(const Tables& tables, const SkillEventsRead* events, const AnimationDurations* durations,
             const BalanceLimits& limits)
         : t_(tables), events_(events), durations_(durations), limits_(limits) {}
 
@@ -91,7 +92,9 @@ public:
         Rule("skills, skill effects and chapter info", [this] { SkillsAndChapters(); });
         Rule("balance: rising stages without walls, summon odds, equipment that counts",
              [this] { Balance(); });
-        Rule("skill events of every hero", [this] { SkillEvents(); });
+        if (events_ != nullptr) {
+            Rule("skill events of every hero", [this] { SkillEvents(); });
+        }
         report_.durationsChecked = durations_ != nullptr;
         return std::move(report_);
     }
@@ -1030,12 +1033,12 @@ private:
 
     void SkillEvents() {
         const std::string_view table = kSkillEventsAsset;
-        if (!events_.document) {
+        if (!events_->document) {
             // The game warns with the same text and plays without skill data.
-            Add(table, "", "", events_.error);
+            Add(table, "", "", events_->error);
             return;
         }
-        const Zarn::Data::SkillDataMap& document = *events_.document;
+        const Zarn::Data::SkillDataMap& document = *events_->document;
         const auto& effects = Ovra::Data::effect_prefabPathArr::effect_prefabArr;
         for (std::string_view heroName : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
             const std::string hero(heroName);
@@ -1091,7 +1094,7 @@ private:
     }
 
     const Tables& t_;
-    const SkillEventsRead& events_;
+    const SkillEventsRead* events_;
     const AnimationDurations* durations_;
     BalanceLimits limits_;
     ValidationReport report_;
@@ -1136,7 +1139,11 @@ SkillEventsRead ReadSkillEvents(std::string_view json) {
 
 ValidationReport Validate(const Tables& tables, const SkillEventsRead& skillEvents,
                           const AnimationDurations* durations, const BalanceLimits& limits) {
-    return Checker(tables, skillEvents, durations, limits).Run();
+    return Checker(tables, &skillEvents, durations, limits).Run();
+}
+
+ValidationReport ValidateTables(const Tables& tables, const BalanceLimits& limits) {
+    return Checker(tables, nullptr, nullptr, limits).Run();
 }
 
 std::vector<std::pair<std::string, std::size_t>> RowCounts(const Tables& t) {

@@ -75,6 +75,9 @@ struct BalanceLimits {
 // Runs every rule. `durations` may be null: event times are then only checked to be non-negative.
 ValidationReport Validate(const Tables& tables, const SkillEventsRead& skillEvents,
                           const AnimationDurations* durations, const BalanceLimits& limits = {});
+// The rules of the tables alone (every rule but the skill events'): what the game's start-up
+// refuses, with the validator's words.
+ValidationReport ValidateTables(const Tables& tables, const BalanceLimits& limits = {});
 
 // (asset name, row count) of the 21 tables in build order.
 std::vector<std::pair<std::string, std::size_t>> RowCounts(const Tables& tables);
