@@ -64,6 +64,14 @@ bool ContentPackage::Contains(std::string_view assetName) const {
     return package_->Contains(assetName);
 }
 
+std::vector<std::string> ContentPackage::AssetNames() const {
+    std::vector<std::string> names;
+    for (const Engine::ManifestEntry& entry : package_->ActiveManifest().Entries()) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
 std::vector<std::string> ContentPackage::TemplateNames() const {
     std::vector<std::string> names;
     for (const Engine::ManifestEntry& entry : package_->ActiveManifest().Entries()) {
@@ -138,6 +146,20 @@ void CheckTemplates(const ContentPackage& package, ValidationReport& report) {
         Engine::GameObject* holder = world.CreateObject("templates");
         holder->SetActive(false);
         const Engine::TemplateResolver placed = package.Templates();
+        // The game's figures find their skeleton data in its default package, which the validator
+        // has not: the data of this package is put in their library for the check, and dropped after.
+        for (const std::string& name : package.AssetNames()) {
+            if (!name.ends_with("_Skeleton")) {
+                continue;
+            }
+            std::string error;
+            if (Engine::SkeletonDataPtr data =
+                    Engine::SkeletonData::Parse(package.FileName(name), package.Bytes(name), &error)) {
+                Engine::SkeletonDataLibrary::Add(name, std::move(data));
+            } else {
+                report.Add(package.FileName(name), "", "", error);
+            }
+        }
         auto check = [&](const std::string& name, bool scene) {
             const std::string table = name + (scene ? ".scene" : ".prefab");
             std::string text;
@@ -170,6 +192,7 @@ void CheckTemplates(const ContentPackage& package, ValidationReport& report) {
         for (const std::string& name : package.SceneNames()) {
             check(name, true);
         }
+        Engine::SkeletonDataLibrary::Clear();
     });
 }
 
