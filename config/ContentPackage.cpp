@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
+#include "engine/render/Bitmap.h"
 
 #include <system_error>
 
@@ -193,6 +194,26 @@ void CheckTemplates(const ContentPackage& package, ValidationReport& report) {
             check(name, true);
         }
         Engine::SkeletonDataLibrary::Clear();
+    });
+}
+
+void CheckImages(const ContentPackage& package, ValidationReport& report) {
+    report.Rule("images decode", [&] {
+        for (const std::string& name : package.AssetNames()) {
+            const std::string file = package.FileName(name);
+            if (Engine::AssetKindOfPath(file) != Engine::AssetKind::Sprite) {
+                continue;
+            }
+            std::string error;
+            Engine::Bitmap image;
+            try {
+                if (!image.Decode(package.Bytes(name), &error)) {
+                    report.Add(file, "", "", "not a readable image (" + error + ")");
+                }
+            } catch (const ConfigError& e) {
+                report.Add(file, "", "", e.what());
+            }
+        }
     });
 }
 

@@ -76,6 +76,11 @@ private:
 // "templates parse and instantiate"; counts report.templatesChecked (scenes included).
 void CheckTemplates(const ContentPackage& package, ValidationReport& report);
 
+// Decodes every image asset (.png, .jpg) with the game's decoder: one violation (table: the file
+// name) per image the game could not show, with the decoder's reason (an image announcing more
+// than Bitmap::kMaxDecodeSide pixels a side included). Runs as the rule "images decode".
+void CheckImages(const ContentPackage& package, ValidationReport& report);
+
 // The animation lengths the skill-event times are checked against: with `lengthsFile` given, the
 // lengths that JSON file lists ({"Ailier": {"attack1": 0.8, ...}}, nullopt when it cannot be read);
 // otherwise those of the package's hero skeletons (the assets "<Hero>_Skeleton", read by the

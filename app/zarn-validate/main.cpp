@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
 
         cfg::ValidationReport report = cfg::Validate(tables, events, durations ? &*durations : nullptr);
         cfg::CheckTemplates(package, report);
+        cfg::CheckImages(package, report);
         report.Rule("the game's scene", [&] {
             if (std::string fault = Zarn::MissingSceneFault(package); !fault.empty()) {
                 report.Add(std::string(Zarn::kGameScene) + ".scene", "", "", fault);
