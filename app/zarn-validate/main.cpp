@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
         cfg::ValidationReport report = cfg::Validate(tables, events, durations ? &*durations : nullptr);
         cfg::CheckTemplates(package, report);
         cfg::CheckImages(package, report);
-        report.Rule("the game's scene", [&] {
-            if (std::string fault = Zarn::MissingSceneFault(package); !fault.empty()) {
+        report.Rule("the game's scene and its interface root", [&] {
+            std::string fault;
+            if (!Zarn::ReadGameScene(package, &fault)) {
                 report.Add(std::string(Zarn::kGameScene) + ".scene", "", "", fault);
             }
         });
