@@ -12,7 +12,6 @@
 #include "battle/Grapple.h"
 #include "core/Consts.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/ui/Slider.h"
 #include "util/MyLog.h"
@@ -238,8 +237,7 @@ Game::Grapple* HeadlessBattle::Machine() const {
 
 void HeadlessBattle::Seed(uint64_t seed) {
     seed_ = seed;
-    Engine::Random::InitState(seed);
-    Uti::UtiGeneral::SeedRandom(seed);
+    Uti::UtiGeneral::SeedAllRandom(seed);
 }
 
 void HeadlessBattle::GrantFirstRunCards() {

@@ -18,7 +18,6 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/platform/ScriptRunner.h"
@@ -28,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "util/UtiGeneral.h"
 
 #include <CLI/CLI.hpp>
 
@@ -180,9 +180,9 @@ int main(int argc, char** argv) {
 
     Engine::Application::SetDataPath(package);
     if (seed >= 0) {
-        Engine::Random::InitState(static_cast<uint64_t>(seed));
+        Zarn::Uti::UtiGeneral::SeedAllRandom(static_cast<uint64_t>(seed));
     } else {
-        Engine::Random::InitFromTime();
+        Zarn::Uti::UtiGeneral::SeedAllRandomFromTime();
     }
     std::unique_ptr<Engine::IFrameClock> clock;
     if (fixedDt > 0.0) {
