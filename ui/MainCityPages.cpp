@@ -47,13 +47,6 @@ void FieldUI::Awake() {
     }
 }
 
-void HeroUI::ClearWnd() {
-    PanelBase::ClearWnd();
-    if (GetUIEventSys().NeedGuide()) {
-        UIRoot::ShowPanel(Data::PanelEnum::GuidanceForBeginners, Data::PanelType::PopUI);
-    }
-}
-
 void SummonPanel::Awake() {
     OnClick(btnBack.Get(), this, [](SummonPanel& s) { s.OnClickBack(); });
 }

@@ -3,12 +3,15 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/ButtonLongPress.h"
+#include "ui/Slots.h"
 #include "ui/GuidanceForBeginners.h"
+#include "ui/HeroScreens.h"
 #include "ui/InfiniteScrollView.h"
 #include "ui/LayoutFixers.h"
 #include "ui/LevelSelectUI.h"
@@ -139,7 +142,6 @@ void RegisterPanels() {
         RefList(b, "buttons", &FieldUI::buttons, "Button");
         ComponentRegistry::Register(b.Build());
     }
-    ComponentRegistry::Register(PanelBuilder<HeroUI>("HeroUI").Build());
     {
         auto b = PanelBuilder<SummonPanel>("SummonPanel");
         Ref(b, "btnBack", &SummonPanel::btnBack, "Button");
@@ -217,6 +219,46 @@ void RegisterWidgets() {
     ComponentRegistry::Register(ComponentTypeBuilder<RebuildTrans>("RebuildTrans").Build());
 }
 
+// The hero list, the hero detail, the bag and the item popups.
+void RegisterCollectionScreens() {
+    {
+        auto b = PanelBuilder<HeroUI>("HeroUI");
+        Ref(b, "txtPkgCount", &HeroUI::txtPkgCount, "Text");
+        Ref(b, "btnMode", &HeroUI::btnMode, "Button");
+        Ref(b, "btnAll", &HeroUI::btnAll, "Button");
+        Ref(b, "btnAll2", &HeroUI::btnAll2, "Button");
+        Ref(b, "btnAddCapacity", &HeroUI::btnAddCapacity, "Button");
+        RefList(b, "btnFaction", &HeroUI::btnFaction, "Button");
+        RefList(b, "btnCareer", &HeroUI::btnCareer, "Button");
+        Ref(b, "scrollView", &HeroUI::scrollView, "ScrollRect");
+        Ref(b, "grid", &HeroUI::grid, "GridLayoutGroup");
+        b.Bool(
+            "isHeadMode", [](HeroUI& c, bool v) { c.isHeadMode = v; }, [](const HeroUI& c) { return c.isHeadMode; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<HeroInfoPanel>("HeroInfoPanel");
+        Ref(b, "txtName", &HeroInfoPanel::txtName, "Text");
+        Ref(b, "txtLevel", &HeroInfoPanel::txtLevel, "Text");
+        Ref(b, "txtAtk", &HeroInfoPanel::txtAtk, "Text");
+        Ref(b, "txtDef", &HeroInfoPanel::txtDef, "Text");
+        Ref(b, "txtHp", &HeroInfoPanel::txtHp, "Text");
+        Ref(b, "imgRace", &HeroInfoPanel::imgRace, "Image");
+        Ref(b, "imgCareer", &HeroInfoPanel::imgCareer, "Image");
+        Ref(b, "txtCoinPrice", &HeroInfoPanel::txtCoinPrice, "Text");
+        Ref(b, "txtExpPrice", &HeroInfoPanel::txtExpPrice, "Text");
+        Ref(b, "txtCoinHeld", &HeroInfoPanel::txtCoinHeld, "Text");
+        Ref(b, "txtExpHeld", &HeroInfoPanel::txtExpHeld, "Text");
+        Ref(b, "liHuiParent", &HeroInfoPanel::liHuiParent);
+        Ref(b, "dollParent", &HeroInfoPanel::dollParent);
+        RefList(b, "equipSlots", &HeroInfoPanel::equipSlots, "SlotEquip");
+        Ref(b, "btnUpgrade", &HeroInfoPanel::btnUpgrade, "ButtonLongPress");
+        Ref(b, "imgMaxLevel", &HeroInfoPanel::imgMaxLevel);
+        Ref(b, "btnBack", &HeroInfoPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+}
+
 // The stage page, its tower floors and the world canvas of the main screen.
 void RegisterStageScreens() {
     {
@@ -254,6 +296,7 @@ void RegisterUIComponents() {
     RegisterWidgets();
     RegisterSlotComponents();
     RegisterStageScreens();
+    RegisterCollectionScreens();
 }
 
 } // namespace Zarn::UI

@@ -777,6 +777,9 @@ LANGUAGE = [
     ("k_label_chapter_of", "第{0}章 / 共{1}章", "Chapter {0} of {1}", "บทที่ {0} จาก {1}"),
     ("k_label_campaign_cleared", "已通关 {0}/{1}", "Cleared {0}/{1}", "ผ่านแล้ว {0}/{1}"),
     ("k_label_tower_floor", "第{0}层", "Floor {0}", "ชั้นที่ {0}"),
+    # The hero detail and the bag.
+    ("k_label_level_up_price", "升级消耗 / 拥有", "Level-up price / held", "ค่าอัปเกรด / ที่มี"),
+    ("k_label_exchange_uses", "兑换次数", "Exchanges", "จำนวนครั้งที่แลก"),
 ]
 
 # ---------------------------------------------------------------------------------------------

@@ -241,15 +241,21 @@ def hero_page():
                    lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
     careers = row("btnCareer", CAREERS, 390, 130, (110, 110),
                   lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
-    return el("HeroUI", stretch=True, comps=[comp("HeroUI", panelType=COMMON)], kids=[
+    # Card mode first (cells of 200 x 312, four to a row); the mode button switches to heads.
+    component = comp("HeroUI", panelType=COMMON, txtPkgCount="txtPkgCount", btnMode="btnMode", btnAll="btnAll",
+                     btnAll2="btnAll2", btnAddCapacity="btnAddCapacity",
+                     btnFaction=[f"btnFaction_{i}" for i in range(FACTIONS)],
+                     btnCareer=[f"btnCareer_{i}" for i in range(CAREERS)], scrollView="grid", grid="grid/Content",
+                     isHeadMode=False)
+    return el("HeroUI", stretch=True, comps=[component], kids=[
         label("Title", pos=(0, 690), size=(800, 80), font=48, color=GOLD, key="k_page_hero"),
         label("txtPkgCount", "0/0", (-380, 620), (240, 60), 34, DIM, LEFT),
         button("btnMode", "k_btn_mode", (380, 620), (240, 80), font=30),
         button("btnAll", "k_btn_all", (-440, 520), (150, 100), sprite="btn_filter", font=30),
         button("btnAll2", "k_btn_all", (-440, 390), (150, 100), sprite="btn_filter", font=30),
     ] + factions + careers + [
-        scroll("grid", (0, -260), (1000, 1150), cell=(200, 312), spacing=(20, 20)),
-        button("btnAddCapacity", "k_btn_add_capacity", (380, -760), (260, 70), font=28),
+        scroll("grid", (0, -250), (1000, 1130), cell=(200, 312), spacing=(20, 20), pad=20),
+        button("btnAddCapacity", "k_btn_add_capacity", (380, -770), (260, 70), font=28),
     ])
 
 
@@ -431,21 +437,39 @@ def popup_ensure_tip():
 
 def hero_info_panel():
     slots = row("Equip", 5, -330, 170, (150, 150), lambda n, p, s, i: placed("Slot_Equip", n, p))
-    return panel("HeroInfoPanel", base(POPUP), [
+
+    def caption(name, key, pos, size=(160, 50), font=30):
+        return label(name, "", pos, size, font, DIM, RIGHT, key=key)
+
+    w = "Window/"
+    component = comp("HeroInfoPanel", panelType=POPUP, txtName=w + "txtName", txtLevel=w + "txtLevel",
+                     txtAtk=w + "txtAtk", txtDef=w + "txtDef", txtHp=w + "txtHp", imgRace=w + "imgRace",
+                     imgCareer=w + "imgCareer", txtCoinPrice=w + "txtCoinPrice", txtExpPrice=w + "txtExpPrice",
+                     txtCoinHeld=w + "txtCoinHeld", txtExpHeld=w + "txtExpHeld", liHuiParent=w + "LiHuiParent",
+                     dollParent=w + "DollParent", equipSlots=[f"{w}EquipSlots/Equip_{i}" for i in range(5)],
+                     btnUpgrade=w + "btnUpgrade", imgMaxLevel=w + "imgMaxLevel", btnBack=w + "btnBack")
+    return panel("HeroInfoPanel", component, [
         el("LiHuiParent", (-240, 300), (500, 700)),
         el("DollParent", (-240, -80), (300, 300)),
         label("txtName", "", (230, 620), (500, 80), 52, GOLD),
         el("imgRace", (120, 520), (90, 90), [image("zhongzu_1", sliced=False)]),
         el("imgCareer", (240, 520), (90, 90), [image("common_career_1", sliced=False)]),
-        label("txtLevel", "1", (380, 520), (180, 80), 44),
-        label("txtAtk", "0", (300, 400), (400, 60), 36, align=LEFT),
-        label("txtDef", "0", (300, 330), (400, 60), 36, align=LEFT),
-        label("txtHp", "0", (300, 260), (400, 60), 36, align=LEFT),
-        label("txtDust", "0", (300, 190), (400, 60), 32, DIM, LEFT),
-        label("txtCoinPrice", "0", (160, 60), (240, 60), 34),
-        label("txtExpPrice", "0", (400, 60), (240, 60), 34),
-        label("txtCoinHeld", "0", (160, -10), (240, 50), 28, DIM),
-        label("txtExpHeld", "0", (400, -10), (240, 50), 28, DIM),
+        label("capLevel", "Lv.", (340, 520), (80, 80), 40, DIM, RIGHT),
+        label("txtLevel", "1", (440, 520), (120, 80), 44, align=LEFT),
+        caption("capAtk", "k_label_atk", (140, 400)),
+        label("txtAtk", "0", (330, 400), (200, 60), 36, align=LEFT),
+        caption("capDef", "k_label_def", (140, 330)),
+        label("txtDef", "0", (330, 330), (200, 60), 36, align=LEFT),
+        caption("capHp", "k_label_hp", (140, 260)),
+        label("txtHp", "0", (330, 260), (200, 60), 36, align=LEFT),
+        label("txtDust", "0", (300, 190), (400, 60), 32, DIM, LEFT, active=False),
+        label("capPrice", "", (280, 120), (480, 50), 28, DIM, key="k_label_level_up_price"),
+        el("imgCoin", (60, 60), (50, 50), [image("icon_item_1000001", sliced=False, raycast=False)]),
+        label("txtCoinPrice", "0", (170, 60), (160, 60), 34, align=LEFT),
+        el("imgExp", (290, 60), (50, 50), [image("icon_item_1000004", sliced=False, raycast=False)]),
+        label("txtExpPrice", "0", (400, 60), (160, 60), 34, align=LEFT),
+        label("txtCoinHeld", "0", (170, -5), (160, 50), 28, DIM, LEFT),
+        label("txtExpHeld", "0", (400, -5), (160, 50), 28, DIM, LEFT),
         el("EquipSlots", kids=slots),
         button("btnUpgrade", "k_btn_upgrade", (280, -120), (360, 120), sprite="btn_green",
                extra=[comp("ButtonLongPress", holdTime=1.0)]),
