@@ -86,6 +86,9 @@ private:
     std::vector<Engine::Transform*> companionTrans_;
     std::vector<Engine::Transform*> enemyTrans_;
     void LoadClockAndCounter();
+    // Restarts the idle clock at a UTC instant; its local time follows.
+    void SetClock(Engine::DateTime utc);
+    void SaveClock();
     void OnStartBattleTimer();
     void OnRefreshTimer();
     // The stage-selection page's part for the road (see the top of this file).
@@ -116,6 +119,8 @@ private:
 
     Framework::BindableProperty<Engine::DateTime> _lastReceiveTime;
     Framework::BindableProperty<int> _rewardNum{0};
+    Engine::DateTime _lastReceiveUtc; // the instant of _lastReceiveTime on UTC; spans start here
+    bool _settingClock = false;       // SetClock is setting both
     Data::LayRewardData _bankedRewards;
     bool _bankLoaded = false; // CheckLoadData has run
 

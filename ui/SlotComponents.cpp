@@ -2,7 +2,10 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "ui/PopupLayReward.h"
+#include "ui/PopupRewardInfo.h"
 #include "ui/Slots.h"
 #include "ui/UIComponents.h"
 
@@ -109,6 +112,35 @@ void RegisterSlotComponents() {
     {
         auto b = SlotBuilder<SlotEquip>("SlotEquip");
         Ref(b, "lockMark", &SlotEquip::lockMark);
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<PopupLayReward> b("PopupLayReward");
+        b.Enum(
+            "panelType", [](PopupLayReward& c, int v) { c.panelType = static_cast<Data::PanelType>(v); },
+            [](const PopupLayReward& c) { return static_cast<int>(c.panelType); }, 3);
+        Ref(b, "btnClose", &PopupLayReward::btnClose, "Button");
+        Ref(b, "btnRule", &PopupLayReward::btnRule, "Button");
+        Ref(b, "btnClaim", &PopupLayReward::btnClaim, "Button");
+        Ref(b, "txtDuration", &PopupLayReward::txtDuration, "Text");
+        Ref(b, "txtRateAccountExp", &PopupLayReward::txtRateAccountExp, "Text");
+        Ref(b, "txtRateCardExp", &PopupLayReward::txtRateCardExp, "Text");
+        Ref(b, "txtRateCoin", &PopupLayReward::txtRateCoin, "Text");
+        Ref(b, "possibleRewards", &PopupLayReward::possibleRewards, "ScrollRect");
+        Ref(b, "possibleContent", &PopupLayReward::possibleContent);
+        Ref(b, "gatheredContent", &PopupLayReward::gatheredContent);
+        Ref(b, "txtRollCount", &PopupLayReward::txtRollCount, "Text");
+        Ref(b, "txtNothing", &PopupLayReward::txtNothing);
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<PopupRewardInfo> b("PopupRewardInfo");
+        b.Enum(
+            "panelType", [](PopupRewardInfo& c, int v) { c.panelType = static_cast<Data::PanelType>(v); },
+            [](const PopupRewardInfo& c) { return static_cast<int>(c.panelType); }, 3);
+        Ref(b, "scrollRect", &PopupRewardInfo::scrollRect, "ScrollRect");
+        Ref(b, "content", &PopupRewardInfo::content);
+        Ref(b, "btnClose", &PopupRewardInfo::btnClose, "Button");
         ComponentRegistry::Register(b.Build());
     }
 }

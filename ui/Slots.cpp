@@ -29,6 +29,9 @@ using Data::Consts;
 
 namespace {
 
+constexpr int kShortNameHan = 4;
+constexpr int kShortNameLetters = 10;
+
 void Show(Engine::GameObject* go, bool on) {
     if (go != nullptr && go->activeSelf() != on) {
         go->SetActive(on);
@@ -54,6 +57,54 @@ template <class C, class F> void Wire(const Engine::ObjectRef<Engine::Button>& b
             }
         });
     }
+}
+
+// Thai vowel and tone marks sit on the letter before them: a cut never parts them from it.
+bool IsThaiMark(char32_t c) {
+    return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E);
+}
+
+char32_t DecodeUtf8(std::string_view s, size_t at, size_t& len) {
+    const auto b = static_cast<unsigned char>(s[at]);
+    len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (at + len > s.size()) {
+        len = 1;
+        return b;
+    }
+    char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
+    for (size_t i = 1; i < len; ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+    }
+    return c;
+}
+
+// Thai vowels written before the letter they follow in speech.
+bool IsThaiLeadingVowel(char32_t c) {
+    return c >= 0x0E40 && c <= 0x0E44;
+}
+
+// The name cut to `letters` letters (marks go with their letter, a leading vowel with the letter
+// after it) and "..." when longer.
+std::string ShortName(std::string_view name, int letters) {
+    size_t at = 0;
+    size_t lastStart = 0;
+    char32_t last = 0;
+    int kept = 0;
+    while (at < name.size()) {
+        size_t len = 1;
+        const char32_t c = DecodeUtf8(name, at, len);
+        if (!IsThaiMark(c)) {
+            if (kept == letters) {
+                const size_t cut = IsThaiLeadingVowel(last) ? lastStart : at;
+                return std::string(name.substr(0, cut)) + "...";
+            }
+            ++kept;
+            last = c;
+            lastStart = at;
+        }
+        at += len;
+    }
+    return std::string(name);
 }
 
 // Tap on a card or a head: the card becomes the selected one and its detail opens with its
@@ -182,8 +233,13 @@ void SlotItem::SetSlotItem(Data::ItemDataPtr itemData) {
     ShowCount(_itemData->Number);
 }
 
-std::string SlotItem::ShownName() const {
-    return _itemData ? Uti::UtiGeneral::GetShortName(_itemData->GetDisplayName()) : std::string();
+std::string SlotItem::ShownName() {
+    if (!_itemData) {
+        return {};
+    }
+    // Four characters say a Chinese name; words of letters need more to be read.
+    const bool chinese = GetGlobalCfg().CurLanguage() == Data::LangType::Chinese;
+    return ShortName(_itemData->GetDisplayName(), chinese ? kShortNameHan : kShortNameLetters);
 }
 
 void SlotItem::SetSelectState(bool selected) {
@@ -224,7 +280,7 @@ void SlotItemGrowth::SetSlotItem(Data::ItemDataPtr itemData) {
     ShowMarks();
 }
 
-std::string SlotItemGrowth::ShownName() const {
+std::string SlotItemGrowth::ShownName() {
     return _itemData ? _itemData->GetDisplayName() : std::string();
 }
 

@@ -70,11 +70,11 @@ protected:
     void ShowBlank();
 };
 
-// An item stack: rarity frame by the row's quality, the row's icon, the name cut to four
-// characters, the count. A tap makes it the selected item (the global settings' SelectedItem)
-// and opens the item popup of its info type on the pop-up layer: Normal PopupItemInfo, SetNum
-// PopupItemSelect_1, Select the "developing" tip. The select variant (btnSelect and btnSelected
-// set, no slot button) flips its selected state instead.
+// An item stack: rarity frame by the row's quality, the row's icon, the name cut short (four
+// characters in Chinese, ten letters in English and Thai), the count. A tap makes it the selected item (the
+// global settings' SelectedItem) and opens the item popup of its info type on the pop-up layer: Normal
+// PopupItemInfo, SetNum PopupItemSelect_1, Select the "developing" tip. The select variant (btnSelect and
+// btnSelected set, no slot button) flips its selected state instead.
 class SlotItem : public SlotBase, public ISlotItem {
 public:
     Engine::ObjectRef<Engine::Button> btnSelect;
@@ -92,8 +92,8 @@ public:
 protected:
     void OnClick() override;
     void Forget() override;
-    // The name as shown: cut to four characters here, whole in the growth slot.
-    virtual std::string ShownName() const;
+    // The name as shown: cut short here, whole in the growth slot.
+    virtual std::string ShownName();
 
     Data::ItemDataPtr _itemData;
     bool _selected = false;
@@ -117,7 +117,7 @@ public:
 
 protected:
     void OnClick() override;
-    std::string ShownName() const override;
+    std::string ShownName() override;
 
 private:
     void ShowMarks();

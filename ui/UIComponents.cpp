@@ -10,8 +10,11 @@
 #include "engine/ui/Text.h"
 #include "ui/ButtonLongPress.h"
 #include "ui/Slots.h"
+#include "ui/CombatReadinessPanel.h"
+#include "ui/DraggableFormation.h"
 #include "ui/GuidanceForBeginners.h"
 #include "ui/HeroScreens.h"
+#include "ui/ImageDrag.h"
 #include "ui/InfiniteScrollView.h"
 #include "ui/LayoutFixers.h"
 #include "ui/LevelSelectUI.h"
@@ -156,6 +159,19 @@ void RegisterPanels() {
         ComponentRegistry::Register(b.Build());
     }
     {
+        auto b = PanelBuilder<CombatReadinessPanel>("CombatReadinessPanel");
+        RefList(b, "formationLst", &CombatReadinessPanel::formationLst, "DraggableFormation");
+        RefList(b, "enemyPosLst", &CombatReadinessPanel::enemyPosLst);
+        Ref(b, "heroContent", &CombatReadinessPanel::heroContent);
+        Ref(b, "btnAll", &CombatReadinessPanel::btnAll, "Button");
+        Ref(b, "btnAll2", &CombatReadinessPanel::btnAll2, "Button");
+        RefList(b, "btnTypeArr", &CombatReadinessPanel::btnTypeArr, "Button");
+        RefList(b, "btnCareerArr", &CombatReadinessPanel::btnCareerArr, "Button");
+        Ref(b, "btnBack", &CombatReadinessPanel::btnBack, "Button");
+        Ref(b, "btnFight", &CombatReadinessPanel::btnFight, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
         ComponentTypeBuilder<UIRoot> b("UIRoot");
         Ref(b, "design", &UIRoot::design);
         ComponentRegistry::Register(b.Build());
@@ -202,6 +218,28 @@ void RegisterWidgets() {
                                         [](const ButtonLongPress& c) { return c.holdTime; })
                                     .Build());
     ComponentRegistry::Register(ComponentTypeBuilder<MultipleLinkButton>("MultipleLinkButton").Build());
+    {
+        ComponentTypeBuilder<ImageDrag> b("ImageDrag");
+        b.Bool(
+             "canClick", [](ImageDrag& c, bool v) { c.canClick = v; },
+             [](const ImageDrag& c) { return c.canClick; })
+            .Bool(
+                "canDrag", [](ImageDrag& c, bool v) { c.canDrag = v; },
+                [](const ImageDrag& c) { return c.canDrag; })
+            .Bool(
+                "autoReset", [](ImageDrag& c, bool v) { c.autoReset = v; },
+                [](const ImageDrag& c) { return c.autoReset; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<DraggableFormation> b("DraggableFormation");
+        Ref(b, "spotLight", &DraggableFormation::spotLight);
+        Ref(b, "cameOutEff", &DraggableFormation::cameOutEff);
+        Ref(b, "indexText", &DraggableFormation::indexText);
+        Ref(b, "imgDrag", &DraggableFormation::imgDrag, "ImageDrag");
+        ComponentRegistry::Register(b.Build());
+    }
+
     {
         ComponentTypeBuilder<AdaptiveByTopDown> b("AdaptiveByTopDown");
         Ref(b, "top", &AdaptiveByTopDown::top);

@@ -91,6 +91,17 @@ TEST_F(SlotsTest, AnItemSlotShowsTheStacksFrameIconShortNameAndShortCount) {
     EXPECT_EQ(TextOf(slot, "NameBar/Name"), "金币");
     slot->SetSlotItem(Inventory().GetItemData(2010002, 1));
     EXPECT_EQ(TextOf(slot, "NameBar/Name"), "紫色进阶...") << "names cut to four characters";
+    // Words of letters keep ten letters; Thai marks go with their letter and do not count.
+    Game().SetLanguage(Zarn::Data::LangType::English);
+    slot->SetSlotItem(Inventory().GetItemData(2010002, 1));
+    EXPECT_EQ(TextOf(slot, "NameBar/Name"), "Purple gro...");
+    Game().SetLanguage(Zarn::Data::LangType::Thailand);
+    slot->SetSlotItem(Inventory().GetItemData(2010002, 1));
+    EXPECT_EQ(TextOf(slot, "NameBar/Name"), "หินวิวัฒน์สีม่วง") << "ten letters, sixteen code points";
+    slot->SetSlotItem(Inventory().GetItemData(2010001, 1));
+    EXPECT_EQ(TextOf(slot, "NameBar/Name"), "หินวิวัฒน์สีน้ำ...")
+        << "the vowel before the cut goes with its letter";
+    Game().SetLanguage(Zarn::Data::LangType::Chinese);
 
     // Another stack replaces everything, and an item without a row shows the empty frame.
     auto unknown = std::make_shared<Zarn::Data::ItemData>();

@@ -20,6 +20,7 @@ Sections: 1. knobs (what a designer tunes)  2. hero and animation data  3. table
 import json
 import math
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -450,7 +451,7 @@ def build():
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
     t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
-                              for k, zh, en, th in LANGUAGE + name_texts(t)]
+                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t)]
     return t
 
 
@@ -666,6 +667,16 @@ def name_texts(t):
     return rows
 
 
+# The idle-reward popup's own texts.
+IDLE_POPUP_TEXTS = [
+    ("k_label_account_exp", "账号经验", "Account EXP", "ค่าประสบการณ์บัญชี"),
+    ("k_label_gathered_reward", "已获得", "Gathered", "สะสมแล้ว"),
+    ("k_label_idle_rolls", "宝箱次数", "Box rolls", "จำนวนกล่อง"),
+    ("k_label_idle_nothing", "暂无奖励，稍后再来", "Nothing gathered yet", "ยังไม่มีรางวัลสะสม"),
+    ("k_tip_idle_clock_back", "时间异常：已领取存下的奖励，挂机时间重新计算", "The clock went back: the banked rewards are paid and the idle time starts over",
+     "เวลาย้อนกลับ: รับรางวัลที่สะสมไว้แล้ว และเริ่มนับเวลาใหม่"),
+]
+
 # Language: the keys the code looks up, then the labels of the screens.
 LANGUAGE = [
     ("k_item_coin", "金币", "Coins", "เหรียญทอง"),
@@ -780,6 +791,15 @@ LANGUAGE = [
     # The hero detail and the bag.
     ("k_label_level_up_price", "升级消耗 / 拥有", "Level-up price / held", "ค่าอัปเกรด / ที่มี"),
     ("k_label_exchange_uses", "兑换次数", "Exchanges", "จำนวนครั้งที่แลก"),
+]
+
+# The formation screen.
+LANGUAGE += [
+    ("k_tip_formation_full", "阵容已满，先点击一个英雄让他下阵", "The formation is full: tap a hero in it to take them out",
+     "ทีมเต็มแล้ว แตะฮีโร่ในทีมเพื่อนำออกก่อน"),
+    ("k_label_formation_enemies", "敌方阵容", "Enemies ahead", "ศัตรูที่รออยู่"),
+    ("k_label_formation_hint", "拖动英雄可交换位置", "Drag a hero onto another place to swap",
+     "ลากฮีโร่ไปอีกช่องเพื่อสลับตำแหน่ง"),
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -919,6 +939,68 @@ def build_skill_events():
     return doc, durations
 
 
+class RawNumber(str):
+    """A number of an authored document, kept as its text so that writing it back changes nothing."""
+
+
+def float32_text(value):
+    """The shortest text that reads back to the same single-precision float, as the game's writer puts
+    it (cfg::FloatText): 0.6, 1.0, 1e-05, 1.5e+16."""
+    f32 = struct.unpack("<f", struct.pack("<f", value))[0]
+    assert math.isfinite(f32), "%r does not fit a float" % value
+    for digits in range(9):
+        text = "%.*e" % (digits, f32)
+        if struct.unpack("<f", struct.pack("<f", float(text)))[0] == f32:
+            break
+    mantissa, exponent = text.split("e")
+    exponent = int(exponent)
+    sign = "-" if mantissa.startswith("-") else ""
+    figures = mantissa.lstrip("-").replace(".", "")
+    if exponent < -4 or exponent >= 16:
+        return sign + figures[0] + ("." + figures[1:] if len(figures) > 1 else "") + "e%s%02d" % (
+            "-" if exponent < 0 else "+", abs(exponent))
+    if exponent < 0:
+        return sign + "0." + "0" * (-exponent - 1) + figures
+    whole = exponent + 1
+    if len(figures) <= whole:
+        return sign + figures + "0" * (whole - len(figures)) + ".0"
+    return sign + figures[:whole] + "." + figures[whole:]
+
+
+def document_text(value):
+    """Compact JSON in member order, as the skill-event editor writes the document."""
+    if isinstance(value, dict):
+        return "{" + ",".join(document_text(k) + ":" + document_text(v) for k, v in value.items()) + "}"
+    if isinstance(value, list):
+        return "[" + ",".join(document_text(v) for v in value) + "]"
+    if isinstance(value, RawNumber):
+        return str(value)
+    if isinstance(value, str) or value is None or isinstance(value, bool):
+        return json.dumps(value, ensure_ascii=False)
+    if isinstance(value, float):
+        return float32_text(value)
+    return str(value)
+
+
+def skill_events_text(path, generated):
+    """The skill-event document: the authored one at `path` (the editor saves it) with every entry kept
+    as it is, and the generated entry added for each hero that has none."""
+    doc = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        if text.strip():
+            def unique(pairs):
+                keys = [k for k, _ in pairs]
+                assert len(keys) == len(set(keys)), "%s: a key given twice" % path
+                return dict(pairs)
+            doc = json.loads(text, object_pairs_hook=unique, parse_float=RawNumber, parse_int=RawNumber)
+            assert isinstance(doc, dict), "%s: expected an object" % path
+    for name, entry in generated.items():
+        doc.setdefault(name, entry)
+    return document_text(doc) + "\n"
+
+
 def load_schema(root):
     with open(os.path.join(root, "config", "TableSchema.json"), encoding="utf-8") as f:
         schema = json.load(f)
@@ -972,7 +1054,8 @@ def main():
     for name, rows in sorted(tables.items()):
         files[os.path.join(out, name + ".json")] = table_text(rows, schema[name], nested)
     doc, durations = build_skill_events()
-    files[os.path.join(out, "allSkillData.json")] = json.dumps(doc, ensure_ascii=False, separators=(",", ":"))
+    skill_path = os.path.join(out, "allSkillData.json")
+    files[skill_path] = skill_events_text(skill_path, doc)
     if check:
         stale = []
         for path, text in files.items():

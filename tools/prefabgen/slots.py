@@ -33,7 +33,7 @@ def star_row(y, size=13, gap=15):
 
 def name_bar(y, width, height=34, font=22):
     return el("NameBar", (0, y), (width, height), [image("white", SHADE, raycast=False)],
-              [text_part("Name", (0, 0), (width - 8, height - 4), font)])
+              [text_part("Name", (0, 0), (width - 8, height - 2), font)])
 
 
 def mark(name, pos, size, color, label, active=False):
@@ -61,10 +61,11 @@ def item_slot(name, growth=False, select=False):
     fields = {"frame": "", "icon": "Icon", "txtName": "NameBar/Name", "txtCount": "Count"}
     if not select:
         fields["button"] = ""
+    # The count sits in its own band between the icon and the name, so neither covers it.
     kids = [
-        picture("Icon", (0, 14), (100, 100)),
-        text_part("Count", (24, -22), (92, 30), 24, INK, RIGHT),
-        name_bar(-56, 146, font=20 if growth else 22),
+        picture("Icon", (0, 30), (80, 80)),
+        text_part("Count", (4, -23), (132, 30), 22, INK, RIGHT),
+        name_bar(-51, 146, height=46, font=18) if growth else name_bar(-56, 146),
     ]
     if select:
         fields.update(btnSelect="btnSelect", btnSelected="btnSelected")
@@ -82,7 +83,7 @@ def item_slot(name, growth=False, select=False):
 def growth_marks():
     return [
         overlay("Lock", "#000000A8"),
-        mark("Chosen", (50, 50), (40, 40), GREEN, label="+"),
+        mark("Chosen", (50, 50), (40, 40), GREEN, label="✓"),
         el("Selectable", (50, 50), (30, 30), [image("frame_white", "#FFFFFFC0", raycast=False)]),
     ]
 
@@ -91,7 +92,7 @@ def head_parts(with_name=True):
     kids = [
         picture("Icon", (0, 8), (118, 118)),
         picture("Race", (-52, 52), (40, 40), "zhongzu_1"),
-        text_part("Level", (26, 54), (90, 30), 22, INK, RIGHT),
+        text_part("Level", (24, 50), (90, 34), 22, INK, RIGHT),
         star_row(-30 if with_name else -52),
     ]
     if with_name:
@@ -118,7 +119,7 @@ def card_slot(name):
         picture("Icon", (0, 16), (184, 260)),
         el("CardFrame", stretch=True, comps=[image("hero_frame1_1", raycast=False)]),
         picture("Race", (-70, 128), (44, 44), "zhongzu_1"),
-        text_part("Level", (36, 130), (110, 34), 26, INK, RIGHT),
+        text_part("Level", (34, 124), (110, 40), 26, INK, RIGHT),
         star_row(-104, size=16, gap=20),
         name_bar(-134, 190, height=40, font=26),
     ]
@@ -141,10 +142,10 @@ def equip_slot(name):
     fields = {"button": "", "frame": "", "icon": "Icon", "txtLevel": "Level", "txtCount": "Count",
               "stars": STAR_REFS, "lockMark": "Lock"}
     kids = [
-        picture("Icon", (0, 8), (104, 104)),
-        text_part("Level", (26, 54), (90, 30), 22, INK, RIGHT),
-        star_row(-50),
-        text_part("Count", (24, -24), (92, 30), 24, INK, RIGHT),
+        picture("Icon", (0, 6), (96, 96)),
+        text_part("Level", (24, 50), (90, 34), 22, INK, RIGHT),
+        star_row(-44),
+        text_part("Count", (4, -56), (132, 30), 22, INK, RIGHT),
         overlay("Lock", "#000000B0"),
     ]
     return root(name, SIZE, comp("SlotEquip", **fields), kids, "public_item_bg_add")
