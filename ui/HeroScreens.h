@@ -44,7 +44,7 @@ public:
     Engine::ObjectRef<Engine::Text> txtPkgCount;
     Engine::ObjectRef<Engine::Button> btnMode;
     Engine::ObjectRef<Engine::Button> btnAll, btnAll2;
-    Engine::ObjectRef<Engine::Button> btnAddCapacity; // no behaviour
+    Engine::ObjectRef<Engine::Button> btnAddCapacity;          // no behaviour
     std::vector<Engine::ObjectRef<Engine::Button>> btnFaction; // button i: faction i + 1
     std::vector<Engine::ObjectRef<Engine::Button>> btnCareer;  // button i: career i + 1
     Engine::ObjectRef<Engine::ScrollRect> scrollView;

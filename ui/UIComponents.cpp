@@ -8,8 +8,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/BagScreens.h"
 #include "ui/ButtonLongPress.h"
-#include "ui/Slots.h"
 #include "ui/CombatReadinessPanel.h"
 #include "ui/DraggableFormation.h"
 #include "ui/GuidanceForBeginners.h"
@@ -24,6 +24,7 @@
 #include "ui/Paging.h"
 #include "ui/PopupEnsureTip.h"
 #include "ui/PopupTip.h"
+#include "ui/Slots.h"
 #include "ui/StartPanel.h"
 #include "ui/UIRoot.h"
 #include "ui/WorldCanvasHandler.h"
@@ -271,7 +272,8 @@ void RegisterCollectionScreens() {
         Ref(b, "scrollView", &HeroUI::scrollView, "ScrollRect");
         Ref(b, "grid", &HeroUI::grid, "GridLayoutGroup");
         b.Bool(
-            "isHeadMode", [](HeroUI& c, bool v) { c.isHeadMode = v; }, [](const HeroUI& c) { return c.isHeadMode; });
+            "isHeadMode", [](HeroUI& c, bool v) { c.isHeadMode = v; },
+            [](const HeroUI& c) { return c.isHeadMode; });
         ComponentRegistry::Register(b.Build());
     }
     {
@@ -293,6 +295,28 @@ void RegisterCollectionScreens() {
         Ref(b, "btnUpgrade", &HeroInfoPanel::btnUpgrade, "ButtonLongPress");
         Ref(b, "imgMaxLevel", &HeroInfoPanel::imgMaxLevel);
         Ref(b, "btnBack", &HeroInfoPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<KnapsackUI>("KnapsackUI");
+        RefList(b, "tabs", &KnapsackUI::tabs, "Button");
+        Ref(b, "scrollView", &KnapsackUI::scrollView, "ScrollRect");
+        Ref(b, "grid", &KnapsackUI::grid, "GridLayoutGroup");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupItemInfo>("PopupItemInfo");
+        Ref(b, "txtName", &PopupItemInfo::txtName, "Text");
+        Ref(b, "txtDesc", &PopupItemInfo::txtDesc, "Text");
+        Ref(b, "txtAmount", &PopupItemInfo::txtAmount, "Text");
+        Ref(b, "slotItem", &PopupItemInfo::slotItem, "SlotItem");
+        Ref(b, "sliderAmount", &PopupItemInfo::sliderAmount, "Slider");
+        Ref(b, "btnAdd", &PopupItemInfo::btnAdd, "ButtonLongPress");
+        Ref(b, "btnMinus", &PopupItemInfo::btnMinus, "ButtonLongPress");
+        Ref(b, "btnUse", &PopupItemInfo::btnUse, "Button");
+        Ref(b, "btnClose", &PopupItemInfo::btnClose, "Button");
+        Ref(b, "bgClose", &PopupItemInfo::bgClose, "Button");
+        Ref(b, "lowerList", &PopupItemInfo::lowerList, "GridLayoutGroup");
         ComponentRegistry::Register(b.Build());
     }
 }

@@ -3,8 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
-#include "tests/support/AssetFixture.h"
 #include "tests/engine/support/RenderFixture.h"
+#include "tests/support/AssetFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -451,7 +451,7 @@ def build():
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
     t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
-                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t)]
+                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t) + desc_texts(t)]
     return t
 
 
@@ -676,6 +676,19 @@ IDLE_POPUP_TEXTS = [
     ("k_tip_idle_clock_back", "时间异常：已领取存下的奖励，挂机时间重新计算", "The clock went back: the banked rewards are paid and the idle time starts over",
      "เวลาย้อนกลับ: รับรางวัลที่สะสมไว้แล้ว และเริ่มนับเวลาใหม่"),
 ]
+
+def desc_texts(t):
+    """(key, chinese, english, thai) of every item's and equipment piece's description, shown by
+    the item popup and the equipment popup."""
+    rows = []
+    for i in t["item_tbitem"]:
+        rows.append(("k_itemdesc_%d" % i["id"], i["desc"], i["descen"], ITEM_THAI[i["id"]]))
+    for e in t["equip_tbequip"]:
+        c = e["career"]
+        rows.append(("k_equipdesc_%d" % e["id"], e["desc"], "Gear for a %s" % EQUIP_WORDS_EN[1][c].lower(),
+                     "อุปกรณ์สำหรับ" + EQUIP_WORDS_TH[1][c]))
+    return rows
+
 
 # Language: the keys the code looks up, then the labels of the screens.
 LANGUAGE = [

@@ -265,10 +265,12 @@ def knapsack_page():
     tab_row = scroll("Tabs", (0, 620), (1000, 110), horizontal=True, content=tabs, cell=(200, 90), spacing=(0, 0),
                      length=5 * 200 + 10, pad=5,
                      extra=[comp("ClassifyPaging", btnClassifyArr=[f"Content/Tab_{i}" for i in range(5)])])
-    return el("KnapsackUI", stretch=True, comps=[base(COMMON)], kids=[
+    component = comp("KnapsackUI", panelType=COMMON, tabs=[f"Tabs/Content/Tab_{i}" for i in range(5)],
+                     scrollView="Content", grid="Content/Content")
+    return el("KnapsackUI", stretch=True, comps=[component], kids=[
         label("Title", pos=(0, 720), size=(800, 80), font=48, color=GOLD, key="k_page_bag"),
         tab_row,
-        scroll("Content", (0, -120), (1000, 1300), cell=(180, 180), spacing=(16, 16)),
+        scroll("Content", (0, -120), (1000, 1300), cell=(180, 180), spacing=(16, 16), pad=20),
     ])
 
 
@@ -501,14 +503,20 @@ def hero_info_panel():
 
 
 def item_popup(name, title_key):
-    return panel(name, base(POPUP), [
+    w = "Window/"
+    component = comp("PopupItemInfo", panelType=POPUP, txtName=w + "txtName", txtDesc=w + "txtDesc",
+                     txtAmount=w + "txtAmount", slotItem=w + "SlotItem", sliderAmount=w + "sliderAmount",
+                     btnAdd=w + "btnAdd", btnMinus=w + "btnMinus", btnUse=w + "btnUse", btnClose=w + "btnClose",
+                     bgClose="bgClose", lowerList=w + "lowerList/Content")
+    hold = [comp("ButtonLongPress", holdTime=0.5)]
+    return panel(name, component, [
         label("txtName", "", (80, 440), (560, 70), 44, GOLD, LEFT),
         placed("Slot_Item", "SlotItem", (-300, 400)),
         label("txtDesc", "", (0, 220), (760, 160), 32, DIM, LEFT),
         slider("sliderAmount", (0, 40), (520, 40), value=1.0, interactable=True),
-        button("btnMinus", "", (-360, 40), (90, 90), value="-", font=48),
-        button("btnAdd", "", (360, 40), (90, 90), value="+", font=48),
-        label("txtAmount", "1/1", (0, -30), (300, 60), 34),
+        button("btnMinus", "", (-360, 40), (90, 90), value="-", font=48, extra=hold),
+        button("btnAdd", "", (360, 40), (90, 90), value="+", font=48, extra=hold),
+        label("txtAmount", "1/1", (0, -30), (400, 60), 34),
         scroll("lowerList", (0, -250), (760, 300), cell=(150, 150), spacing=(16, 16)),
         button("btnUse", "k_btn_use", (200, -500), (300, 110), sprite="btn_green"),
         button("btnClose", "k_btn_close", (-200, -500), (300, 110), sprite="btn_grey"),
