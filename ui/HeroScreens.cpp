@@ -142,6 +142,9 @@ void HeroUI::ShowList() {
     Engine::GridLayoutGroup* g = grid.Get();
     Engine::Transform* parent = g != nullptr ? &g->transform() : nullptr;
     for (const Data::CardDataPtr& card : GetInventoryData().GetSortedCardInPkg()) {
+        if (!card) {
+            continue;
+        }
         Engine::GameObject* go =
             ObjectPool::Spawn(isHeadMode ? Consts::SLOT_CARD_HEAD : Consts::SLOT_CARD, parent);
         if (go == nullptr) {
