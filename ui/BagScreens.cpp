@@ -10,10 +10,8 @@
 #include "api/IRewardSystem.h"
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
-#include "api/LocalName.h"
 #include "config/Rows.h"
 #include "core/Consts.h"
-#include "core/NameKeys.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -216,14 +214,12 @@ void PopupItemInfo::InitWnd() {
         return;
     }
     const Data::ItemDataPtr& stack = selected->GetItemData();
-    const cfg::item::Item* row = stack->Item();
     _infoType = static_cast<int>(selected->GetInfoType());
     SetText(txtName.Get(), stack->GetDisplayName());
     if (SlotItem* s = slotItem.Get()) {
         s->SetSlotItem(stack);
     }
-    SetText(txtDesc.Get(), row != nullptr ? Data::LocalName(Data::NameKeys::ItemDesc(row->Id()), row->Desc())
-                                          : std::string());
+    SetText(txtDesc.Get(), stack->GetDisplayDesc());
     if (selected->GetInfoType() == Data::InfoType::Normal) {
         return;
     }

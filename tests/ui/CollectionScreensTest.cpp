@@ -3,6 +3,7 @@
 #include "GameSceneFixture.h"
 
 #include "api/CardData.h"
+#include "api/EquipData.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
@@ -277,4 +278,25 @@ TEST_F(CollectionScreens, DebrisIsCountedInWholeExchangesAndRefusedBelowOne) {
     auto result = Reg().GetModel<Zarn::Data::IGlobalCfg>().ItemUseRes();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->GetRewardCard().size(), 2u);
+}
+
+TEST_F(CollectionScreens, TheItemPopupDescribesTheItemInEachLanguage) {
+    auto& cfg = Reg().GetModel<Zarn::Data::IGlobalCfg>();
+    struct Case {
+        Zarn::Data::LangType language;
+        const char* desc;
+    };
+    for (const Case& c :
+         {Case{Zarn::Data::LangType::Chinese, "补给箱"}, Case{Zarn::Data::LangType::English, "Supply chest"},
+          Case{Zarn::Data::LangType::Thailand, "หีบเสบียง"}}) {
+        cfg.SetCurLanguage(c.language);
+        auto* popup = OpenItem(2000003, PanelEnum::PopupItemSelect_1);
+        EXPECT_EQ(popup->txtDesc->text(), c.desc);
+        UIRoot::HidePanel(PanelEnum::PopupItemSelect_1);
+    }
+    // The equipment's description likewise (the equipment popup shows it).
+    cfg.SetCurLanguage(Zarn::Data::LangType::English);
+    EXPECT_EQ(Inventory().EquipInPkg().front()->GetEquipDesc(), "Gear for a warrior");
+    cfg.SetCurLanguage(Zarn::Data::LangType::Chinese);
+    EXPECT_EQ(Inventory().EquipInPkg().front()->GetEquipDesc(), "适合战士的装备");
 }
