@@ -254,8 +254,8 @@ def hero_page():
         button("btnAll", "k_btn_all", (-440, 520), (150, 100), sprite="btn_filter", font=30),
         button("btnAll2", "k_btn_all", (-440, 390), (150, 100), sprite="btn_filter", font=30),
     ] + factions + careers + [
-        scroll("grid", (0, -250), (1000, 1130), cell=(200, 312), spacing=(20, 20), pad=20),
-        button("btnAddCapacity", "k_btn_add_capacity", (380, -770), (260, 70), font=28),
+        button("btnAddCapacity", "k_btn_add_capacity", (120, 620), (240, 80), font=28),
+        scroll("grid", (0, -230), (1000, 1060), cell=(200, 312), spacing=(20, 20), pad=20),
     ])
 
 
@@ -270,7 +270,7 @@ def knapsack_page():
     return el("KnapsackUI", stretch=True, comps=[component], kids=[
         label("Title", pos=(0, 720), size=(800, 80), font=48, color=GOLD, key="k_page_bag"),
         tab_row,
-        scroll("Content", (0, -120), (1000, 1300), cell=(180, 180), spacing=(16, 16), pad=20),
+        scroll("Content", (0, -110), (1000, 1280), cell=(180, 180), spacing=(16, 16), pad=20),
     ])
 
 
@@ -460,7 +460,7 @@ def popup_ensure_tip():
 def hero_info_panel():
     slots = row("Equip", 5, -330, 170, (150, 150), lambda n, p, s, i: placed("Slot_Equip", n, p))
 
-    def caption(name, key, pos, size=(160, 50), font=30):
+    def caption(name, key, pos, size=(240, 50), font=30):
         return label(name, "", pos, size, font, DIM, RIGHT, key=key)
 
     w = "Window/"
@@ -478,12 +478,12 @@ def hero_info_panel():
         el("imgCareer", (240, 520), (90, 90), [image("common_career_1", sliced=False)]),
         label("capLevel", "Lv.", (340, 520), (80, 80), 40, DIM, RIGHT),
         label("txtLevel", "1", (440, 520), (120, 80), 44, align=LEFT),
-        caption("capAtk", "k_label_atk", (140, 400)),
-        label("txtAtk", "0", (330, 400), (200, 60), 36, align=LEFT),
-        caption("capDef", "k_label_def", (140, 330)),
-        label("txtDef", "0", (330, 330), (200, 60), 36, align=LEFT),
-        caption("capHp", "k_label_hp", (140, 260)),
-        label("txtHp", "0", (330, 260), (200, 60), 36, align=LEFT),
+        caption("capAtk", "k_label_atk", (100, 400)),
+        label("txtAtk", "0", (340, 400), (200, 60), 36, align=LEFT),
+        caption("capDef", "k_label_def", (100, 330)),
+        label("txtDef", "0", (340, 330), (200, 60), 36, align=LEFT),
+        caption("capHp", "k_label_hp", (100, 260)),
+        label("txtHp", "0", (340, 260), (200, 60), 36, align=LEFT),
         label("txtDust", "0", (300, 190), (400, 60), 32, DIM, LEFT, active=False),
         label("capPrice", "", (280, 120), (480, 50), 28, DIM, key="k_label_level_up_price"),
         el("imgCoin", (60, 60), (50, 50), [image("icon_item_1000001", sliced=False, raycast=False)]),
