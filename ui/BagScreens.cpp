@@ -220,7 +220,21 @@ void PopupItemInfo::InitWnd() {
         s->SetSlotItem(stack);
     }
     SetText(txtDesc.Get(), stack->GetDisplayDesc());
-    if (selected->GetInfoType() == Data::InfoType::Normal) {
+    // Plain stock only shows itself: no amount, no use, no contents.
+    const bool amountMode = selected->GetInfoType() != Data::InfoType::Normal;
+    for (Engine::Component* part :
+         {static_cast<Engine::Component*>(sliderAmount.Get()), static_cast<Engine::Component*>(btnAdd.Get()),
+          static_cast<Engine::Component*>(btnMinus.Get()), static_cast<Engine::Component*>(txtAmount.Get()),
+          static_cast<Engine::Component*>(btnUse.Get())}) {
+        SetActive(part, amountMode);
+    }
+    if (Engine::GridLayoutGroup* g = lowerList.Get()) {
+        // The lower list's scroll view.
+        if (Engine::Transform* view = g->transform().parent()) {
+            SetActive(view, amountMode);
+        }
+    }
+    if (!amountMode) {
         return;
     }
     _unitsPerUse = 1;
@@ -239,9 +253,11 @@ void PopupItemInfo::SetAmountState() {
     if (!selected) {
         return;
     }
-    // Debris is afforded when one whole exchange is held; every other type always.
+    // Debris is afforded when one whole exchange is held; every other type always. A random box
+    // is not opened (its draw is not settled): offering its use would take nothing and give
+    // nothing, so it is refused with the cannot-use tip.
     _canAfford = selected->GetItemType() != kDebris || _maxNum > 0;
-    _canUse = _canAfford && _amount > 0;
+    _canUse = _canAfford && _amount > 0 && selected->GetItemType() != kRandomBox;
     selected->AmountUsed = _amount * _unitsPerUse;
     if (ButtonLongPress* b = btnAdd.Get()) {
         if (auto* button = b->gameObject()->GetComponent<Engine::Button>()) {

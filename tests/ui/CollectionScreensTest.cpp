@@ -300,3 +300,25 @@ TEST_F(CollectionScreens, TheItemPopupDescribesTheItemInEachLanguage) {
     cfg.SetCurLanguage(Zarn::Data::LangType::Chinese);
     EXPECT_EQ(Inventory().EquipInPkg().front()->GetEquipDesc(), "适合战士的装备");
 }
+
+TEST_F(CollectionScreens, PlainStockShowsOnlyItselfAndARandomBoxIsNotOpened) {
+    // A summon ticket (type 2): the item popup without amount, use or contents.
+    auto* info = OpenItem(Zarn::Data::Consts::ITEM_CKJ1_ID, PanelEnum::PopupItemInfo);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->txtName->text().empty());
+    EXPECT_FALSE(info->btnUse->gameObject()->activeSelf());
+    EXPECT_FALSE(info->sliderAmount->gameObject()->activeSelf());
+    EXPECT_FALSE(info->txtAmount->gameObject()->activeSelf());
+    info->OnClickClose();
+    EXPECT_FALSE(info->GetWndState());
+
+    // A random bag (type 6): its use is refused, nothing is taken or given.
+    auto* popup = OpenItem(5000003, PanelEnum::PopupItemSelect_1);
+    EXPECT_TRUE(popup->btnUse->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->CanUse());
+    const size_t stacks = Inventory().ItemInPkg().size();
+    popup->OnClickUse();
+    EXPECT_FALSE(Panel<Zarn::UI::PanelBase>("PopupEnsureTip")->GetWndState());
+    EXPECT_EQ(Inventory().GetItemCount(5000003), 1);
+    EXPECT_EQ(Inventory().ItemInPkg().size(), stacks);
+}
