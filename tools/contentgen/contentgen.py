@@ -806,6 +806,11 @@ LANGUAGE = [
     ("k_label_exchange_uses", "兑换次数", "Exchanges", "จำนวนครั้งที่แลก"),
 ]
 
+# The battle screens' labels: the claw machine's notice of a press the energy cannot pay.
+LANGUAGE += [
+    ("k_label_no_energy", "能量不足：娃娃会掉落", "No energy: the doll will fall", "พลังงานไม่พอ ตุ๊กตาจะหล่น"),
+]
+
 # The formation screen.
 LANGUAGE += [
     ("k_tip_formation_full", "阵容已满，先点击一个英雄让他下阵", "The formation is full: tap a hero in it to take them out",
