@@ -12,7 +12,6 @@
 #include "battle/Grapple.h"
 #include "core/Consts.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/World.h"
 #include "ui/BattleScreens.h"
 #include "util/MyLog.h"
@@ -187,8 +186,7 @@ Game::Grapple* HeadlessBattle::Machine() const {
 
 void HeadlessBattle::Seed(uint64_t seed) {
     seed_ = seed;
-    Engine::Random::InitState(seed);
-    Uti::UtiGeneral::SeedRandom(seed);
+    Uti::UtiGeneral::SeedAllRandom(seed);
 }
 
 void HeadlessBattle::GrantFirstRunCards() {

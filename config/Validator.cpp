@@ -807,6 +807,18 @@ private:
         for (const auto& row : t_.TbChapterInfo().DataList()) {
             nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Chapter(row.Id()));
         }
+        // The descriptions the item and equipment popups show, likewise.
+        const auto descKey = [this](std::string_view table, int id, const std::string& key) {
+            if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
+                Add(table, Id(id), "desc", fmt::format("no language key \"{}\" for its description", key));
+            }
+        };
+        for (const auto& row : t_.TbItem().DataList()) {
+            descKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::ItemDesc(row.Id()));
+        }
+        for (const auto& row : t_.TbEquip().DataList()) {
+            descKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::EquipDesc(row.Id()));
+        }
         for (const auto& row : t_.TbLanguage().DataList()) {
             const std::string where = fmt::format("key \"{}\"", row.Key());
             if (row.Chinese().empty()) {

@@ -47,11 +47,4 @@ void FieldUI::Awake() {
     }
 }
 
-void HeroUI::ClearWnd() {
-    PanelBase::ClearWnd();
-    if (GetUIEventSys().NeedGuide()) {
-        UIRoot::ShowPanel(Data::PanelEnum::GuidanceForBeginners, Data::PanelType::PopUI);
-    }
-}
-
 } // namespace Zarn::UI

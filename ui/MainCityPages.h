@@ -1,6 +1,5 @@
 // Pages of the main city that take part in its navigation: the city page with its summon
-// button, the field page, and the hero page, which brings the guide back when it is left while
-// NeedGuide holds. (The hero list itself comes with the hero screens.)
+// button and the field page (the hero page is in ui/HeroScreens.h).
 #pragma once
 
 #include "engine/Object.h"
@@ -33,12 +32,6 @@ public:
     std::vector<Engine::ObjectRef<Engine::Button>> buttons;
 
     void Awake() override;
-};
-
-class HeroUI final : public PanelBase {
-public:
-    // The default clean-up, then the guide again while NeedGuide holds.
-    void ClearWnd() override;
 };
 
 } // namespace Zarn::UI

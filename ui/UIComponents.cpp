@@ -3,17 +3,20 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/BagScreens.h"
 #include "ui/BattleScreens.h"
 #include "ui/ButtonLongPress.h"
 #include "ui/CombatReadinessPanel.h"
 #include "ui/DraggableFormation.h"
 #include "ui/EquipPopups.h"
 #include "ui/GuidanceForBeginners.h"
+#include "ui/HeroScreens.h"
 #include "ui/ImageDrag.h"
 #include "ui/InfiniteScrollView.h"
 #include "ui/LayoutFixers.h"
@@ -205,7 +208,6 @@ void RegisterPanels() {
         RefList(b, "buttons", &FieldUI::buttons, "Button");
         ComponentRegistry::Register(b.Build());
     }
-    ComponentRegistry::Register(PanelBuilder<HeroUI>("HeroUI").Build());
     {
         auto b = PanelBuilder<SummonPanel>("SummonPanel");
         Ref(b, "topBar", &SummonPanel::topBar, "CanvasGroup");
@@ -401,6 +403,69 @@ void RegisterWidgets() {
     ComponentRegistry::Register(ComponentTypeBuilder<RebuildTrans>("RebuildTrans").Build());
 }
 
+// The hero list, the hero detail, the bag and the item popups.
+void RegisterCollectionScreens() {
+    {
+        auto b = PanelBuilder<HeroUI>("HeroUI");
+        Ref(b, "txtPkgCount", &HeroUI::txtPkgCount, "Text");
+        Ref(b, "btnMode", &HeroUI::btnMode, "Button");
+        Ref(b, "btnAll", &HeroUI::btnAll, "Button");
+        Ref(b, "btnAll2", &HeroUI::btnAll2, "Button");
+        Ref(b, "btnAddCapacity", &HeroUI::btnAddCapacity, "Button");
+        RefList(b, "btnFaction", &HeroUI::btnFaction, "Button");
+        RefList(b, "btnCareer", &HeroUI::btnCareer, "Button");
+        Ref(b, "scrollView", &HeroUI::scrollView, "ScrollRect");
+        Ref(b, "grid", &HeroUI::grid, "GridLayoutGroup");
+        b.Bool(
+            "isHeadMode", [](HeroUI& c, bool v) { c.isHeadMode = v; },
+            [](const HeroUI& c) { return c.isHeadMode; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<HeroInfoPanel>("HeroInfoPanel");
+        Ref(b, "txtName", &HeroInfoPanel::txtName, "Text");
+        Ref(b, "txtLevel", &HeroInfoPanel::txtLevel, "Text");
+        Ref(b, "txtAtk", &HeroInfoPanel::txtAtk, "Text");
+        Ref(b, "txtDef", &HeroInfoPanel::txtDef, "Text");
+        Ref(b, "txtHp", &HeroInfoPanel::txtHp, "Text");
+        Ref(b, "imgRace", &HeroInfoPanel::imgRace, "Image");
+        Ref(b, "imgCareer", &HeroInfoPanel::imgCareer, "Image");
+        Ref(b, "txtCoinPrice", &HeroInfoPanel::txtCoinPrice, "Text");
+        Ref(b, "txtExpPrice", &HeroInfoPanel::txtExpPrice, "Text");
+        Ref(b, "txtCoinHeld", &HeroInfoPanel::txtCoinHeld, "Text");
+        Ref(b, "txtExpHeld", &HeroInfoPanel::txtExpHeld, "Text");
+        Ref(b, "liHuiParent", &HeroInfoPanel::liHuiParent);
+        Ref(b, "dollParent", &HeroInfoPanel::dollParent);
+        RefList(b, "equipSlots", &HeroInfoPanel::equipSlots, "SlotEquip");
+        Ref(b, "btnUpgrade", &HeroInfoPanel::btnUpgrade, "ButtonLongPress");
+        Ref(b, "imgMaxLevel", &HeroInfoPanel::imgMaxLevel);
+        Ref(b, "btnBack", &HeroInfoPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<KnapsackUI>("KnapsackUI");
+        RefList(b, "tabs", &KnapsackUI::tabs, "Button");
+        Ref(b, "scrollView", &KnapsackUI::scrollView, "ScrollRect");
+        Ref(b, "grid", &KnapsackUI::grid, "GridLayoutGroup");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupItemInfo>("PopupItemInfo");
+        Ref(b, "txtName", &PopupItemInfo::txtName, "Text");
+        Ref(b, "txtDesc", &PopupItemInfo::txtDesc, "Text");
+        Ref(b, "txtAmount", &PopupItemInfo::txtAmount, "Text");
+        Ref(b, "slotItem", &PopupItemInfo::slotItem, "SlotItem");
+        Ref(b, "sliderAmount", &PopupItemInfo::sliderAmount, "Slider");
+        Ref(b, "btnAdd", &PopupItemInfo::btnAdd, "ButtonLongPress");
+        Ref(b, "btnMinus", &PopupItemInfo::btnMinus, "ButtonLongPress");
+        Ref(b, "btnUse", &PopupItemInfo::btnUse, "Button");
+        Ref(b, "btnClose", &PopupItemInfo::btnClose, "Button");
+        Ref(b, "bgClose", &PopupItemInfo::bgClose, "Button");
+        Ref(b, "lowerList", &PopupItemInfo::lowerList, "GridLayoutGroup");
+        ComponentRegistry::Register(b.Build());
+    }
+}
+
 // The stage page, its tower floors and the world canvas of the main screen.
 void RegisterStageScreens() {
     {
@@ -438,6 +503,7 @@ void RegisterUIComponents() {
     RegisterWidgets();
     RegisterSlotComponents();
     RegisterStageScreens();
+    RegisterCollectionScreens();
 }
 
 } // namespace Zarn::UI

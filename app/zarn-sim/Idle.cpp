@@ -13,7 +13,6 @@
 #include "api/ItemData.h"
 #include "core/Consts.h"
 #include "engine/Clock.h"
-#include "engine/Random.h"
 #include "util/UtiGeneral.h"
 
 #include <nlohmann/json.hpp>
@@ -123,8 +122,7 @@ int RunIdle(const IdleOptions& opts) {
     }
     Sim::ReportProfile profile(opts.save);
     Engine::ManualWallClock& clock = profile.clock();
-    Engine::Random::InitState(static_cast<uint64_t>(opts.seed));
-    Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(opts.seed));
+    Zarn::Uti::UtiGeneral::SeedAllRandom(static_cast<uint64_t>(opts.seed));
 
     Sim::HeadlessStart game(profile.path());
     if (const Zarn::StartupReport startup = game.Start(); !startup.started) {

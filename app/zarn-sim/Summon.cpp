@@ -9,7 +9,6 @@
 #include "api/CardData.h"
 #include "api/IInventorySys.h"
 #include "api/ISummonSystem.h"
-#include "engine/Random.h"
 #include "util/UtiGeneral.h"
 
 #include <nlohmann/json.hpp>
@@ -50,8 +49,7 @@ int RunSummon(const SummonOptions& opts) {
                            std::to_string(opts.draws));
     }
     Sim::TempFolder folder;
-    Engine::Random::InitState(static_cast<uint64_t>(opts.seed));
-    Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(opts.seed));
+    Zarn::Uti::UtiGeneral::SeedAllRandom(static_cast<uint64_t>(opts.seed));
     Sim::HeadlessStart game(folder.path() / "profile.sqlite");
     if (const Zarn::StartupReport startup = game.Start(); !startup.started) {
         std::fprintf(stderr, "zarn-sim summon: the start-up stopped: %s\n", startup.problem.c_str());

@@ -19,7 +19,6 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/platform/ScriptRunner.h"
@@ -164,11 +163,9 @@ int main(int argc, char** argv) {
 
     Engine::Application::SetDataPath(package);
     if (seed >= 0) {
-        Engine::Random::InitState(static_cast<uint64_t>(seed));
-        // The ten-draw's shared generator too: a seeded run summons the same heroes.
-        Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(seed));
+        Zarn::Uti::UtiGeneral::SeedAllRandom(static_cast<uint64_t>(seed));
     } else {
-        Engine::Random::InitFromTime();
+        Zarn::Uti::UtiGeneral::SeedAllRandomFromTime();
     }
     std::unique_ptr<Engine::IFrameClock> clock;
     if (fixedDt > 0.0) {

@@ -142,6 +142,17 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
             c.kind = ScriptCommand::Kind::Drag;
             c.path = words[1];
             c.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+        } else if (cmd == "hold") {
+            double secs = 0;
+            if (!arity(3, "hold PATH SECONDS")) {
+                return fail(why);
+            }
+            if (!Number(words[2], secs) || secs < 0.0 || secs > 86400.0) {
+                return fail("hold: SECONDS must be a number from 0 to 86400");
+            }
+            c.kind = ScriptCommand::Kind::Hold;
+            c.path = words[1];
+            c.seconds = secs;
         } else if (cmd == "key") {
             if (!arity(2, "key NAME")) {
                 return fail(why);
@@ -332,7 +343,7 @@ void ScriptRunner::Step() {
         const ScriptCommand& c = commands_[index_];
         GameObject* obj = nullptr;
         if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Drag ||
-            c.kind == ScriptCommand::Kind::Expect) {
+            c.kind == ScriptCommand::Kind::Hold || c.kind == ScriptCommand::Kind::Expect) {
             obj = world_.Find(c.path);
             if (obj == nullptr) {
                 Fail(c, "no object at path \"" + c.path + "\"");
@@ -361,6 +372,27 @@ void ScriptRunner::Step() {
                 at_ += step_;
                 Input::PointerMove(at_);
                 ++phase_;
+                return;
+            }
+            Input::PointerUp(at_);
+            Next();
+            return;
+        }
+        case ScriptCommand::Kind::Hold: {
+            if (phase_ == 0) {
+                float units = 1.f;
+                std::string why;
+                if (!ScreenPointOf(*obj, at_, units, why)) {
+                    Fail(c, "hold " + c.path + ": the object " + why);
+                    return;
+                }
+                Input::PointerMove(at_);
+                Input::PointerDown(at_);
+                until_ = world_.realtime() + c.seconds;
+                ++phase_;
+                return;
+            }
+            if (world_.realtime() + 1e-9 < until_) {
                 return;
             }
             Input::PointerUp(at_);

@@ -2,6 +2,8 @@
 //   tap PATH                    press and release on the middle of the object's rectangle
 //   drag PATH DX DY             press there, move by DX, DY (canvas reference units, y up) over
 //                               ten frames, release
+//   hold PATH SECONDS           press on the middle of the object, keep the press for that much
+//                               real (unscaled) time, release
 //   key NAME                    a key goes down and up (names: see KeyFromName)
 //   text STRING                 typed text (the rest of the line; quotes optional)
 //   wait SECONDS                frames until that much real (unscaled) time has passed
@@ -38,7 +40,7 @@ class Renderer;
 class World;
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Key, Text, Wait, Frames, Screenshot, Expect, Quit, Clock };
+    enum class Kind { Tap, Drag, Hold, Key, Text, Wait, Frames, Screenshot, Expect, Quit, Clock };
     enum class Check { Active, Inactive, Text };
     Kind kind = Kind::Quit;
     int line = 0;

@@ -54,6 +54,8 @@ quit
         {"frames 1.5", "1: frames"},
         {"drag A 1", "1: expected \"drag PATH DX DY\""},
         {"drag A inf 0", "1: drag"},
+        {"hold A", "1: expected \"hold PATH SECONDS\""},
+        {"hold A -1", "1: hold: SECONDS"},
         {"key Hyper", "1: unknown key \"Hyper\""},
         {"expect A visible", "1: expected"},
         {"tap \"A", "1: a quote is not closed"},

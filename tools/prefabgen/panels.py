@@ -241,15 +241,21 @@ def hero_page():
                    lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
     careers = row("btnCareer", CAREERS, 390, 130, (110, 110),
                   lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
-    return el("HeroUI", stretch=True, comps=[comp("HeroUI", panelType=COMMON)], kids=[
+    # Card mode first (cells of 200 x 312, four to a row); the mode button switches to heads.
+    component = comp("HeroUI", panelType=COMMON, txtPkgCount="txtPkgCount", btnMode="btnMode", btnAll="btnAll",
+                     btnAll2="btnAll2", btnAddCapacity="btnAddCapacity",
+                     btnFaction=[f"btnFaction_{i}" for i in range(FACTIONS)],
+                     btnCareer=[f"btnCareer_{i}" for i in range(CAREERS)], scrollView="grid", grid="grid/Content",
+                     isHeadMode=False)
+    return el("HeroUI", stretch=True, comps=[component], kids=[
         label("Title", pos=(0, 690), size=(800, 80), font=48, color=GOLD, key="k_page_hero"),
         label("txtPkgCount", "0/0", (-380, 620), (240, 60), 34, DIM, LEFT),
         button("btnMode", "k_btn_mode", (380, 620), (240, 80), font=30),
         button("btnAll", "k_btn_all", (-440, 520), (150, 100), sprite="btn_filter", font=30),
         button("btnAll2", "k_btn_all", (-440, 390), (150, 100), sprite="btn_filter", font=30),
     ] + factions + careers + [
-        scroll("grid", (0, -260), (1000, 1150), cell=(200, 312), spacing=(20, 20)),
-        button("btnAddCapacity", "k_btn_add_capacity", (380, -760), (260, 70), font=28),
+        button("btnAddCapacity", "k_btn_add_capacity", (120, 620), (240, 80), font=28),
+        scroll("grid", (0, -230), (1000, 1060), cell=(200, 312), spacing=(20, 20), pad=20),
     ])
 
 
@@ -259,10 +265,12 @@ def knapsack_page():
     tab_row = scroll("Tabs", (0, 620), (1000, 110), horizontal=True, content=tabs, cell=(200, 90), spacing=(0, 0),
                      length=5 * 200 + 10, pad=5,
                      extra=[comp("ClassifyPaging", btnClassifyArr=[f"Content/Tab_{i}" for i in range(5)])])
-    return el("KnapsackUI", stretch=True, comps=[base(COMMON)], kids=[
+    component = comp("KnapsackUI", panelType=COMMON, tabs=[f"Tabs/Content/Tab_{i}" for i in range(5)],
+                     scrollView="Content", grid="Content/Content")
+    return el("KnapsackUI", stretch=True, comps=[component], kids=[
         label("Title", pos=(0, 720), size=(800, 80), font=48, color=GOLD, key="k_page_bag"),
         tab_row,
-        scroll("Content", (0, -120), (1000, 1300), cell=(180, 180), spacing=(16, 16)),
+        scroll("Content", (0, -110), (1000, 1280), cell=(180, 180), spacing=(16, 16), pad=20),
     ])
 
 
@@ -471,21 +479,39 @@ def popup_ensure_tip():
 
 def hero_info_panel():
     slots = row("Equip", 5, -330, 170, (150, 150), lambda n, p, s, i: placed("Slot_Equip", n, p))
-    return panel("HeroInfoPanel", base(POPUP), [
+
+    def caption(name, key, pos, size=(240, 50), font=30):
+        return label(name, "", pos, size, font, DIM, RIGHT, key=key)
+
+    w = "Window/"
+    component = comp("HeroInfoPanel", panelType=POPUP, txtName=w + "txtName", txtLevel=w + "txtLevel",
+                     txtAtk=w + "txtAtk", txtDef=w + "txtDef", txtHp=w + "txtHp", imgRace=w + "imgRace",
+                     imgCareer=w + "imgCareer", txtCoinPrice=w + "txtCoinPrice", txtExpPrice=w + "txtExpPrice",
+                     txtCoinHeld=w + "txtCoinHeld", txtExpHeld=w + "txtExpHeld", liHuiParent=w + "LiHuiParent",
+                     dollParent=w + "DollParent", equipSlots=[f"{w}EquipSlots/Equip_{i}" for i in range(5)],
+                     btnUpgrade=w + "btnUpgrade", imgMaxLevel=w + "imgMaxLevel", btnBack=w + "btnBack")
+    return panel("HeroInfoPanel", component, [
         el("LiHuiParent", (-240, 300), (500, 700)),
         el("DollParent", (-240, -80), (300, 300)),
         label("txtName", "", (230, 620), (500, 80), 52, GOLD),
         el("imgRace", (120, 520), (90, 90), [image("zhongzu_1", sliced=False)]),
         el("imgCareer", (240, 520), (90, 90), [image("common_career_1", sliced=False)]),
-        label("txtLevel", "1", (380, 520), (180, 80), 44),
-        label("txtAtk", "0", (300, 400), (400, 60), 36, align=LEFT),
-        label("txtDef", "0", (300, 330), (400, 60), 36, align=LEFT),
-        label("txtHp", "0", (300, 260), (400, 60), 36, align=LEFT),
-        label("txtDust", "0", (300, 190), (400, 60), 32, DIM, LEFT),
-        label("txtCoinPrice", "0", (160, 60), (240, 60), 34),
-        label("txtExpPrice", "0", (400, 60), (240, 60), 34),
-        label("txtCoinHeld", "0", (160, -10), (240, 50), 28, DIM),
-        label("txtExpHeld", "0", (400, -10), (240, 50), 28, DIM),
+        label("capLevel", "Lv.", (340, 520), (80, 80), 40, DIM, RIGHT),
+        label("txtLevel", "1", (440, 520), (120, 80), 44, align=LEFT),
+        caption("capAtk", "k_label_atk", (100, 400)),
+        label("txtAtk", "0", (340, 400), (200, 60), 36, align=LEFT),
+        caption("capDef", "k_label_def", (100, 330)),
+        label("txtDef", "0", (340, 330), (200, 60), 36, align=LEFT),
+        caption("capHp", "k_label_hp", (100, 260)),
+        label("txtHp", "0", (340, 260), (200, 60), 36, align=LEFT),
+        label("txtDust", "0", (300, 190), (400, 60), 32, DIM, LEFT, active=False),
+        label("capPrice", "", (280, 120), (480, 50), 28, DIM, key="k_label_level_up_price"),
+        el("imgCoin", (60, 60), (50, 50), [image("icon_item_1000001", sliced=False, raycast=False)]),
+        label("txtCoinPrice", "0", (170, 60), (160, 60), 34, align=LEFT),
+        el("imgExp", (290, 60), (50, 50), [image("icon_item_1000004", sliced=False, raycast=False)]),
+        label("txtExpPrice", "0", (400, 60), (160, 60), 34, align=LEFT),
+        label("txtCoinHeld", "0", (170, -5), (160, 50), 28, DIM, LEFT),
+        label("txtExpHeld", "0", (400, -5), (160, 50), 28, DIM, LEFT),
         el("EquipSlots", kids=slots),
         button("btnUpgrade", "k_btn_upgrade", (280, -120), (360, 120), sprite="btn_green",
                extra=[comp("ButtonLongPress", holdTime=1.0)]),
@@ -497,14 +523,20 @@ def hero_info_panel():
 
 
 def item_popup(name, title_key):
-    return panel(name, base(POPUP), [
+    w = "Window/"
+    component = comp("PopupItemInfo", panelType=POPUP, txtName=w + "txtName", txtDesc=w + "txtDesc",
+                     txtAmount=w + "txtAmount", slotItem=w + "SlotItem", sliderAmount=w + "sliderAmount",
+                     btnAdd=w + "btnAdd", btnMinus=w + "btnMinus", btnUse=w + "btnUse", btnClose=w + "btnClose",
+                     bgClose="bgClose", lowerList=w + "lowerList/Content")
+    hold = [comp("ButtonLongPress", holdTime=0.5)]
+    return panel(name, component, [
         label("txtName", "", (80, 440), (560, 70), 44, GOLD, LEFT),
         placed("Slot_Item", "SlotItem", (-300, 400)),
         label("txtDesc", "", (0, 220), (760, 160), 32, DIM, LEFT),
         slider("sliderAmount", (0, 40), (520, 40), value=1.0, interactable=True),
-        button("btnMinus", "", (-360, 40), (90, 90), value="-", font=48),
-        button("btnAdd", "", (360, 40), (90, 90), value="+", font=48),
-        label("txtAmount", "1/1", (0, -30), (300, 60), 34),
+        button("btnMinus", "", (-360, 40), (90, 90), value="-", font=48, extra=hold),
+        button("btnAdd", "", (360, 40), (90, 90), value="+", font=48, extra=hold),
+        label("txtAmount", "1/1", (0, -30), (400, 60), 34),
         scroll("lowerList", (0, -250), (760, 300), cell=(150, 150), spacing=(16, 16)),
         button("btnUse", "k_btn_use", (200, -500), (300, 110), sprite="btn_green"),
         button("btnClose", "k_btn_close", (-200, -500), (300, 110), sprite="btn_grey"),
