@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/BattleScreens.h"
 #include "ui/ButtonLongPress.h"
 #include "ui/CombatReadinessPanel.h"
 #include "ui/DraggableFormation.h"
@@ -24,8 +25,10 @@
 #include "ui/PopupEnsureTip.h"
 #include "ui/PopupQualityGrowth.h"
 #include "ui/PopupTip.h"
+#include "ui/ShowDamage.h"
 #include "ui/Slots.h"
 #include "ui/StartPanel.h"
+#include "ui/StatusBar.h"
 #include "ui/SummonPanel.h"
 #include "ui/UIRoot.h"
 #include "ui/WorldCanvasHandler.h"
@@ -98,6 +101,61 @@ template <class C> ComponentTypeBuilder<C> PanelBuilder(std::string name) {
         "panelType", [](C& c, int v) { c.panelType = static_cast<Data::PanelType>(v); },
         [](const C& c) { return static_cast<int>(c.panelType); }, 3);
     return b;
+}
+
+// The battle screens and the pieces they spawn (bars and damage numbers).
+void RegisterBattleScreens() {
+    {
+        auto b = PanelBuilder<BattlePanel>("BattlePanel");
+        Ref(b, "txtCountDown", &BattlePanel::txtCountDown, "Text");
+        Ref(b, "heroPointTrans", &BattlePanel::heroPointTrans);
+        Ref(b, "enemyPointTrans", &BattlePanel::enemyPointTrans);
+        Ref(b, "btnQuitBattle", &BattlePanel::btnQuitBattle, "Button");
+        Ref(b, "sliderParent", &BattlePanel::sliderParent);
+        Ref(b, "dmgTextParent", &BattlePanel::dmgTextParent);
+        Ref(b, "liHui", &BattlePanel::liHui);
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<DollMachinePanel>("DollMachinePanel");
+        Ref(b, "btnCatch", &DollMachinePanel::btnCatch, "Button");
+        Ref(b, "imgEnergy", &DollMachinePanel::imgEnergy);
+        Ref(b, "txtNoEnergy", &DollMachinePanel::txtNoEnergy);
+        b.Float(
+            "noticeSeconds", [](DollMachinePanel& c, float v) { c.noticeSeconds = v > 0.f ? v : 0.f; },
+            [](const DollMachinePanel& c) { return c.noticeSeconds; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<BattleWinPanel>("BattleWinPanel");
+        Ref(b, "btnClosePanel", &BattleWinPanel::btnClosePanel, "Button");
+        Ref(b, "txtStageNum", &BattleWinPanel::txtStageNum, "Text");
+        Ref(b, "sliderExp", &BattleWinPanel::sliderExp, "Slider");
+        Ref(b, "txtExp", &BattleWinPanel::txtExp, "Text");
+        Ref(b, "awardContent", &BattleWinPanel::awardContent);
+        Ref(b, "txtDailyTask", &BattleWinPanel::txtDailyTask);
+        Ref(b, "txtMainTask", &BattleWinPanel::txtMainTask);
+        Ref(b, "btnStartNextStage", &BattleWinPanel::btnStartNextStage, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<BattleLosePanel>("BattleLosePanel");
+        Ref(b, "btnClosePanel", &BattleLosePanel::btnClosePanel, "Button");
+        Ref(b, "btnTryAgain", &BattleLosePanel::btnTryAgain, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<StatusBar> b("StatusBar");
+        Ref(b, "hpSlider", &StatusBar::hpSlider, "Slider");
+        Ref(b, "energySlider", &StatusBar::energySlider, "Slider");
+        Ref(b, "showAni", &StatusBar::_showAni, "Animator");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<ShowDamage> b("ShowDamage");
+        Ref(b, "dmgText", &ShowDamage::dmgText, "Text");
+        ComponentRegistry::Register(b.Build());
+    }
 }
 
 void RegisterPanels() {
@@ -243,6 +301,7 @@ void RegisterPanels() {
         Ref(b, "txtLoaded", &Panel::StartPanel::txtLoaded, "Text");
         ComponentRegistry::Register(b.Build());
     }
+    RegisterBattleScreens();
     {
         auto b = PanelBuilder<CombatReadinessPanel>("CombatReadinessPanel");
         RefList(b, "formationLst", &CombatReadinessPanel::formationLst, "DraggableFormation");

@@ -316,17 +316,31 @@ def point_row(name, pos, count=3, mark=GREEN):
 
 
 def battle_panel():
-    # Child 1 holds the heroes' portraits ("<hero>_LiHui"); they come from the package with the
-    # battle screen, which fills it (a portrait's figure needs the package's skeletons).
-    li_hui = el("liHui", (-220, -260), (600, 900), active=False, kids=[
+    # Child 1 holds the heroes' portraits ("<hero>_LiHui"): the battle screen takes each from the
+    # pool the first time its hero's unique skill shows it. The frame's animator slides it in on
+    # the trigger "PlayLh".
+    slide = {"name": "lihui_in", "length": 0.3, "loop": False,
+             "curves": [{"path": "", "property": "position.x", "keys": [[0, -560], [0.3, -220]]},
+                        {"path": "", "property": "alpha", "keys": [[0, 0], [0.3, 1]]}]}
+    li_hui_ani = comp("Animator", unscaledTime=True, controller={
+        "defaultState": "Idle", "parameters": [{"name": "PlayLh", "type": "trigger"}],
+        "states": [{"name": "Idle"}, {"name": "Play", "clip": slide}],
+        "transitions": [{"from": "*", "to": "Play", "trigger": "PlayLh"}]})
+    li_hui = el("liHui", (-220, 160), (600, 900), comps=[comp("CanvasGroup"), li_hui_ani], active=False, kids=[
         el("Frame", size=(600, 900), comps=[image("frame_white", GOLD, raycast=False)]),
         el("Portraits", size=(600, 900))])
-    return panel("BattlePanel", base(COMMON), [
-        label("Title", pos=(0, 900), size=(600, 70), font=40, color=DIM, key="k_title_battle"),
-        label("txtCountDown", "00:03:00", (0, 820), (400, 90), 60, INK),
-        point_row("heroPointTrans", (-360, 820)),
-        point_row("enemyPointTrans", (360, 820), mark=RED),
-        button("btnQuitBattle", "k_btn_quit", (430, 900), (180, 80), sprite="btn_red", font=30),
+    component = comp("BattlePanel", panelType=COMMON, txtCountDown="txtCountDown", heroPointTrans="heroPointTrans",
+                     enemyPointTrans="enemyPointTrans", btnQuitBattle="btnQuitBattle", sliderParent="sliderParent",
+                     dmgTextParent="dmgTextParent", liHui="liHui")
+    return panel("BattlePanel", component, [
+        el("TopBar", (0, 860), (1080, 200), [image("white", "#1B2233C0", sliced=False, raycast=False)]),
+        label("Title", pos=(0, 915), size=(400, 60), font=34, color=DIM, key="k_title_battle"),
+        label("txtCountDown", "00:03:00", (0, 835), (360, 90), 60, INK),
+        label("HeroPointsLabel", "", (-360, 905), (300, 44), 28, DIM, key="k_label_hero_points"),
+        point_row("heroPointTrans", (-360, 840)),
+        label("EnemyPointsLabel", "", (280, 905), (300, 44), 28, DIM, key="k_label_wave"),
+        point_row("enemyPointTrans", (280, 840), mark=RED),
+        button("btnQuitBattle", "k_btn_quit", (470, 840), (120, 80), sprite="btn_red", font=28),
         el("sliderParent", stretch=True),
         el("dmgTextParent", stretch=True),
         li_hui,
@@ -334,9 +348,13 @@ def battle_panel():
 
 
 def battle_win_panel():
-    return panel("BattleWinPanel", base(POPUP), [
-        label("txtStageNum", "", (0, 440), (800, 70), 40, INK, extra=[comp("LocalText", key="k_label_stage_num",
-                                                                             isDynamic=True)]),
+    component = comp("BattleWinPanel", panelType=POPUP, btnClosePanel="Window/btnClosePanel",
+                     txtStageNum="Window/txtStageNum", sliderExp="Window/sliderExp", txtExp="Window/txtExp",
+                     awardContent="Window/awardContent", txtDailyTask="Window/txtDailyTask",
+                     txtMainTask="Window/txtMainTask", btnStartNextStage="Window/btnStartNextStage")
+    return panel("BattleWinPanel", component, [
+        # The screen writes the stage text ("k_label_stage_num" with chapter and stage).
+        label("txtStageNum", "", (0, 440), (800, 70), 40, INK),
         slider("sliderExp", (0, 330), (700, 36)),
         label("txtExp", "0/0", (0, 270), (700, 50), 30, DIM),
         scroll("awardContent", (0, 0), (800, 400), cell=(160, 160), spacing=(16, 16)),
@@ -353,7 +371,9 @@ def link(name, key, pos):
 
 
 def battle_lose_panel():
-    return panel("BattleLosePanel", base(POPUP), [
+    component = comp("BattleLosePanel", panelType=POPUP, btnClosePanel="Window/btnClosePanel",
+                     btnTryAgain="Window/btnTryAgain")
+    return panel("BattleLosePanel", component, [
         link("gotoCard", "k_link_card", (0, 220)),
         link("gotoEquip", "k_link_equip", (0, 110)),
         link("gotoRune", "k_link_rune", (0, 0)),
