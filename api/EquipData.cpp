@@ -29,6 +29,11 @@ std::string EquipData::GetEquipName() const {
                           : std::string();
 }
 
+std::string EquipData::GetEquipDesc() const {
+    const auto* row = GetEquip();
+    return row != nullptr ? LocalName(NameKeys::EquipDesc(row->Id()), row->Desc()) : std::string();
+}
+
 bool EquipData::ValEqual(const EquipData& other) const {
     return EquipValExpand::ValEqual(EquipVal, other.EquipVal);
 }

@@ -45,6 +45,8 @@ public:
     // The piece's name in the player's language (the row's name without a language text), in the
     // colour of its quality; "" without a row.
     std::string GetEquipName() const;
+    // The row's description in the player's language ("" without a row).
+    std::string GetEquipDesc() const;
     bool HasHolder() const { return Holder != nullptr; }
     // Same row, level and experience (holder and number take no part).
     bool ValEqual(const EquipData& other) const;

@@ -33,4 +33,9 @@ std::string ItemData::GetDisplayName() const {
     return row != nullptr ? LocalName(NameKeys::Item(row->Id()), row->Name()) : std::string();
 }
 
+std::string ItemData::GetDisplayDesc() const {
+    const auto* row = Item();
+    return row != nullptr ? LocalName(NameKeys::ItemDesc(row->Id()), row->Desc()) : std::string();
+}
+
 } // namespace Zarn::Data

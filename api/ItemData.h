@@ -24,6 +24,8 @@ public:
     // The item's name in the player's language (the row's name without a language text); "" without
     // a row.
     std::string GetDisplayName() const;
+    // The row's description in the player's language ("" without a row).
+    std::string GetDisplayDesc() const;
     void BindItem(const cfg::item::Item& item) { _Item = &item; }
     // The bag page of the item's type: 1..4 as they are, 5 and 6 give 3, any other type 10.
     int GetPageType() const;

@@ -1,5 +1,5 @@
-// Language keys of the display names of table rows: a hero or monster card, an item, an
-// equipment piece and a chapter each have one, in the three languages of the language table. The content
+// Language keys of the display names (and the descriptions) of table rows: a hero or monster card, an item,
+// an equipment piece and a chapter each have one, in the three languages of the language table. The content
 // generator writes them (tools/contentgen), the validator requires them, the game shows them.
 #pragma once
 
@@ -15,6 +15,13 @@ inline std::string Item(int itemId) {
 }
 inline std::string Equip(int equipId) {
     return "k_equip_" + std::to_string(equipId);
+}
+// The description of an item and of an equipment piece.
+inline std::string ItemDesc(int itemId) {
+    return "k_itemdesc_" + std::to_string(itemId);
+}
+inline std::string EquipDesc(int equipId) {
+    return "k_equipdesc_" + std::to_string(equipId);
 }
 // A chapter of the campaign (its number).
 inline std::string Chapter(int chapter) {

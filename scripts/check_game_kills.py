@@ -39,9 +39,14 @@ PREPARED = {
     "guide_done.zscript": "guide.zscript",
     "language_button.zscript": "stage_page.zscript",
     "formation_restart.zscript": "formation.zscript",
+    "summon_kept.zscript": "summon.zscript",
+    "battle_restart.zscript": "battle_win.zscript",
 }
-# Journeys that fail on purpose (the runner's own tests).
-LEFT_OUT = {"failing_expect.zscript", "unknown_command.zscript"}
+# Journeys that fail on purpose (the runner's own tests), and the bag's, whose profile a script
+# of its own prepares.
+LEFT_OUT = {"failing_expect.zscript", "unknown_command.zscript", "bag.zscript", "collection_restart.zscript"}
+# The journey whose only payment is an idle claim; elsewhere summons and battles pay and spend too.
+IDLE_CLAIM = "idle_claim.zscript"
 # The first-run heroes.
 GRANT_CARDS = {1001, 1002, 1005, 1006, 1008}
 # The idle claim moves the wall clock by ten minutes; a clock this far past the run's start is the
@@ -59,7 +64,8 @@ ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
 def game(zarn, save, script, dt="0.016"):
-    return [zarn, "--headless", "--fixed-dt", dt, "--save", save, "--script", script]
+    # One seed, as the journeys' own tests use (the summons' expectations hold for it).
+    return [zarn, "--headless", "--fixed-dt", dt, "--seed", "1", "--save", save, "--script", script]
 
 
 def profile_files(path):
@@ -101,7 +107,7 @@ def items_total(values):
     return sum(stack["Number"] for stack in values.get("Item", []))
 
 
-def mixes(values, reference, started):
+def mixes(values, reference, started, idle_only):
     """The ways the values mix two saves (empty when they do not)."""
     faults = []
     cards = [c["CardId"] for c in values.get("CardPackage", [])]
@@ -115,7 +121,7 @@ def mixes(values, reference, started):
     for index in values.get("CardGroup", []):
         if index != -1 and not 0 <= index < len(cards):  # -1: an empty slot
             faults.append("formation index %d outside a bag of %d heroes" % (index, len(cards)))
-    if marked and "LastReceiveUtc" in values:
+    if idle_only and marked and "LastReceiveUtc" in values:
         claimed = utc(values["LastReceiveUtc"]) > started + datetime.timedelta(seconds=CLAIM_SHIFT_S)
         paid = (values.get("Exp", 0) > 0 or items_total(values) != reference["items"] or
                 values.get("Equip") != reference["Equip"])
@@ -168,7 +174,7 @@ def one_kill(args, plan, index, journeys, reference):
         return faults + ["%s: %s" % (where, error)], ended_alone, True
     if base is not None and not got[0]:
         faults.append("%s: the prepared profile lost its values" % where)
-    faults += ["%s: %s" % (where, f) for f in mixes(got[0], reference, started)]
+    faults += ["%s: %s" % (where, f) for f in mixes(got[0], reference, started, name == IDLE_CLAIM)]
     # The game loads what the kill left.
     load_script = os.path.join(lane, "load.zscript")
     with open(load_script, "w") as f:
@@ -189,7 +195,8 @@ def one_kill(args, plan, index, journeys, reference):
     else:
         if after[1] != 0:
             faults.append("%s: the game kept %d values aside" % (where, after[1]))
-        faults += ["%s: after loading: %s" % (where, f) for f in mixes(after[0], reference, started)]
+        faults += ["%s: after loading: %s" % (where, f)
+                   for f in mixes(after[0], reference, started, name == IDLE_CLAIM)]
     if not faults and not args.keep:
         shutil.rmtree(lane, ignore_errors=True)
     return faults, ended_alone, True

@@ -58,7 +58,9 @@ def one_seed(args, seed):
             f.write("unwind %s %s\n" % (MAIN_CITY, WAY_BACK))
         f.write("quit\n")
     replay = os.path.join(lane, "monkey.zreplay")
-    command = game(args.zarn, save, script) + ["--seed", str(seed), "--record", replay]
+    command = game(args.zarn, save, script)
+    command[command.index("--seed") + 1] = str(seed)
+    command += ["--record", replay]
     done = subprocess.run(command, env=ENV, capture_output=True, text=True, cwd=lane)
     faults = []
     if done.returncode != 0:

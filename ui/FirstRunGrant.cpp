@@ -9,9 +9,11 @@
 #include "api/PlayerSave.h"
 #include "api/ZarnBase.h"
 #include "core/Consts.h"
+#include "engine/Log.h"
 
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace Zarn {
@@ -45,6 +47,12 @@ constexpr std::array<std::pair<int, int>, 16> kStacked = {{{Consts::ITEM_COIN_ID
 constexpr std::array<int, 10> kEquipment = {101100, 101100, 102100, 103100, 202100,
                                             304100, 311100, 401100, 532100, 603100};
 
+// A grant the tables cannot fill is said, never dropped unseen.
+void Missing(const char* what, int id) {
+    Engine::Log::Error(std::string("first-run grant: no ") + what + " row " + std::to_string(id) +
+                       "; it is not granted");
+}
+
 } // namespace
 
 bool GrantFirstRun() {
@@ -72,11 +80,15 @@ bool GrantFirstRun() {
     for (int id : kCards) {
         if (Data::CardDataPtr card = inventorySys.GetCardDataById(id)) {
             inventory.CardPackage().push_back(std::move(card));
+        } else {
+            Missing("card", id);
         }
     }
     const auto append = [&inventory](int id) {
         if (const auto* row = inventory.GetItemById(id)) {
             inventory.ItemInPkg().push_back(std::make_shared<Data::ItemData>(*row, 1));
+        } else {
+            Missing("item", id);
         }
     };
     for (int id : kAppendedFirst) {
@@ -84,6 +96,8 @@ bool GrantFirstRun() {
     }
     if (const auto* row = inventory.GetItemById(3000003)) {
         inventorySys.AddItemToPkg(std::make_shared<Data::ItemData>(*row, 1));
+    } else {
+        Missing("item", 3000003);
     }
     for (int id : kAppendedThen) {
         append(id);
@@ -92,6 +106,8 @@ bool GrantFirstRun() {
     for (const auto& [id, count] : kStacked) {
         if (const auto* row = inventory.GetItemById(id)) {
             stacks.push_back(std::make_shared<Data::ItemData>(*row, count));
+        } else {
+            Missing("item", id);
         }
     }
     inventorySys.AddItemToPkg(stacks);
@@ -100,6 +116,8 @@ bool GrantFirstRun() {
         if (const auto* row = equipment.GetEquipById(id)) {
             Data::EquipDataExpand::AddEquipData(inventory.EquipInPkg(),
                                                 std::make_shared<Data::EquipData>(*row));
+        } else {
+            Missing("equipment", id);
         }
     }
     SavePlayerState(reg);

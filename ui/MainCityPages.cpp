@@ -47,20 +47,4 @@ void FieldUI::Awake() {
     }
 }
 
-void HeroUI::ClearWnd() {
-    PanelBase::ClearWnd();
-    if (GetUIEventSys().NeedGuide()) {
-        UIRoot::ShowPanel(Data::PanelEnum::GuidanceForBeginners, Data::PanelType::PopUI);
-    }
-}
-
-void SummonPanel::Awake() {
-    OnClick(btnBack.Get(), this, [](SummonPanel& s) { s.OnClickBack(); });
-}
-
-void SummonPanel::OnClickBack() {
-    UIRoot::ShowPanel(Data::PanelEnum::MainCityPanel, Data::PanelType::Common);
-    UIRoot::HidePanel(Data::PanelEnum::SummonPanel);
-}
-
 } // namespace Zarn::UI

@@ -1,6 +1,5 @@
 // Pages of the main city that take part in its navigation: the city page with its summon
-// button, the field page, and the hero page, which brings the guide back when it is left while
-// NeedGuide holds. (The hero list itself comes with the hero screens.)
+// button and the field page (the hero page is in ui/HeroScreens.h).
 #pragma once
 
 #include "engine/Object.h"
@@ -33,22 +32,6 @@ public:
     std::vector<Engine::ObjectRef<Engine::Button>> buttons;
 
     void Awake() override;
-};
-
-class HeroUI final : public PanelBase {
-public:
-    // The default clean-up, then the guide again while NeedGuide holds.
-    void ClearWnd() override;
-};
-
-// The summon screen's way back to the main city (its draws come with the summoning screens).
-class SummonPanel final : public PanelBase {
-public:
-    Engine::ObjectRef<Engine::Button> btnBack;
-
-    void Awake() override;
-    // Shows the main city and hides this screen.
-    void OnClickBack();
 };
 
 } // namespace Zarn::UI

@@ -3,14 +3,20 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "ui/BagScreens.h"
+#include "ui/BattleScreens.h"
 #include "ui/ButtonLongPress.h"
 #include "ui/CombatReadinessPanel.h"
 #include "ui/DraggableFormation.h"
+#include "ui/EquipPopups.h"
 #include "ui/GuidanceForBeginners.h"
+#include "ui/HeroScreens.h"
 #include "ui/ImageDrag.h"
 #include "ui/InfiniteScrollView.h"
 #include "ui/LayoutFixers.h"
@@ -20,8 +26,13 @@
 #include "ui/MultipleLinkButton.h"
 #include "ui/Paging.h"
 #include "ui/PopupEnsureTip.h"
+#include "ui/PopupQualityGrowth.h"
 #include "ui/PopupTip.h"
+#include "ui/ShowDamage.h"
+#include "ui/Slots.h"
 #include "ui/StartPanel.h"
+#include "ui/StatusBar.h"
+#include "ui/SummonPanel.h"
 #include "ui/UIRoot.h"
 #include "ui/WorldCanvasHandler.h"
 
@@ -95,6 +106,61 @@ template <class C> ComponentTypeBuilder<C> PanelBuilder(std::string name) {
     return b;
 }
 
+// The battle screens and the pieces they spawn (bars and damage numbers).
+void RegisterBattleScreens() {
+    {
+        auto b = PanelBuilder<BattlePanel>("BattlePanel");
+        Ref(b, "txtCountDown", &BattlePanel::txtCountDown, "Text");
+        Ref(b, "heroPointTrans", &BattlePanel::heroPointTrans);
+        Ref(b, "enemyPointTrans", &BattlePanel::enemyPointTrans);
+        Ref(b, "btnQuitBattle", &BattlePanel::btnQuitBattle, "Button");
+        Ref(b, "sliderParent", &BattlePanel::sliderParent);
+        Ref(b, "dmgTextParent", &BattlePanel::dmgTextParent);
+        Ref(b, "liHui", &BattlePanel::liHui);
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<DollMachinePanel>("DollMachinePanel");
+        Ref(b, "btnCatch", &DollMachinePanel::btnCatch, "Button");
+        Ref(b, "imgEnergy", &DollMachinePanel::imgEnergy);
+        Ref(b, "txtNoEnergy", &DollMachinePanel::txtNoEnergy);
+        b.Float(
+            "noticeSeconds", [](DollMachinePanel& c, float v) { c.noticeSeconds = v > 0.f ? v : 0.f; },
+            [](const DollMachinePanel& c) { return c.noticeSeconds; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<BattleWinPanel>("BattleWinPanel");
+        Ref(b, "btnClosePanel", &BattleWinPanel::btnClosePanel, "Button");
+        Ref(b, "txtStageNum", &BattleWinPanel::txtStageNum, "Text");
+        Ref(b, "sliderExp", &BattleWinPanel::sliderExp, "Slider");
+        Ref(b, "txtExp", &BattleWinPanel::txtExp, "Text");
+        Ref(b, "awardContent", &BattleWinPanel::awardContent);
+        Ref(b, "txtDailyTask", &BattleWinPanel::txtDailyTask);
+        Ref(b, "txtMainTask", &BattleWinPanel::txtMainTask);
+        Ref(b, "btnStartNextStage", &BattleWinPanel::btnStartNextStage, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<BattleLosePanel>("BattleLosePanel");
+        Ref(b, "btnClosePanel", &BattleLosePanel::btnClosePanel, "Button");
+        Ref(b, "btnTryAgain", &BattleLosePanel::btnTryAgain, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<StatusBar> b("StatusBar");
+        Ref(b, "hpSlider", &StatusBar::hpSlider, "Slider");
+        Ref(b, "energySlider", &StatusBar::energySlider, "Slider");
+        Ref(b, "showAni", &StatusBar::_showAni, "Animator");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<ShowDamage> b("ShowDamage");
+        Ref(b, "dmgText", &ShowDamage::dmgText, "Text");
+        ComponentRegistry::Register(b.Build());
+    }
+}
+
 void RegisterPanels() {
     ComponentRegistry::Register(PanelBuilder<PanelBase>("PanelBase").Build());
     {
@@ -142,10 +208,91 @@ void RegisterPanels() {
         RefList(b, "buttons", &FieldUI::buttons, "Button");
         ComponentRegistry::Register(b.Build());
     }
-    ComponentRegistry::Register(PanelBuilder<HeroUI>("HeroUI").Build());
     {
         auto b = PanelBuilder<SummonPanel>("SummonPanel");
+        Ref(b, "topBar", &SummonPanel::topBar, "CanvasGroup");
+        Ref(b, "txtPkgLimit", &SummonPanel::txtPkgLimit, "Text");
+        Ref(b, "imgTicket", &SummonPanel::imgTicket, "Image");
+        Ref(b, "txtTicket", &SummonPanel::txtTicket, "Text");
+        Ref(b, "txtDiamond", &SummonPanel::txtDiamond, "Text");
+        Ref(b, "imgPoint", &SummonPanel::imgPoint, "Image");
+        Ref(b, "txtPoint", &SummonPanel::txtPoint, "Text");
+        Ref(b, "mainAni", &SummonPanel::mainAni, "CanvasGroup");
+        Ref(b, "reveal", &SummonPanel::reveal);
+        RefList(b, "posLst", &SummonPanel::posLst);
+        Ref(b, "resultArea", &SummonPanel::resultArea);
+        Ref(b, "resultParent", &SummonPanel::resultParent);
+        Ref(b, "btnConfirm", &SummonPanel::btnConfirm, "Button");
+        Ref(b, "summonControls", &SummonPanel::summonControls, "CanvasGroup");
+        Ref(b, "tglSkipAni", &SummonPanel::tglSkipAni, "Toggle");
+        Ref(b, "imgSelectedPool", &SummonPanel::imgSelectedPool, "Image");
+        Ref(b, "btnOne", &SummonPanel::btnOne, "Button");
+        Ref(b, "imgOnePrice", &SummonPanel::imgOnePrice, "Image");
+        Ref(b, "txtOnePrice", &SummonPanel::txtOnePrice, "Text");
+        Ref(b, "btnTen", &SummonPanel::btnTen, "Button");
+        Ref(b, "imgTenPrice", &SummonPanel::imgTenPrice, "Image");
+        Ref(b, "txtTenPrice", &SummonPanel::txtTenPrice, "Text");
+        Ref(b, "selectPaging", &SummonPanel::selectPaging, "SelectPaging");
         Ref(b, "btnBack", &SummonPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<EquipSelectBar> b("EquipSelectBar");
+        Ref(b, "slotEquip", &EquipSelectBar::slotEquip, "SlotEquip");
+        Ref(b, "txtName", &EquipSelectBar::txtName, "Text");
+        Ref(b, "cardHead", &EquipSelectBar::cardHead, "SlotCardHead");
+        Ref(b, "wornMark", &EquipSelectBar::wornMark);
+        Ref(b, "btnEquip", &EquipSelectBar::btnEquip, "Button");
+        Ref(b, "btnReplace", &EquipSelectBar::btnReplace, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupEquipSelect>("PopupEquipSelect");
+        Ref(b, "content", &PopupEquipSelect::content);
+        Ref(b, "btnClose", &PopupEquipSelect::btnClose, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupEquipInfo>("PopupEquipInfo");
+        Ref(b, "txtName", &PopupEquipInfo::txtName, "Text");
+        Ref(b, "slotEquip", &PopupEquipInfo::slotEquip, "SlotEquip");
+        Ref(b, "txtPower", &PopupEquipInfo::txtPower, "Text");
+        Ref(b, "txtPosition", &PopupEquipInfo::txtPosition, "Text");
+        Ref(b, "txtCareer", &PopupEquipInfo::txtCareer, "Text");
+        Ref(b, "txtDesc", &PopupEquipInfo::txtDesc, "Text");
+        RefList(b, "txtAttrLst", &PopupEquipInfo::txtAttrLst, "Text");
+        Ref(b, "txtSpecial", &PopupEquipInfo::txtSpecial, "Text");
+        Ref(b, "btnImprove", &PopupEquipInfo::btnImprove, "Button");
+        Ref(b, "btnReset", &PopupEquipInfo::btnReset, "Button");
+        Ref(b, "buttonGroup", &PopupEquipInfo::buttonGroup);
+        Ref(b, "btnRemove", &PopupEquipInfo::btnRemove, "Button");
+        Ref(b, "btnStrengthen", &PopupEquipInfo::btnStrengthen, "Button");
+        Ref(b, "btnReplace", &PopupEquipInfo::btnReplace, "Button");
+        Ref(b, "btnEquip", &PopupEquipInfo::btnEquip, "Button");
+        Ref(b, "btnClose", &PopupEquipInfo::btnClose, "Button");
+        Ref(b, "bgClose", &PopupEquipInfo::bgClose, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupQualityGrowth>("PopupQualityGrowth");
+        RefList(b, "titleLst", &PopupQualityGrowth::titleLst);
+        RefList(b, "tipLst", &PopupQualityGrowth::tipLst);
+        Ref(b, "skillUpgrade", &PopupQualityGrowth::skillUpgrade);
+        Ref(b, "attrChange", &PopupQualityGrowth::attrChange);
+        Ref(b, "cardHeadNow", &PopupQualityGrowth::cardHeadNow, "SlotCardHead");
+        Ref(b, "cardHeadNext", &PopupQualityGrowth::cardHeadNext, "SlotCardHead");
+        RefList(b, "txtNowLst", &PopupQualityGrowth::txtNowLst, "Text");
+        RefList(b, "txtNextLst", &PopupQualityGrowth::txtNextLst, "Text");
+        Ref(b, "btnSelectMat", &PopupQualityGrowth::btnSelectMat, "Button");
+        Ref(b, "txtChosenCount", &PopupQualityGrowth::txtChosenCount, "Text");
+        Ref(b, "txtHint", &PopupQualityGrowth::txtHint);
+        Ref(b, "imgChosen", &PopupQualityGrowth::imgChosen, "Image");
+        Ref(b, "materialPanel", &PopupQualityGrowth::materialPanel, "CanvasGroup");
+        Ref(b, "matContent", &PopupQualityGrowth::matContent);
+        Ref(b, "btnMatConfirm", &PopupQualityGrowth::btnMatConfirm, "Button");
+        Ref(b, "btnMatCancel", &PopupQualityGrowth::btnMatCancel, "Button");
+        Ref(b, "btnConfirm", &PopupQualityGrowth::btnConfirm, "Button");
+        Ref(b, "btnCancel", &PopupQualityGrowth::btnCancel, "Button");
         ComponentRegistry::Register(b.Build());
     }
     {
@@ -156,6 +303,7 @@ void RegisterPanels() {
         Ref(b, "txtLoaded", &Panel::StartPanel::txtLoaded, "Text");
         ComponentRegistry::Register(b.Build());
     }
+    RegisterBattleScreens();
     {
         auto b = PanelBuilder<CombatReadinessPanel>("CombatReadinessPanel");
         RefList(b, "formationLst", &CombatReadinessPanel::formationLst, "DraggableFormation");
@@ -255,6 +403,69 @@ void RegisterWidgets() {
     ComponentRegistry::Register(ComponentTypeBuilder<RebuildTrans>("RebuildTrans").Build());
 }
 
+// The hero list, the hero detail, the bag and the item popups.
+void RegisterCollectionScreens() {
+    {
+        auto b = PanelBuilder<HeroUI>("HeroUI");
+        Ref(b, "txtPkgCount", &HeroUI::txtPkgCount, "Text");
+        Ref(b, "btnMode", &HeroUI::btnMode, "Button");
+        Ref(b, "btnAll", &HeroUI::btnAll, "Button");
+        Ref(b, "btnAll2", &HeroUI::btnAll2, "Button");
+        Ref(b, "btnAddCapacity", &HeroUI::btnAddCapacity, "Button");
+        RefList(b, "btnFaction", &HeroUI::btnFaction, "Button");
+        RefList(b, "btnCareer", &HeroUI::btnCareer, "Button");
+        Ref(b, "scrollView", &HeroUI::scrollView, "ScrollRect");
+        Ref(b, "grid", &HeroUI::grid, "GridLayoutGroup");
+        b.Bool(
+            "isHeadMode", [](HeroUI& c, bool v) { c.isHeadMode = v; },
+            [](const HeroUI& c) { return c.isHeadMode; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<HeroInfoPanel>("HeroInfoPanel");
+        Ref(b, "txtName", &HeroInfoPanel::txtName, "Text");
+        Ref(b, "txtLevel", &HeroInfoPanel::txtLevel, "Text");
+        Ref(b, "txtAtk", &HeroInfoPanel::txtAtk, "Text");
+        Ref(b, "txtDef", &HeroInfoPanel::txtDef, "Text");
+        Ref(b, "txtHp", &HeroInfoPanel::txtHp, "Text");
+        Ref(b, "imgRace", &HeroInfoPanel::imgRace, "Image");
+        Ref(b, "imgCareer", &HeroInfoPanel::imgCareer, "Image");
+        Ref(b, "txtCoinPrice", &HeroInfoPanel::txtCoinPrice, "Text");
+        Ref(b, "txtExpPrice", &HeroInfoPanel::txtExpPrice, "Text");
+        Ref(b, "txtCoinHeld", &HeroInfoPanel::txtCoinHeld, "Text");
+        Ref(b, "txtExpHeld", &HeroInfoPanel::txtExpHeld, "Text");
+        Ref(b, "liHuiParent", &HeroInfoPanel::liHuiParent);
+        Ref(b, "dollParent", &HeroInfoPanel::dollParent);
+        RefList(b, "equipSlots", &HeroInfoPanel::equipSlots, "SlotEquip");
+        Ref(b, "btnUpgrade", &HeroInfoPanel::btnUpgrade, "ButtonLongPress");
+        Ref(b, "imgMaxLevel", &HeroInfoPanel::imgMaxLevel);
+        Ref(b, "btnBack", &HeroInfoPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<KnapsackUI>("KnapsackUI");
+        RefList(b, "tabs", &KnapsackUI::tabs, "Button");
+        Ref(b, "scrollView", &KnapsackUI::scrollView, "ScrollRect");
+        Ref(b, "grid", &KnapsackUI::grid, "GridLayoutGroup");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupItemInfo>("PopupItemInfo");
+        Ref(b, "txtName", &PopupItemInfo::txtName, "Text");
+        Ref(b, "txtDesc", &PopupItemInfo::txtDesc, "Text");
+        Ref(b, "txtAmount", &PopupItemInfo::txtAmount, "Text");
+        Ref(b, "slotItem", &PopupItemInfo::slotItem, "SlotItem");
+        Ref(b, "sliderAmount", &PopupItemInfo::sliderAmount, "Slider");
+        Ref(b, "btnAdd", &PopupItemInfo::btnAdd, "ButtonLongPress");
+        Ref(b, "btnMinus", &PopupItemInfo::btnMinus, "ButtonLongPress");
+        Ref(b, "btnUse", &PopupItemInfo::btnUse, "Button");
+        Ref(b, "btnClose", &PopupItemInfo::btnClose, "Button");
+        Ref(b, "bgClose", &PopupItemInfo::bgClose, "Button");
+        Ref(b, "lowerList", &PopupItemInfo::lowerList, "GridLayoutGroup");
+        ComponentRegistry::Register(b.Build());
+    }
+}
+
 // The stage page, its tower floors and the world canvas of the main screen.
 void RegisterStageScreens() {
     {
@@ -292,6 +503,7 @@ void RegisterUIComponents() {
     RegisterWidgets();
     RegisterSlotComponents();
     RegisterStageScreens();
+    RegisterCollectionScreens();
 }
 
 } // namespace Zarn::UI

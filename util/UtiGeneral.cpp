@@ -431,6 +431,16 @@ void UtiGeneral::SeedRandom(uint64_t seed) {
     SharedRandom().Seed(seed);
 }
 
+void UtiGeneral::SeedAllRandom(uint64_t seed) {
+    Engine::Random::InitState(seed);
+    SeedRandom(seed);
+}
+
+void UtiGeneral::SeedAllRandomFromTime() {
+    Engine::Random::InitFromTime();
+    SharedRandom().Seed(Engine::Random::TimeSeed());
+}
+
 int UtiGeneral::RandomInt(int min, int max) {
     // [min, max) shifted by one: no overflow when max is the largest int.
     return Engine::Random::Range(min, max) + 1;

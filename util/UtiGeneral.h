@@ -98,6 +98,11 @@ public:
     // Reseeds the shared generator behind the two number lists, so draws can be replayed.
     // Until then it is seeded once from the clocks.
     static void SeedRandom(uint64_t seed);
+    // Seeds every random source the game draws from (the engine's shared range and the generator
+    // behind the number lists) with one seed, so a seeded run repeats whatever it draws from.
+    static void SeedAllRandom(uint64_t seed);
+    // The same from the clocks, for play.
+    static void SeedAllRandomFromTime();
     // Uniform whole number from min + 1 to max, both included (engine's range).
     static int RandomInt(int min, int max);
     // Uniform whole number from min to max, both included (engine's range).

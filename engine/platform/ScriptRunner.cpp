@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 namespace Engine {
 
@@ -158,6 +159,17 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
             c.kind = ScriptCommand::Kind::Drag;
             c.path = words[1];
             c.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+        } else if (cmd == "hold") {
+            double secs = 0;
+            if (!arity(3, "hold PATH SECONDS")) {
+                return fail(why);
+            }
+            if (!Number(words[2], secs) || secs < 0.0 || secs > 86400.0) {
+                return fail("hold: SECONDS must be a number from 0 to 86400");
+            }
+            c.kind = ScriptCommand::Kind::Hold;
+            c.path = words[1];
+            c.seconds = secs;
         } else if (cmd == "key") {
             if (!arity(2, "key NAME")) {
                 return fail(why);
@@ -263,6 +275,36 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
     return out;
 }
 
+std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& file, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr) {
+            *error = file + ": " + why;
+        }
+        return std::nullopt;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return fail("cannot be read");
+    }
+    // One byte past the limit tells a file at the limit from a longer one.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return fail("cannot be read");
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        return fail("larger than " + std::to_string(kMaxScriptBytes / 1024) +
+                    " KiB; a script is a page of commands");
+    }
+    std::string why;
+    auto commands = ParseScript(text, &why);
+    if (!commands && error != nullptr) {
+        *error = file + ":" + why;
+    }
+    return commands;
+}
+
 ScriptRunner::ScriptRunner(World& world, Renderer* renderer, std::vector<ScriptCommand> commands,
                            std::string name)
     : world_(world), renderer_(renderer), commands_(std::move(commands)), name_(std::move(name)) {
@@ -333,10 +375,15 @@ bool ScriptRunner::ScreenPointOf(GameObject& obj, Vec2& out, float& unitsToPixel
 
 void ScriptRunner::Step() {
     while (!finished_) {
+        if (index_ >= commands_.size()) {
+            finished_ = true; // a script without commands
+            return;
+        }
         const ScriptCommand& c = commands_[index_];
         GameObject* obj = nullptr;
         if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Drag ||
-            c.kind == ScriptCommand::Kind::Expect || c.kind == ScriptCommand::Kind::Unwind) {
+            c.kind == ScriptCommand::Kind::Hold || c.kind == ScriptCommand::Kind::Expect ||
+            c.kind == ScriptCommand::Kind::Unwind) {
             obj = world_.Find(c.path);
             if (obj == nullptr) {
                 Fail(c, "no object at path \"" + c.path + "\"");
@@ -365,6 +412,27 @@ void ScriptRunner::Step() {
                 at_ += step_;
                 Input::PointerMove(at_);
                 ++phase_;
+                return;
+            }
+            Input::PointerUp(at_);
+            Next();
+            return;
+        }
+        case ScriptCommand::Kind::Hold: {
+            if (phase_ == 0) {
+                float units = 1.f;
+                std::string why;
+                if (!ScreenPointOf(*obj, at_, units, why)) {
+                    Fail(c, "hold " + c.path + ": the object " + why);
+                    return;
+                }
+                Input::PointerMove(at_);
+                Input::PointerDown(at_);
+                until_ = world_.realtime() + c.seconds;
+                ++phase_;
+                return;
+            }
+            if (world_.realtime() + 1e-9 < until_) {
                 return;
             }
             Input::PointerUp(at_);

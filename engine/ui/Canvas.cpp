@@ -44,18 +44,19 @@ void CanvasGroup::SetAlpha(float a) {
 }
 
 bool GroupsAllowInteraction(const GameObject& obj) {
+    // Asked by every selectable each frame: the groups are visited in place, no list is made.
     for (const Transform* t = &obj.transform(); t != nullptr; t = t->parent()) {
-        std::vector<CanvasGroup*> groups;
-        t->gameObject()->GetComponents(groups);
         bool stop = false;
-        for (const CanvasGroup* g : groups) {
-            if (!g->enabled()) {
-                continue;
+        bool blocked = false;
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (!g.enabled()) {
+                return;
             }
-            if (!g->interactable()) {
-                return false;
-            }
-            stop = stop || g->ignoreParentGroups();
+            blocked = blocked || !g.interactable();
+            stop = stop || g.ignoreParentGroups();
+        });
+        if (blocked) {
+            return false;
         }
         if (stop) {
             break;

@@ -211,6 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_equip_532100"; });
                   },
                   "equip_tbequip", "id 532100", "name", "no language key \"k_equip_532100\""},
+        BreakCase{"ItemDescriptionWithoutKey",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_itemdesc_3000003"; });
+                  },
+                  "item_tbitem", "id 3000003", "desc", "no language key \"k_itemdesc_3000003\""},
+        BreakCase{"EquipmentDescriptionWithoutKey",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_equipdesc_101100"; });
+                  },
+                  "equip_tbequip", "id 101100", "desc", "no language key \"k_equipdesc_101100\""},
         BreakCase{"ChapterNameKeyMissing",
                   [](Package& p) {
                       EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_chapter_20"; });

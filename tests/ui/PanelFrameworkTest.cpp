@@ -291,6 +291,49 @@ TEST_F(GameSceneTest, TheInterfaceEventSystemOpensPopupsBeforeItTellsThemAndSwit
     hide.UnRegister();
 }
 
+// Everything the first run grants, in the order the bag keeps it: the cards, the item stacks (the
+// ones put in as they are, then those merged by the stacking rules) and the pieces of equipment
+// (two equal pieces in one stack). A row the grant could not find would leave a hole here.
+TEST_F(GameSceneTest, TheFirstRunGrantsEveryCardItemAndPiece) {
+    PressStart();
+    auto& inventory = Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IInventoryData>();
+    std::vector<std::pair<int, int>> cards;
+    for (const auto& card : inventory.CardPackage()) {
+        cards.emplace_back(card->CardId, card->Level);
+    }
+    EXPECT_EQ(cards,
+              (std::vector<std::pair<int, int>>{{1001, 1}, {1002, 1}, {1005, 1}, {1006, 1}, {1008, 1}}));
+    std::vector<std::pair<int, int>> items;
+    for (const auto& stack : inventory.ItemInPkg()) {
+        items.emplace_back(stack->ItemId, stack->Number);
+    }
+    const std::vector<std::pair<int, int>> expectedItems = {
+        {1000003, 10001}, {1000005, 10001},  {2000003, 1},     {2000005, 1},       {3000003, 2},
+        {3000005, 1},     {3000006, 1},      {4000003, 1},     {4000005, 1},       {5000003, 1},
+        {5000005, 1},     {1000001, 100000}, {1000002, 10000}, {1000004, 8000000}, {2010001, 100},
+        {2010002, 100},   {2010003, 10},     {2010004, 10},    {2010005, 10},      {2010006, 10},
+        {2010007, 10},    {2010008, 10},     {2020001, 20},    {2020002, 20},      {2020003, 20}};
+    EXPECT_EQ(items, expectedItems);
+    for (const auto& stack : inventory.ItemInPkg()) {
+        EXPECT_NE(stack->Item(), nullptr) << "item " << stack->ItemId << " has its row";
+    }
+    std::vector<std::pair<int, int>> pieces;
+    for (const auto& piece : inventory.EquipInPkg()) {
+        pieces.emplace_back(piece->EquipVal.EquipId, piece->Number);
+        EXPECT_FALSE(piece->HasHolder());
+    }
+    EXPECT_EQ(pieces, (std::vector<std::pair<int, int>>{{101100, 2},
+                                                        {102100, 1},
+                                                        {103100, 1},
+                                                        {202100, 1},
+                                                        {304100, 1},
+                                                        {311100, 1},
+                                                        {401100, 1},
+                                                        {532100, 1},
+                                                        {603100, 1}}));
+    EXPECT_TRUE(inventory.EquipHasHolder().empty());
+}
+
 TEST_F(GameSceneTest, TheMainCitysFirstRunGrantsOnceAcrossRestarts) {
     auto coins = [] {
         return Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IInventoryData>().GetCoinNum();

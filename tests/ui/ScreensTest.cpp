@@ -11,6 +11,8 @@
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
 #include "engine/render/Bitmap.h"
+#include "ui/BagScreens.h"
+#include "ui/HeroScreens.h"
 #include "ui/PopupEnsureTip.h"
 
 #include <cstdlib>
@@ -94,7 +96,7 @@ TEST_F(ScreensTest, ThePoolTabsOfTheSummonScreenPickThePool) {
     UIRoot::ShowPanel(PanelEnum::SummonPanel);
     Steps(2);
     auto& summon = Zarn::ZarnBase::Interface().GetSystem<Zarn::Manager::ISummonSystem>();
-    Engine::GameObject* tab = Find("UIRoot/Canvas/Common/SummonPanel/PoolTabs/Content/btnPool_2");
+    Engine::GameObject* tab = Find("UIRoot/Canvas/Common/SummonPanel/SummonControls/PoolTabs/Content/btnPool_2");
     ASSERT_TRUE(tab->GetComponent<Engine::Button>()->Click());
     EXPECT_EQ(summon.PageIndex().Value(), 2);
     EXPECT_EQ(tab->transform().GetSiblingIndex(), 1) << "the chosen tab becomes the second child";
@@ -124,10 +126,18 @@ TEST_F(ScreensTest, ConfirmingThreeFixedBoxesPreviewsAndGrantsTheirContentsThree
         before.emplace_back(stack->ItemId, inventory.GetItemCount(stack->ItemId));
     }
     auto selected = std::make_shared<Zarn::Data::SelectedItem>(nullptr, box);
-    selected->AmountUsed = 3;
     reg.GetModel<Zarn::Data::IGlobalCfg>().SetSelectedItem(selected);
 
+    // The amount popup starts at 1 of 3; + twice chooses all three.
     UIRoot::ShowPanel(PanelEnum::PopupItemSelect_1, PanelType::PopUI);
+    auto* amount = Panel<Zarn::UI::PopupItemInfo>("PopupItemSelect_1");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(selected->AmountUsed, 1);
+    amount->OnClickAdd();
+    amount->OnClickAdd();
+    amount->OnClickAdd(); // no fourth
+    EXPECT_EQ(amount->Amount(), 3);
+    EXPECT_EQ(selected->AmountUsed, 3);
     UIRoot::ShowPanel(PanelEnum::PopupEnsureTip, PanelType::PopUI);
     auto* ensure = Panel<Zarn::UI::PopupEnsureTip>("PopupEnsureTip");
     ASSERT_NE(ensure, nullptr);

@@ -596,3 +596,25 @@ TEST(UtiGeneral, DropDownOperations) {
     UtiGeneral::ClearDropDownOptions(*dropdown);
     EXPECT_TRUE(dropdown->options().empty());
 }
+
+// What --seed does for the game: one seed, and every source the game draws from repeats (the
+// summon's ten draws come from the number lists, the rate rolls from the engine's range).
+TEST(UtiGeneral, OneSeedRepeatsEveryRandomSource) {
+    auto draws = [] {
+        std::vector<int> v = UtiGeneral::GetRepeatableRandomNumList(0, 1000, 10);
+        const std::vector<int> distinct = UtiGeneral::GetRandomNumList(0, 1000, 5);
+        v.insert(v.end(), distinct.begin(), distinct.end());
+        for (int i = 0; i < 10; ++i) {
+            v.push_back(UtiGeneral::RandomIntuitiveInt(0, 1000));
+        }
+        return v;
+    };
+    UtiGeneral::SeedAllRandom(2027);
+    const std::vector<int> first = draws();
+    // Whatever ran before the second run draws from both sources.
+    (void)draws();
+    UtiGeneral::SeedAllRandom(2027);
+    EXPECT_EQ(draws(), first);
+    UtiGeneral::SeedAllRandom(2028);
+    EXPECT_NE(draws(), first);
+}

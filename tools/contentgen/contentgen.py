@@ -451,7 +451,7 @@ def build():
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
     t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
-                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t)]
+                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t) + desc_texts(t)]
     return t
 
 
@@ -677,6 +677,19 @@ IDLE_POPUP_TEXTS = [
      "เวลาย้อนกลับ: รับรางวัลที่สะสมไว้แล้ว และเริ่มนับเวลาใหม่"),
 ]
 
+def desc_texts(t):
+    """(key, chinese, english, thai) of every item's and equipment piece's description, shown by
+    the item popup and the equipment popup."""
+    rows = []
+    for i in t["item_tbitem"]:
+        rows.append(("k_itemdesc_%d" % i["id"], i["desc"], i["descen"], ITEM_THAI[i["id"]]))
+    for e in t["equip_tbequip"]:
+        c = e["career"]
+        rows.append(("k_equipdesc_%d" % e["id"], e["desc"], "Gear for a %s" % EQUIP_WORDS_EN[1][c].lower(),
+                     "อุปกรณ์สำหรับ" + EQUIP_WORDS_TH[1][c]))
+    return rows
+
+
 # Language: the keys the code looks up, then the labels of the screens.
 LANGUAGE = [
     ("k_item_coin", "金币", "Coins", "เหรียญทอง"),
@@ -788,6 +801,20 @@ LANGUAGE = [
     ("k_label_chapter_of", "第{0}章 / 共{1}章", "Chapter {0} of {1}", "บทที่ {0} จาก {1}"),
     ("k_label_campaign_cleared", "已通关 {0}/{1}", "Cleared {0}/{1}", "ผ่านแล้ว {0}/{1}"),
     ("k_label_tower_floor", "第{0}层", "Floor {0}", "ชั้นที่ {0}"),
+    # The hero detail and the bag.
+    ("k_label_level_up_price", "升级消耗 / 拥有", "Level-up price / held", "ค่าอัปเกรด / ที่มี"),
+    ("k_label_exchange_uses", "兑换次数", "Exchanges", "จำนวนครั้งที่แลก"),
+]
+
+# The battle screens' labels: the claw machine's notice of a press the energy cannot pay.
+LANGUAGE += [
+    ("k_label_no_energy", "能量不足：娃娃会掉落", "No energy: the doll will fall", "พลังงานไม่พอ ตุ๊กตาจะหล่น"),
+]
+
+# Growth, equipment and summoning screens.
+LANGUAGE += [
+    ("k_btn_strengthen", "精炼", "Refine", "ขัดเกลา"),
+    ("k_label_worn", "已穿戴", "Worn", "สวมอยู่"),
 ]
 
 # The formation screen.
@@ -1029,7 +1056,11 @@ def conform_row(row, fields, nested, where):
     missing = [k for k in keys if k not in row]
     extra = [k for k in row if k not in keys]
     assert not missing and not extra, "%s: keys missing %s, not in the schema %s" % (where, missing, extra)
-    return {f["key"]: conform(row[f["key"]], f["type"], nested, "%s.%s" % (where, f["key"])) for f in fields}
+    out = {f["key"]: conform(row[f["key"]], f["type"], nested, "%s.%s" % (where, f["key"])) for f in fields}
+    for f in fields:
+        if "min" in f:
+            assert out[f["key"]] >= f["min"], "%s.%s: %d is below %d" % (where, f["key"], out[f["key"]], f["min"])
+    return out
 
 
 def table_text(rows, table, nested):
