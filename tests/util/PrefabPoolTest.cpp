@@ -52,8 +52,8 @@ protected:
 } // namespace
 
 TEST_F(PrefabPoolTest, TemplateFactorySpawnsAndReuses) {
-    // A pooled template made of engine components only (the slots, bars and damage numbers carry
-    // the game's widgets): a stage icon with its number.
+    // A pooled template made of engine components only (the slots, bars and numbers carry the game's
+    // widgets): a stage icon.
     ASSERT_NE(AddShipped("UI/Widget", "Icon_Stage_Nor"), nullptr);
     GameObject* panel = world_->CreateUIObject("Panel");
     GameObject* a = ObjectPool::Spawn("Icon_Stage_Nor", &panel->transform());

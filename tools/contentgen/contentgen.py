@@ -1040,7 +1040,11 @@ def conform_row(row, fields, nested, where):
     missing = [k for k in keys if k not in row]
     extra = [k for k in row if k not in keys]
     assert not missing and not extra, "%s: keys missing %s, not in the schema %s" % (where, missing, extra)
-    return {f["key"]: conform(row[f["key"]], f["type"], nested, "%s.%s" % (where, f["key"])) for f in fields}
+    out = {f["key"]: conform(row[f["key"]], f["type"], nested, "%s.%s" % (where, f["key"])) for f in fields}
+    for f in fields:
+        if "min" in f:
+            assert out[f["key"]] >= f["min"], "%s.%s: %d is below %d" % (where, f["key"], out[f["key"]], f["min"])
+    return out
 
 
 def table_text(rows, table, nested):
