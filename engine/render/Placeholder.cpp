@@ -47,6 +47,24 @@ Color Lighten(Color c, float k) {
     return {c.r + (1.f - c.r) * k, c.g + (1.f - c.g) * k, c.b + (1.f - c.b) * k, c.a};
 }
 
+// Relative luminance (sRGB), as the contrast ratio of text against its background counts it.
+float Luminance(Color c) {
+    const auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// The colour, darkened as far as needed for white text on it to reach 5 : 1.
+Color DarkEnoughForWhite(Color c) {
+    constexpr float kMaxLuminance = 1.05f / 5.f - 0.05f;
+    float k = 1.f;
+    while (Luminance(Shade(c, k)) > kMaxLuminance && k > 0.05f) {
+        k *= 0.92f;
+    }
+    return Shade(c, k);
+}
+
 // Signed distance from (px, py) to a rounded rectangle (negative inside).
 float RoundedRectDistance(float px, float py, float x, float y, float w, float h, float r) {
     const float cx = x + w * 0.5f, cy = y + h * 0.5f;
@@ -190,10 +208,14 @@ Bitmap PaintPlaceholder(const PlaceholderSpec& spec, const LabelPainter& label) 
         break;
     }
     case PlaceholderStyle::Button: {
+        // A face dark enough for white labels, inside a light rim; a thin highlight along the top
+        // and a shadow under the foot give it depth, and leave the middle flat for the label.
+        const Color face = DarkEnoughForWhite(spec.fill);
         const float r = std::max(4.f, static_cast<float>(spec.border) * 0.8f);
-        FillRoundedRect(b, 0.f, 0.f, fw, fh, r, Shade(spec.fill, 0.55f));
-        FillRoundedRect(b, 1.f, 1.f, fw - 2.f, fh - 4.f, r - 1.f, spec.fill);
-        FillRoundedRect(b, 3.f, 3.f, fw - 6.f, (fh - 6.f) * 0.5f, r - 2.f, Lighten(spec.fill, 0.3f));
+        FillRoundedRect(b, 0.f, 0.f, fw, fh, r, Shade(face, 0.45f));
+        FillRoundedRect(b, 0.f, 0.f, fw, fh - 3.f, r, Lighten(face, 0.5f));
+        FillRoundedRect(b, 2.f, 2.f, fw - 4.f, fh - 7.f, r - 2.f, face);
+        FillRoundedRect(b, 4.f, 3.f, fw - 8.f, (fh - 7.f) * 0.16f, r - 3.f, Lighten(face, 0.16f));
         PaintLabel(b, spec, label, 0, 0, w, h);
         break;
     }

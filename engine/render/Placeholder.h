@@ -17,7 +17,7 @@ namespace Engine {
 enum class PlaceholderStyle {
     Panel,  // a rounded panel in `fill` with an `accent` edge; nine-sliced by `border`
     Frame,  // a thick rounded frame in `fill` with an empty middle (rarity frames); nine-sliced
-    Button, // a raised rounded button, lighter at the top; nine-sliced
+    Button, // a raised rounded button with a light rim, dark enough for white labels; nine-sliced
     Emblem, // a rounded square in `fill` with `label` (initials) in the middle (heads, portraits)
     Glyph,  // a round badge in `fill` with `label` (race and career marks)
     Sheet,  // a row-major grid of cells, each with its own label and colour (inline sprites)
