@@ -134,11 +134,16 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
         if (name == Consts::EQUIP_NULL_BG) {
             return Frame(Rarity(0), 128, 128, 16, "+");
         }
+        // Rarity frames carry their rank as marks too: colours alone fail colour-blind players.
         if (const long long q = Suffix(name, "public_item_bg_"); q >= 0) {
-            return Frame(Rarity(q), 128, 128, 16);
+            PlaceholderSpec s = Frame(Rarity(q), 128, 128, 16);
+            s.pips = q < 8 ? static_cast<int>(q) : 0;
+            return s;
         }
         if (const long long q = Suffix(name, Consts::ICON_CARD_FRAME_PREF); q >= 0) {
-            return Frame(Rarity(q), 200, 312, 20);
+            PlaceholderSpec s = Frame(Rarity(q), 200, 312, 20);
+            s.pips = q < 8 ? static_cast<int>(q) : 0;
+            return s;
         }
         if (const long long q = Suffix(name, Consts::ICON_CARD_BG_PREF); q >= 0) {
             PlaceholderSpec s = Frame(Rarity(q), 200, 312, 24);
@@ -155,6 +160,30 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
                                                 ? Consts::CareerStr[static_cast<size_t>(c)]
                                                 : "";
             return Badge(Engine::ColorOfName(name), career.empty() ? "?" : std::string(1, career[0]));
+        }
+        // The currencies as what they are: coins, diamonds and the summoning tickets.
+        if (const long long id = Suffix(name, "icon_item_"); id > 0) {
+            PlaceholderSpec s;
+            s.width = 64;
+            s.height = 64;
+            if (id == Consts::ITEM_COIN_ID) {
+                s.style = PlaceholderStyle::Coin;
+                s.fill = Html("#F2B83A");
+                return s;
+            }
+            if (id == Consts::ITEM_DIA_ID) {
+                s.style = PlaceholderStyle::Gem;
+                s.fill = Html("#4FB8F0");
+                return s;
+            }
+            if (id >= Consts::ITEM_CKJ1_ID && id <= Consts::ITEM_CKJ1_ID + 3) {
+                // One colour per kind of ticket: the summon, race, limited and special ones.
+                static constexpr std::array<std::string_view, 4> kTickets{"#E0656B", "#9C7BE8", "#E8A33C",
+                                                                          "#4DBF8F"};
+                s.style = PlaceholderStyle::Ticket;
+                s.fill = Html(kTickets[static_cast<size_t>(id - Consts::ITEM_CKJ1_ID)]);
+                return s;
+            }
         }
         // Hero heads and card pictures: the hero's initials on the hero's colour.
         const bool head = name.starts_with(Consts::ICON_CHARA_PREF);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace Engine {
 
@@ -110,6 +112,48 @@ void FillCircle(Bitmap& b, float cx, float cy, float r, Color c) {
     FillRoundedRect(b, cx - r, cy - r, 2.f * r, 2.f * r, r, c);
 }
 
+namespace {
+
+// A convex polygon (points in order), with a one-pixel soft edge.
+void FillConvex(Bitmap& b, std::initializer_list<Vec2> points, Color c) {
+    const std::vector<Vec2> p(points);
+    const Color32 c32 = Color32::From(c);
+    for (int yy = 0; yy < b.height(); ++yy) {
+        for (int xx = 0; xx < b.width(); ++xx) {
+            const float px = static_cast<float>(xx) + 0.5f, py = static_cast<float>(yy) + 0.5f;
+            float inside = 1e9f; // distance to the nearest edge, negative outside
+            for (size_t i = 0; i < p.size(); ++i) {
+                const Vec2 a = p[i], e = p[(i + 1) % p.size()];
+                const float ex = e.x - a.x, ey = e.y - a.y;
+                const float len = std::sqrt(ex * ex + ey * ey);
+                if (len > 0.f) {
+                    inside = std::min(inside, ((px - a.x) * ey - (py - a.y) * ex) / len);
+                }
+            }
+            const float cover = std::clamp(inside + 0.5f, 0.f, 1.f);
+            if (cover > 0.f) {
+                b.Blend(xx, yy, c32, cover);
+            }
+        }
+    }
+}
+
+void ClearCircle(Bitmap& b, float cx, float cy, float r) {
+    for (int yy = 0; yy < b.height(); ++yy) {
+        for (int xx = 0; xx < b.width(); ++xx) {
+            const float dx = static_cast<float>(xx) + 0.5f - cx, dy = static_cast<float>(yy) + 0.5f - cy;
+            const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            if (cover > 0.f) {
+                Color32 px = b.At(xx, yy);
+                px.a = static_cast<uint8_t>(static_cast<float>(px.a) * (1.f - cover));
+                b.Set(xx, yy, px);
+            }
+        }
+    }
+}
+
+} // namespace
+
 Color ColorOfName(std::string_view name) {
     const uint32_t h = Fnv(name);
     return Hsv(static_cast<float>(h % 360u) / 360.f, 0.55f,
@@ -190,6 +234,14 @@ Bitmap PaintPlaceholder(const PlaceholderSpec& spec, const LabelPainter& label) 
         FillRoundedRect(b, 0.f, 0.f, fw, fh, r, spec.accent);
         FillRoundedRect(b, 1.5f, 1.5f, fw - 3.f, fh - 3.f, r - 1.f, spec.fill);
         FillRoundedRect(b, 1.5f, 1.5f, fw - 3.f, (fh - 3.f) * 0.45f, r - 1.f, Lighten(spec.fill, 0.25f));
+        // Rank marks in the top band, centred: dark-edged light dots that read on any frame colour.
+        const int pips = std::clamp(spec.pips, 0, 8);
+        const float pr = t * 0.3f, gap = t * 0.85f;
+        for (int i = 0; i < pips; ++i) {
+            const float px = fw * 0.5f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * gap;
+            FillCircle(b, px, t * 0.5f, pr + 1.f, Shade(spec.fill, 0.35f));
+            FillCircle(b, px, t * 0.5f, pr, Lighten(spec.fill, 0.85f));
+        }
         // Clear the middle: the item icon shows through.
         Bitmap hole(w, h);
         for (int yy = 0; yy < h; ++yy) {
@@ -236,6 +288,47 @@ Bitmap PaintPlaceholder(const PlaceholderSpec& spec, const LabelPainter& label) 
     }
     case PlaceholderStyle::Sheet:
         break;
+    case PlaceholderStyle::Coin: {
+        const float cx = fw * 0.5f, cy = fh * 0.5f, r = minSide * 0.5f;
+        FillCircle(b, cx, cy, r, Shade(spec.fill, 0.55f));
+        FillCircle(b, cx, cy - r * 0.04f, r * 0.94f, spec.fill);
+        FillCircle(b, cx, cy, r * 0.68f, Shade(spec.fill, 0.78f));
+        FillCircle(b, cx, cy + r * 0.04f, r * 0.6f, Lighten(spec.fill, 0.12f));
+        FillRoundedRect(b, cx - r * 0.12f, cy - r * 0.34f, r * 0.24f, r * 0.68f, r * 0.1f,
+                        Shade(spec.fill, 0.7f));
+        FillCircle(b, cx - r * 0.45f, cy - r * 0.5f, r * 0.14f, Lighten(spec.fill, 0.7f));
+        break;
+    }
+    case PlaceholderStyle::Gem: {
+        const float l = fw * 0.08f, rr = fw * 0.92f, top = fh * 0.14f, crown = fh * 0.4f, foot = fh * 0.94f;
+        const float il = fw * 0.3f, ir = fw * 0.7f;
+        FillConvex(b, {{il, top}, {ir, top}, {rr, crown}, {fw * 0.5f, foot}, {l, crown}},
+                   Shade(spec.fill, 0.6f));
+        FillConvex(b,
+                   {{il + 1.5f, top + 1.5f},
+                    {ir - 1.5f, top + 1.5f},
+                    {rr - 3.f, crown},
+                    {fw * 0.5f, foot - 4.f},
+                    {l + 3.f, crown}},
+                   spec.fill);
+        FillConvex(b, {{il + 1.5f, top + 1.5f}, {ir - 1.5f, top + 1.5f}, {rr - 3.f, crown}, {l + 3.f, crown}},
+                   Lighten(spec.fill, 0.35f));
+        FillConvex(b, {{fw * 0.5f, crown}, {ir, crown}, {fw * 0.5f, foot - 4.f}}, Shade(spec.fill, 0.82f));
+        break;
+    }
+    case PlaceholderStyle::Ticket: {
+        const float top = fh * 0.2f, tall = fh * 0.6f;
+        FillRoundedRect(b, 0.f, top, fw, tall, fh * 0.08f, Shade(spec.fill, 0.55f));
+        FillRoundedRect(b, 2.f, top + 2.f, fw - 4.f, tall - 4.f, fh * 0.06f, spec.fill);
+        for (float x = fw * 0.68f, yy = top + 5.f; yy < top + tall - 5.f; yy += 7.f) {
+            FillRoundedRect(b, x, yy, 3.f, 4.f, 1.f, Shade(spec.fill, 0.6f));
+        }
+        FillRoundedRect(b, fw * 0.16f, fh * 0.42f, fw * 0.4f, fh * 0.16f, fh * 0.04f,
+                        Lighten(spec.fill, 0.45f));
+        ClearCircle(b, 0.f, fh * 0.5f, fh * 0.11f);
+        ClearCircle(b, fw, fh * 0.5f, fh * 0.11f);
+        break;
+    }
     }
     return b;
 }

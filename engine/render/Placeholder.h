@@ -21,6 +21,9 @@ enum class PlaceholderStyle {
     Emblem, // a rounded square in `fill` with `label` (initials) in the middle (heads, portraits)
     Glyph,  // a round badge in `fill` with `label` (race and career marks)
     Sheet,  // a row-major grid of cells, each with its own label and colour (inline sprites)
+    Coin,   // a coin: a disc in `fill` with a raised rim and an embossed ring (currencies)
+    Gem,    // a cut gem in `fill`: a faceted rhombus with a light crown
+    Ticket, // a ticket in `fill`: notched sides and a torn line
 };
 
 struct PlaceholderCell {
@@ -36,6 +39,7 @@ struct PlaceholderSpec {
     Color textColor = Color::White();
     std::string label;
     int border = 0;                     // nine-slice border in pixels (panel, frame, button)
+    int pips = 0;                       // Frame: light marks along the top, so ranks differ without colour
     std::vector<PlaceholderCell> cells; // Sheet only
     int columns = 8;                    // Sheet only
 };

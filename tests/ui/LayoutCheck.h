@@ -1,7 +1,8 @@
 // The layout check: a template laid out on the 1080 x 1920 reference, in one state (which of its
 // elements are switched on) and one language, judged for what a player would see as broken:
 //   - a text that does not fit its rectangle with the real fonts (a line wider than the rectangle,
-//     lines cut off below, a Latin word broken across lines, a glyph no font has);
+//     lines cut off below, a glyph reaching past the edge, a Latin word broken across lines, a
+//     glyph no font has);
 //   - an element that takes taps (a button, toggle, slider, scroll view or link) partly covered by
 //     a graphic that catches taps and is drawn over it;
 //   - a text or an element that takes taps reaching outside the reference screen.
@@ -214,6 +215,15 @@ inline std::vector<Finding> Check(Engine::GameObject& root, const Strings& strin
         } else if (widest > r.w + 1.f) {
             why = std::to_string(static_cast<int>(widest)) + " wide in " +
                   std::to_string(static_cast<int>(r.w));
+        } else if (const auto cut = std::find_if(layout.quads.begin(), layout.quads.end(),
+                                                 [&r](const Engine::TextGlyphQuad& q) {
+                                                     return q.rect.y < r.y - 1.f ||
+                                                            q.rect.yMax() > r.yMax() + 1.f ||
+                                                            q.rect.x < r.x - 1.f ||
+                                                            q.rect.xMax() > r.xMax() + 1.f;
+                                                 });
+                   cut != layout.quads.end()) {
+            why = "a glyph reaches past the edge (marks above or below the line)";
         } else if (layout.missingGlyphs > 0) {
             why = std::to_string(layout.missingGlyphs) + " glyphs no font has";
         } else {
