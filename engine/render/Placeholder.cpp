@@ -114,7 +114,7 @@ void FillCircle(Bitmap& b, float cx, float cy, float r, Color c) {
 
 namespace {
 
-// A convex polygon (points in order), with a one-pixel soft edge.
+// A convex polygon (points clockwise as seen, y down), with a one-pixel soft edge.
 void FillConvex(Bitmap& b, std::initializer_list<Vec2> points, Color c) {
     const std::vector<Vec2> p(points);
     const Color32 c32 = Color32::From(c);
@@ -127,7 +127,7 @@ void FillConvex(Bitmap& b, std::initializer_list<Vec2> points, Color c) {
                 const float ex = e.x - a.x, ey = e.y - a.y;
                 const float len = std::sqrt(ex * ex + ey * ey);
                 if (len > 0.f) {
-                    inside = std::min(inside, ((px - a.x) * ey - (py - a.y) * ex) / len);
+                    inside = std::min(inside, ((py - a.y) * ex - (px - a.x) * ey) / len);
                 }
             }
             const float cover = std::clamp(inside + 0.5f, 0.f, 1.f);

@@ -2,6 +2,7 @@
 #include "boot/PlaceholderArt.h"
 #include "config/Tables.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/Placeholder.h"
 #include "engine/render/SpriteStore.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,16 @@ TEST(PlaceholderArt, RarityFramesHeroesBadgesAndTheDigitSheet) {
         ASSERT_TRUE(spec.has_value()) << c.icon;
         EXPECT_EQ(spec->style, c.style) << c.icon;
         EXPECT_TRUE(spec->label.empty()) << c.icon << ": a symbol, not letters";
+        // The symbol is drawn: a good part of the icon is opaque, and its middle is.
+        const Engine::Bitmap b = Engine::PaintPlaceholder(*spec, {});
+        int opaque = 0;
+        for (int y = 0; y < b.height(); ++y) {
+            for (int x = 0; x < b.width(); ++x) {
+                opaque += b.At(x, y).a > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(opaque, b.width() * b.height() / 4) << c.icon;
+        EXPECT_GT(b.At(b.width() / 2, b.height() / 2).a, 200) << c.icon;
     }
     EXPECT_FALSE(Close(rule("icon_item_2020001")->fill, rule("icon_item_2020002")->fill)) << "tickets differ";
 
