@@ -64,11 +64,14 @@ void PlayerNotices::Update() {
     }
     for (std::string& notice : ZarnBase::Interface().GetUtility<Data::DataStorage>().TakeNotices()) {
         const std::string_view key = KeyOf(notice);
-        const bool kindWaits = std::any_of(waiting_.begin(), waiting_.end(),
-                                           [key](const std::string& w) { return KeyOf(w) == key; });
-        if (!kindWaits && waiting_.size() < kMaxWaiting) {
-            waiting_.push_back(std::move(notice));
+        const auto told = [this](std::string_view k) {
+            return std::find(told_.begin(), told_.end(), k) != told_.end();
+        };
+        if (told(key) || (key == "k_notice_save_failed" && told("k_notice_second_copy"))) {
+            continue;
         }
+        told_.push_back(key);
+        waiting_.push_back(std::move(notice));
     }
     Engine::GameObject* bar = bar_.Get();
     if (bar != nullptr && !bar->activeSelf() && !waiting_.empty()) {

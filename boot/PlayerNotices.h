@@ -1,7 +1,9 @@
 // What the save store has to tell the player, on the screen rather than only in the log: a second
 // running copy of the game on the profile (nothing will be saved), a save that failed, a damaged
 // profile set aside. A bar over every screen shows a headline in the player's language with the
-// store's own words under it, until it is tapped away; the next notice waits its turn.
+// store's own words under it, until it is tapped away; the next notice waits its turn. Each kind
+// is shown once a run (a failing disk fails every save), and a save that fails while a second copy
+// holds the profile is no news.
 //
 // It sits on an object of the scene with the bar as its child "Bar" (switched off), holding
 // "txtMessage" (a language label), "txtDetail" and the button "btnClose".
@@ -13,6 +15,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class GameObject;
@@ -27,8 +30,6 @@ namespace Zarn {
 
 class PlayerNotices final : public Engine::Component {
 public:
-    static constexpr size_t kMaxWaiting = 4; // notices of a kind already waiting are not queued again
-
     // The headline's language key for a notice of the save store.
     static std::string_view KeyOf(std::string_view notice);
 
@@ -45,6 +46,7 @@ private:
     Engine::ObjectRef<UI::LocalText> message_;
     Engine::ObjectRef<Engine::Text> detail_;
     std::deque<std::string> waiting_;
+    std::vector<std::string_view> told_; // the kinds queued this run
 };
 
 } // namespace Zarn

@@ -4,6 +4,7 @@
 
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
+#include "api/PlayerSave.h"
 #include "boot/PlayerNotices.h"
 #include "data/SaveStore.h"
 #include "engine/Transform.h"
@@ -69,6 +70,11 @@ TEST_F(NoticeTest, ASecondCopyOnTheProfileTellsThePlayerThatNothingWillBeSaved) 
     EXPECT_NE(TextAt("UIRoot/WorldCanvas/Notices/Bar/txtDetail").find(save.string()), std::string::npos);
     ASSERT_TRUE(Find("UIRoot/WorldCanvas/Notices/Bar/btnClose")->GetComponent<Engine::Button>()->Click());
     Steps(2);
+    EXPECT_FALSE(Bar()->activeSelf());
+    // The saves this copy tries fail, as the player was told: that is no news.
+    PressStart();
+    Zarn::SavePlayerState(Zarn::ZarnBase::Interface());
+    Steps(3);
     EXPECT_FALSE(Bar()->activeSelf());
 }
 

@@ -743,12 +743,12 @@ def world_canvas_layer():
 
 def notices():
     """The save store's notices to the player, over every screen and pop-up until tapped away."""
-    bar = box("Bar", (0, 560), (1000, 400), sprite="panel_bg", active=False, kids=[
-        label("Title", "", (0, 140), (900, 64), 42, GOLD, key="k_notice_title"),
-        el("txtMessage", (0, 50), (920, 110),
+    bar = box("Bar", (0, 540), (1000, 460), sprite="panel_bg", active=False, kids=[
+        label("Title", "", (0, 170), (900, 64), 42, GOLD, key="k_notice_title"),
+        el("txtMessage", (0, 75), (920, 110),
            text_comps("", 34, INK) + [comp("LocalText", key="k_notice_other", setTextOnInit=False)]),
-        label("txtDetail", "", (0, -60), (920, 100), 24, DIM),
-        button("btnClose", "k_btn_close", (0, -150), (260, 76), sprite="btn_grey", font=32),
+        label("txtDetail", "", (0, -45), (920, 110), 24, DIM),
+        button("btnClose", "k_btn_close", (0, -170), (260, 76), sprite="btn_grey", font=32),
     ])
     return el("Notices", stretch=True, comps=[comp("PlayerNotices")], kids=[bar])
 
