@@ -17,6 +17,7 @@ using Data::Consts;
 using Engine::Color;
 using Engine::PlaceholderSpec;
 using Engine::PlaceholderStyle;
+using Engine::PlaceholderSymbol;
 
 // The number after a prefix ("public_item_bg_3" -> 3), or -1.
 long long Suffix(std::string_view name, std::string_view prefix) {
@@ -151,15 +152,28 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
             s.fill = Darker(Rarity(q), 0.8f);
             return s;
         }
+        // Races and careers: a shape each (and the old letters as the label, for the readers of
+        // sprite names), so that neither colour nor reading is needed to tell them apart.
         if (const long long r = Suffix(name, Consts::ICON_RACE_PREF); r >= 0) {
             static const std::array<const char*, 6> marks{"?", "I", "II", "III", "IV", "V"};
-            return Badge(Engine::ColorOfName(name), marks[r >= 0 && r < 6 ? static_cast<size_t>(r) : 0u]);
+            static constexpr std::array<PlaceholderSymbol, 6> shapes{
+                PlaceholderSymbol::Question, PlaceholderSymbol::Triangle, PlaceholderSymbol::Rhombus,
+                PlaceholderSymbol::Crescent, PlaceholderSymbol::Star,     PlaceholderSymbol::Ring};
+            const size_t i = r >= 0 && r < 6 ? static_cast<size_t>(r) : 0u;
+            PlaceholderSpec s = Badge(Engine::ColorOfName(name), marks[i]);
+            s.symbol = shapes[i];
+            return s;
         }
         if (const long long c = Suffix(name, Consts::ICON_CAREER_PREF); c >= 0) {
-            const std::string_view career = c >= 0 && c < static_cast<long long>(Consts::CareerStr.size())
-                                                ? Consts::CareerStr[static_cast<size_t>(c)]
-                                                : "";
-            return Badge(Engine::ColorOfName(name), career.empty() ? "?" : std::string(1, career[0]));
+            const bool known = c > 0 && c < static_cast<long long>(Consts::CareerStr.size());
+            const std::string_view career = known ? Consts::CareerStr[static_cast<size_t>(c)] : "";
+            static constexpr std::array<PlaceholderSymbol, 6> shapes{
+                PlaceholderSymbol::Question, PlaceholderSymbol::Shield, PlaceholderSymbol::Spark,
+                PlaceholderSymbol::Arrow,    PlaceholderSymbol::Sword,  PlaceholderSymbol::Cross};
+            PlaceholderSpec s =
+                Badge(Engine::ColorOfName(name), career.empty() ? "?" : std::string(1, career[0]));
+            s.symbol = shapes[known ? static_cast<size_t>(c) : 0u];
+            return s;
         }
         // The currencies as what they are: coins, diamonds and the summoning tickets.
         if (const long long id = Suffix(name, "icon_item_"); id > 0) {

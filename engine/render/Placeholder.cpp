@@ -152,6 +152,94 @@ void ClearCircle(Bitmap& b, float cx, float cy, float r) {
     }
 }
 
+// A symbol in `ink`, centred at (cx, cy), about 2 r across.
+void PaintSymbol(Bitmap& b, PlaceholderSymbol symbol, float cx, float cy, float r, Color ink, Color back) {
+    switch (symbol) {
+    case PlaceholderSymbol::None:
+        break;
+    case PlaceholderSymbol::Triangle:
+        FillConvex(b, {{cx, cy - r}, {cx + r * 0.95f, cy + r * 0.7f}, {cx - r * 0.95f, cy + r * 0.7f}}, ink);
+        break;
+    case PlaceholderSymbol::Rhombus:
+        FillConvex(b, {{cx, cy - r}, {cx + r * 0.7f, cy}, {cx, cy + r}, {cx - r * 0.7f, cy}}, ink);
+        break;
+    case PlaceholderSymbol::Crescent:
+        FillCircle(b, cx, cy, r * 0.85f, ink);
+        FillCircle(b, cx + r * 0.42f, cy - r * 0.2f, r * 0.7f, back);
+        break;
+    case PlaceholderSymbol::Star:
+        for (int i = 0; i < 5; ++i) {
+            const float a = -1.5708f + static_cast<float>(i) * 1.2566f;
+            const float a1 = a - 0.6283f, a2 = a + 0.6283f;
+            FillConvex(b,
+                       {{cx + std::cos(a1) * r * 0.4f, cy + std::sin(a1) * r * 0.4f},
+                        {cx + std::cos(a) * r, cy + std::sin(a) * r},
+                        {cx + std::cos(a2) * r * 0.4f, cy + std::sin(a2) * r * 0.4f},
+                        {cx, cy}},
+                       ink);
+        }
+        break;
+    case PlaceholderSymbol::Ring:
+        FillCircle(b, cx, cy, r * 0.85f, ink);
+        FillCircle(b, cx, cy, r * 0.5f, back);
+        FillCircle(b, cx, cy, r * 0.22f, ink);
+        break;
+    case PlaceholderSymbol::Question:
+        FillCircle(b, cx, cy - r * 0.25f, r * 0.6f, ink);
+        FillCircle(b, cx, cy - r * 0.25f, r * 0.33f, back);
+        FillConvex(b,
+                   {{cx - r * 0.7f, cy - r * 0.25f},
+                    {cx, cy - r * 0.25f},
+                    {cx, cy + r * 0.4f},
+                    {cx - r * 0.7f, cy + r * 0.4f}},
+                   back);
+        FillRoundedRect(b, cx - r * 0.14f, cy + r * 0.15f, r * 0.28f, r * 0.35f, r * 0.05f, ink);
+        FillCircle(b, cx, cy + r * 0.8f, r * 0.16f, ink);
+        break;
+    case PlaceholderSymbol::Shield:
+        FillConvex(b,
+                   {{cx - r * 0.75f, cy - r * 0.8f},
+                    {cx + r * 0.75f, cy - r * 0.8f},
+                    {cx + r * 0.7f, cy + r * 0.1f},
+                    {cx, cy + r},
+                    {cx - r * 0.7f, cy + r * 0.1f}},
+                   ink);
+        break;
+    case PlaceholderSymbol::Spark:
+        FillConvex(b, {{cx, cy - r}, {cx + r * 0.22f, cy}, {cx, cy + r}, {cx - r * 0.22f, cy}}, ink);
+        FillConvex(b, {{cx - r, cy}, {cx, cy - r * 0.22f}, {cx + r, cy}, {cx, cy + r * 0.22f}}, ink);
+        break;
+    case PlaceholderSymbol::Arrow:
+        FillConvex(b,
+                   {{cx + r * 0.9f, cy - r * 0.9f},
+                    {cx + r * 0.75f, cy - r * 0.1f},
+                    {cx + r * 0.1f, cy - r * 0.75f}},
+                   ink);
+        FillConvex(b,
+                   {{cx + r * 0.45f, cy - r * 0.6f},
+                    {cx + r * 0.6f, cy - r * 0.45f},
+                    {cx - r * 0.75f, cy + r * 0.9f},
+                    {cx - r * 0.9f, cy + r * 0.75f}},
+                   ink);
+        break;
+    case PlaceholderSymbol::Sword:
+        FillConvex(b,
+                   {{cx - r * 0.12f, cy - r * 0.6f},
+                    {cx, cy - r},
+                    {cx + r * 0.12f, cy - r * 0.6f},
+                    {cx + r * 0.12f, cy + r * 0.35f},
+                    {cx - r * 0.12f, cy + r * 0.35f}},
+                   ink);
+        FillRoundedRect(b, cx - r * 0.5f, cy + r * 0.35f, r, r * 0.16f, r * 0.05f, ink);
+        FillRoundedRect(b, cx - r * 0.1f, cy + r * 0.5f, r * 0.2f, r * 0.45f, r * 0.05f, ink);
+        break;
+    case PlaceholderSymbol::Cross:
+        FillRoundedRect(b, cx - r * 0.2f, cy - r * 0.85f, r * 0.4f, r * 1.7f, r * 0.08f, ink);
+        FillRoundedRect(b, cx - r * 0.7f, cy - r * 0.4f, r * 1.4f, r * 0.4f, r * 0.08f, ink);
+        break;
+    }
+}
+
 } // namespace
 
 Color ColorOfName(std::string_view name) {
@@ -283,7 +371,13 @@ Bitmap PaintPlaceholder(const PlaceholderSpec& spec, const LabelPainter& label) 
     case PlaceholderStyle::Glyph: {
         FillCircle(b, fw * 0.5f, fh * 0.5f, minSide * 0.5f, spec.accent);
         FillCircle(b, fw * 0.5f, fh * 0.5f, minSide * 0.44f, spec.fill);
-        PaintLabel(b, spec, label, 0, 0, w, h);
+        if (spec.symbol != PlaceholderSymbol::None) {
+            // Light shapes on dark badges, dark ones on light badges.
+            const Color ink = Luminance(spec.fill) > 0.3f ? Shade(spec.fill, 0.25f) : Color::White();
+            PaintSymbol(b, spec.symbol, fw * 0.5f, fh * 0.5f, minSide * 0.27f, ink, spec.fill);
+        } else {
+            PaintLabel(b, spec, label, 0, 0, w, h);
+        }
         break;
     }
     case PlaceholderStyle::Sheet:

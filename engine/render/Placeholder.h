@@ -26,6 +26,23 @@ enum class PlaceholderStyle {
     Ticket, // a ticket in `fill`: notched sides and a torn line
 };
 
+// A shape a Glyph badge shows instead of its label (race and career marks that do not lean on
+// colour or on reading).
+enum class PlaceholderSymbol {
+    None,
+    Triangle,
+    Rhombus,
+    Crescent,
+    Star,
+    Ring,
+    Question,
+    Shield,
+    Spark,
+    Arrow,
+    Sword,
+    Cross,
+};
+
 struct PlaceholderCell {
     std::string label;
     Color color = Color::White();
@@ -38,7 +55,8 @@ struct PlaceholderSpec {
     Color accent{0.15f, 0.15f, 0.15f, 1.f};
     Color textColor = Color::White();
     std::string label;
-    int border = 0;                     // nine-slice border in pixels (panel, frame, button)
+    int border = 0;                                     // nine-slice border in pixels (panel, frame, button)
+    PlaceholderSymbol symbol = PlaceholderSymbol::None; // Glyph: drawn instead of the label
     int pips = 0;                       // Frame: light marks along the top, so ranks differ without colour
     std::vector<PlaceholderCell> cells; // Sheet only
     int columns = 8;                    // Sheet only

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using Engine::PlaceholderStyle;
 
@@ -81,6 +82,16 @@ TEST(PlaceholderArt, RarityFramesHeroesBadgesAndTheDigitSheet) {
     EXPECT_EQ(rule("zhongzu_2")->style, PlaceholderStyle::Glyph);
     EXPECT_EQ(rule("zhongzu_2")->label, "II");
     EXPECT_EQ(rule("common_career_2")->label, "M") << "Mage";
+    // Each race and career has a shape of its own, drawn instead of the letters.
+    std::set<Engine::PlaceholderSymbol> races, careers;
+    for (int i = 1; i <= 5; ++i) {
+        races.insert(rule("zhongzu_" + std::to_string(i))->symbol);
+        careers.insert(rule("common_career_" + std::to_string(i))->symbol);
+    }
+    EXPECT_EQ(races.size(), 5u);
+    EXPECT_EQ(careers.size(), 5u);
+    EXPECT_FALSE(races.contains(Engine::PlaceholderSymbol::None));
+    EXPECT_FALSE(careers.contains(Engine::PlaceholderSymbol::None));
 
     // The damage digits: normal 13..22, healing 27..36, critical 38..47, and the three marks.
     const auto sheet = rule(Zarn::kDamageDigitSheet);
