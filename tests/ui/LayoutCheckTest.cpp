@@ -261,3 +261,25 @@ TEST_F(LayoutCheckTest, AWordBrokenAcrossLinesIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines squeezed closer than their glyphs are tall fit the rectangle by their line boxes, yet the
+// letters stick out of it: refused by the glyphs themselves.
+TEST_F(LayoutCheckTest, GlyphsPastTheEdgeAreRefusedEvenWhenTheLinesFit) {
+    const Strings english{{"k_word", "Bag"}};
+    const auto json = [](int height) {
+        return std::string(
+                   R"({"name":"Squeezed","rectTransform":{"size":[1080,1920]},"children":[{"name":"Label",)") +
+               R"("rectTransform":{"size":[300,)" + std::to_string(height) +
+               R"(]},"components":[{"type":"Text","fields":{"fontSize":40,"lineSpacing":0.5,"alignment":4}},)"
+               R"({"type":"LocalText","fields":{"key":"k_word"}}]}]})";
+    };
+    const State asIs{"as authored", [](Engine::GameObject&) {}};
+    const std::vector<Finding> found = Judge("Squeezed", json(26), false, asIs, english);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].detail.find("past the edge"), std::string::npos) << found[0].detail;
+    EXPECT_TRUE(Judge("Squeezed", json(70), false, asIs, english).empty());
+}
+
+} // namespace
