@@ -41,7 +41,14 @@ Engine::Routine Boot::StartUp() {
     Engine::AsyncOperation init;
     switch (PlayMode) {
     case Engine::EPlayMode::EditorSimulateMode:
-        init = package_->InitializeEditorSimulate({Root()});
+        // An installed copy is read as one, its files checked against its manifest, as the content
+        // validator reads it: a scan would take a changed file unchecked.
+        if (Engine::LocalPlayModeOf(Root()) == Engine::EPlayMode::OfflinePlayMode) {
+            Engine::Log::Info("Boot: " + Root().string() + " is an installed copy; read in offline play");
+            init = package_->InitializeOffline({Root()});
+        } else {
+            init = package_->InitializeEditorSimulate({Root()});
+        }
         break;
     case Engine::EPlayMode::OfflinePlayMode:
         init = package_->InitializeOffline({Root()});

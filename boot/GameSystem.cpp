@@ -17,6 +17,7 @@
 #include "api/InitTrace.h"
 #include "boot/ResourcesSys.h"
 #include "config/Tables.h"
+#include "config/Validator.h"
 #include "core/AssetNames.h"
 #include "core/Consts.h"
 #include "core/Global.h"
@@ -165,6 +166,19 @@ bool GameSystem::FillData() {
     } catch (const cfg::ConfigError& e) {
         Engine::Log::Error(e.what());
         startUpError_ = e.what();
+        return false;
+    }
+    // The tables' rules of the content validator: what it refuses, the game does not play.
+    if (const cfg::ValidationReport report = cfg::ValidateTables(*tables_); !report.Passed()) {
+        for (const cfg::Violation& v : report.violations) {
+            Engine::Log::Error("VIOLATION " + v.ToString());
+        }
+        startUpError_ = report.violations.front().ToString();
+        if (report.violations.size() > 1) {
+            startUpError_ +=
+                " (and " + std::to_string(report.violations.size() - 1) + " more; zarn-validate lists them)";
+        }
+        tables_.reset();
         return false;
     }
     const cfg::Tables& t = *tables_;

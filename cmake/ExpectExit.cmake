@@ -1,6 +1,7 @@
 # Runs EXE with ARGS (a ;-list) and fails unless its exit code is EXPECT. With WRITES set, the
 # file is removed first and must exist afterwards; with FRESH set, that file is removed first (a
-# run that must start without it).
+# run that must start without it). With OUTPUT set, standard output and error together must match
+# that regular expression.
 if(DEFINED WRITES)
     file(REMOVE "${WRITES}")
 endif()
@@ -13,4 +14,7 @@ if(NOT code STREQUAL EXPECT)
 endif()
 if(DEFINED WRITES AND NOT EXISTS "${WRITES}")
     message(FATAL_ERROR "${WRITES} was not written\n${out}\n${err}")
+endif()
+if(DEFINED OUTPUT AND NOT "${out}${err}" MATCHES "${OUTPUT}")
+    message(FATAL_ERROR "the output does not match \"${OUTPUT}\"\n${out}\n${err}")
 endif()

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
+#include "engine/render/Bitmap.h"
 
 #include <system_error>
 
@@ -32,7 +33,7 @@ ContentPackage::ContentPackage(const std::filesystem::path& root) : root_(root) 
     if (!std::filesystem::is_directory(root, ec)) {
         throw ConfigError(root.string() + ": not a folder");
     }
-    installed_ = std::filesystem::is_regular_file(root / Engine::kManifestFileName, ec);
+    installed_ = Engine::LocalPlayModeOf(root) == Engine::EPlayMode::OfflinePlayMode;
     std::string packageName = "DefaultPackage";
     if (installed_) {
         // Offline play refuses the manifest of another package; the name comes from the copy itself.
@@ -62,6 +63,14 @@ std::size_t ContentPackage::AssetCount() const {
 
 bool ContentPackage::Contains(std::string_view assetName) const {
     return package_->Contains(assetName);
+}
+
+std::vector<std::string> ContentPackage::AssetNames() const {
+    std::vector<std::string> names;
+    for (const Engine::ManifestEntry& entry : package_->ActiveManifest().Entries()) {
+        names.push_back(entry.name);
+    }
+    return names;
 }
 
 std::vector<std::string> ContentPackage::TemplateNames() const {
@@ -138,6 +147,20 @@ void CheckTemplates(const ContentPackage& package, ValidationReport& report) {
         Engine::GameObject* holder = world.CreateObject("templates");
         holder->SetActive(false);
         const Engine::TemplateResolver placed = package.Templates();
+        // The game's figures find their skeleton data in its default package, which the validator
+        // has not: the data of this package is put in their library for the check, and dropped after.
+        for (const std::string& name : package.AssetNames()) {
+            if (!name.ends_with("_Skeleton")) {
+                continue;
+            }
+            std::string error;
+            if (Engine::SkeletonDataPtr data =
+                    Engine::SkeletonData::Parse(package.FileName(name), package.Bytes(name), &error)) {
+                Engine::SkeletonDataLibrary::Add(name, std::move(data));
+            } else {
+                report.Add(package.FileName(name), "", "", error);
+            }
+        }
         auto check = [&](const std::string& name, bool scene) {
             const std::string table = name + (scene ? ".scene" : ".prefab");
             std::string text;
@@ -169,6 +192,27 @@ void CheckTemplates(const ContentPackage& package, ValidationReport& report) {
         }
         for (const std::string& name : package.SceneNames()) {
             check(name, true);
+        }
+        Engine::SkeletonDataLibrary::Clear();
+    });
+}
+
+void CheckImages(const ContentPackage& package, ValidationReport& report) {
+    report.Rule("images decode", [&] {
+        for (const std::string& name : package.AssetNames()) {
+            const std::string file = package.FileName(name);
+            if (Engine::AssetKindOfPath(file) != Engine::AssetKind::Sprite) {
+                continue;
+            }
+            std::string error;
+            Engine::Bitmap image;
+            try {
+                if (!image.Decode(package.Bytes(name), &error)) {
+                    report.Add(file, "", "", "not a readable image (" + error + ")");
+                }
+            } catch (const ConfigError& e) {
+                report.Add(file, "", "", e.what());
+            }
         }
     });
 }

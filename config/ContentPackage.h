@@ -41,6 +41,8 @@ public:
     bool Installed() const { return installed_; }
     std::size_t AssetCount() const;
     bool Contains(std::string_view assetName) const;
+    // Names of every asset, in manifest (path) order.
+    std::vector<std::string> AssetNames() const;
     // Names of the template (.prefab) and scene (.scene) assets, in manifest (path) order.
     std::vector<std::string> TemplateNames() const;
     std::vector<std::string> SceneNames() const;
@@ -69,9 +71,15 @@ private:
 // registers the game's before), the templates they place coming from the package, and instantiates
 // each, switched off, in a scratch world: one violation (table "<name>.prefab" or "<name>.scene")
 // per template that names an unknown component type or field, holds a malformed value, places a
-// template the package lacks or does not build. Runs as the rule "templates parse and
-// instantiate"; counts report.templatesChecked (scenes included).
+// template the package lacks or does not build. The figures take their skeleton data ("*_Skeleton")
+// from this package (one violation per skeleton file that does not parse). Runs as the rule
+// "templates parse and instantiate"; counts report.templatesChecked (scenes included).
 void CheckTemplates(const ContentPackage& package, ValidationReport& report);
+
+// Decodes every image asset (.png, .jpg) with the game's decoder: one violation (table: the file
+// name) per image the game could not show, with the decoder's reason (an image announcing more
+// than Bitmap::kMaxDecodeSide pixels a side included). Runs as the rule "images decode".
+void CheckImages(const ContentPackage& package, ValidationReport& report);
 
 // The animation lengths the skill-event times are checked against: with `lengthsFile` given, the
 // lengths that JSON file lists ({"Ailier": {"attack1": 0.8, ...}}, nullopt when it cannot be read);

@@ -135,6 +135,16 @@ public:
         }
         return ReadInt32(value, path_.Key(keys_[i]));
     }
+    // An int of `least` or more (a field whose schema gives a least value): a stack limit of -1
+    // would make every stack of the item hold nothing.
+    int IntAtLeast(std::size_t i, int least) const {
+        const int v = Int(i);
+        if (v < least) {
+            ThrowExpected(path_.Key(keys_[i]), "a whole number " + std::to_string(least) + " or more",
+                          std::to_string(v));
+        }
+        return v;
+    }
     float Float(std::size_t i) const { return ReadFloat(Value(i), path_.Key(keys_[i])); }
     std::string String(std::size_t i) const {
         std::string_view text;

@@ -409,7 +409,7 @@ Item::Item(const RowReader& json) {
     type_ = value.Int(6);
     icon_ = value.String(7);
     optionid_ = value.Int(8);
-    overlay_ = value.Int(9);
+    overlay_ = value.IntAtLeast(9, 0);
     value.Finish();
 }
 

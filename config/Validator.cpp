@@ -67,7 +67,8 @@ std::string Id(int id) {
 
 class Checker {
 public:
-    Checker(const Tables& tables, const SkillEventsRead& events, const AnimationDurations* durations,
+    // `events` null: the tables' rules only.
+    Checker(const Tables& tables, const SkillEventsRead* events, const AnimationDurations* durations,
             const BalanceLimits& limits)
         : t_(tables), events_(events), durations_(durations), limits_(limits) {}
 
@@ -91,7 +92,9 @@ public:
         Rule("skills, skill effects and chapter info", [this] { SkillsAndChapters(); });
         Rule("balance: rising stages without walls, summon odds, equipment that counts",
              [this] { Balance(); });
-        Rule("skill events of every hero", [this] { SkillEvents(); });
+        if (events_ != nullptr) {
+            Rule("skill events of every hero", [this] { SkillEvents(); });
+        }
         report_.durationsChecked = durations_ != nullptr;
         return std::move(report_);
     }
@@ -494,10 +497,8 @@ private:
         for (const auto& row : t_.TbItem().DataList()) {
             pages.insert(BagPageOfItemType(row.Type()));
             types.insert(row.Type());
+            // A negative stack limit never gets here: the table's load refuses it.
             (row.Overlay() == 0 ? unlimited : limited) = true;
-            if (row.Overlay() < 0) {
-                Add(row.kAssetName, Id(row.Id()), "overlay", "a stack limit cannot be negative");
-            }
             if (row.Type() == 4) {
                 Debris(row);
             }
@@ -1031,11 +1032,11 @@ private:
     // ---- skill events ----------------------------------------------------------------------
 
     void SkillEvents() {
-        CheckSkillEvents(events_, durations_, report_);
+        CheckSkillEvents(*events_, durations_, report_);
     }
 
     const Tables& t_;
-    const SkillEventsRead& events_;
+    const SkillEventsRead* events_;
     const AnimationDurations* durations_;
     BalanceLimits limits_;
     ValidationReport report_;
@@ -1147,7 +1148,11 @@ SkillEventsRead ReadSkillEvents(std::string_view json) {
 
 ValidationReport Validate(const Tables& tables, const SkillEventsRead& skillEvents,
                           const AnimationDurations* durations, const BalanceLimits& limits) {
-    return Checker(tables, skillEvents, durations, limits).Run();
+    return Checker(tables, &skillEvents, durations, limits).Run();
+}
+
+ValidationReport ValidateTables(const Tables& tables, const BalanceLimits& limits) {
+    return Checker(tables, nullptr, nullptr, limits).Run();
 }
 
 std::vector<std::pair<std::string, std::size_t>> RowCounts(const Tables& t) {

@@ -75,6 +75,9 @@ struct BalanceLimits {
 // Runs every rule. `durations` may be null: event times are then only checked to be non-negative.
 ValidationReport Validate(const Tables& tables, const SkillEventsRead& skillEvents,
                           const AnimationDurations* durations, const BalanceLimits& limits = {});
+// The rules of the tables alone (every rule but the skill events'): what the game's start-up
+// refuses, with the validator's words.
+ValidationReport ValidateTables(const Tables& tables, const BalanceLimits& limits = {});
 
 // The skill-event rule alone, as Validate runs it (the editor checks a document as it is edited):
 // every hero has events on "attack1" and "skill1", each naming an effect asset, each within its

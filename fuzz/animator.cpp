@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     for (const auto& t : c->Transitions()) {
-        if (t.to < 0 || static_cast<size_t>(t.to) >= states.size() || t.from >= static_cast<int>(states.size()) ||
+        if (t.to < 0 || static_cast<size_t>(t.to) >= states.size() ||
+            t.from >= static_cast<int>(states.size()) ||
             t.trigger >= static_cast<int>(c->Parameters().size())) {
             __builtin_trap();
         }

@@ -3,8 +3,9 @@
 #   1. clang with the address and undefined-behaviour sanitizers, assertions on: the whole suite;
 #   2. g++, optimised with assertions on: the whole suite again (a second compiler catches what
 #      one lets pass);
-#   3. the code that runs threads (the task scheduler, the asset package) under the thread
-#      sanitizer;
+#   3. the whole tree built under the thread sanitizer (so the README's tsan command keeps working:
+#      g++ warns differently there), and the code that runs threads (the task scheduler, the asset
+#      package) run under it;
 #   4. a short run of every fuzz target (clang's libFuzzer, built in step 1): ZARN_FUZZ_SECONDS
 #      each, by default 60 or what is left of a 28-minute run (ZARN_CI_MINUTES) on a small machine.
 # ZARN_SKIP_GCC=1, ZARN_SKIP_TSAN=1 and ZARN_SKIP_FUZZ=1 leave a step out for a quicker local run.
@@ -36,9 +37,9 @@ fi
 
 if [ "${ZARN_SKIP_TSAN:-0}" != 1 ]; then
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$jobs" --target test_threads test_assets zarn-pack
+    cmake --build --preset tsan -j "$jobs"
     ctest --preset tsan -j "$jobs" -L 'threads|assets'
-    lap "thread sanitizer"
+    lap "thread sanitizer build and threaded suites"
 fi
 
 if [ "${ZARN_SKIP_FUZZ:-0}" != 1 ]; then

@@ -6,6 +6,7 @@
 // The formation defaults to the save's card group, or the first-run cards of a new profile. The
 // save file is read, never written: the battle runs on a copy in a temporary folder (without
 // --save, on a new profile there). The same arguments give the same summary, byte for byte.
+#include "app/CountOption.h"
 #include "app/zarn-sim/SimSupport.h"
 #include "app/zarn-sim/Subcommand.h"
 
@@ -77,9 +78,6 @@ int RunBattle(const BattleOptions& opts) {
         return BadArgument("--catch: expected never, affordable or every:N (N seconds above 0), not \"" +
                            opts.catchPolicy + "\"");
     }
-    if (opts.seed < 0) {
-        return BadArgument("--seed: expected a number, 0 or more");
-    }
     Sim::TempFolder temp;
     fs::path profile = temp.path() / "profile.sqlite";
     if (!opts.save.empty()) {
@@ -115,7 +113,7 @@ Sim::Runner AddBattle(CLI::App& cmd) {
     cmd.add_option("--stage", opts->stage, "Stage id to fight")->required();
     cmd.add_option("--roster", opts->roster, "Heroes of the formation, comma-separated (default: the save's)")
         ->delimiter(',');
-    cmd.add_option("--seed", opts->seed, "Seed of the random sources (default 1)");
+    App::AddCountOption(cmd, "--seed", opts->seed, "Seed of the random sources (default 1)");
     cmd.add_option("--catch", opts->catchPolicy,
                    "Claw policy: never, affordable (default) or every:N seconds");
     cmd.add_option("--save", opts->save, "Save file to read (it is not changed)");

@@ -2,6 +2,7 @@
 // the campaign from a new profile (or a copy of a save) on the real package, battles and rewards,
 // and the report lists per stage the enemy waves, the team's level and power against the stage's,
 // won or lost, attempts, idle hours waited, play time so far and what the player holds.
+#include "app/CountOption.h"
 #include "app/zarn-sim/CampaignPlayer.h"
 #include "app/zarn-sim/SimSupport.h"
 #include "app/zarn-sim/Subcommand.h"
@@ -140,9 +141,6 @@ int RunCampaign(const CampaignOptions& opts) {
         }
         return BadArgument("--policy: no policy \"" + opts.policy + "\" (the policies are " + known + ")");
     }
-    if (opts.seed < 0) {
-        return BadArgument("--seed: expected a number, 0 or more");
-    }
     if (opts.stages < 0) {
         return BadArgument(
             "--stages: expected a number of stages, 1 or more (0 or none: the whole campaign)");
@@ -241,7 +239,7 @@ int RunCampaign(const CampaignOptions& opts) {
 Sim::Runner AddCampaign(CLI::App& cmd) {
     auto opts = std::make_shared<CampaignOptions>();
     cmd.add_option("--save", opts->save, "Profile to start from (a copy is used; the file is not changed)");
-    cmd.add_option("--seed", opts->seed, "Seed of the battles and draws (default 1)");
+    App::AddCountOption(cmd, "--seed", opts->seed, "Seed of the battles and draws (default 1)");
     cmd.add_option("--policy", opts->policy, "How the player spends: balanced (default), tickets, nosummon");
     cmd.add_option("--stages", opts->stages, "Play at most this many stages (default: the whole campaign)");
     cmd.add_option("--max-idle", opts->maxIdleHours,

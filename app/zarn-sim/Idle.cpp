@@ -1,6 +1,7 @@
 // zarn-sim idle: what a claim of idle rewards pays after some hours away. The real package and
 // rules run headless on a wall clock that the report moves forward; a given save is read from a
 // copy, so the player's profile is never changed.
+#include "app/CountOption.h"
 #include "app/zarn-sim/SimSupport.h"
 #include "app/zarn-sim/Subcommand.h"
 
@@ -117,9 +118,6 @@ int RunIdle(const IdleOptions& opts) {
             "--hours: expected hours from 0 to 1000000, as a number (0.5) or a fraction (5/60), not \"" +
             opts.hours + "\"");
     }
-    if (opts.seed < 0) {
-        return BadArgument("--seed: expected a number, 0 or more");
-    }
     if (!opts.save.empty() && !Sim::ReportProfile::IsSaveFile(opts.save)) {
         return BadArgument("--save: no save file " + opts.save);
     }
@@ -210,7 +208,7 @@ Sim::Runner AddIdle(CLI::App& cmd) {
         ->required();
     cmd.add_option("--stage", opts->stage,
                    "Stage whose idle rewards are earned (default: the save's current stage)");
-    cmd.add_option("--seed", opts->seed, "Seed of the reward boxes' draws (default 1)");
+    App::AddCountOption(cmd, "--seed", opts->seed, "Seed of the reward boxes' draws (default 1)");
     cmd.add_option("--save", opts->save,
                    "Profile to read (a copy is used; the file is not changed). Without it: a fresh profile");
     cmd.add_flag("--json", opts->json, "One JSON object instead of the text report");

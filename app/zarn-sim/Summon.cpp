@@ -1,5 +1,6 @@
 // zarn-sim summon: the heroes that many draws from one summon pool give, against the pool's
 // weights. The real package and draws run headless on a fresh profile; nothing is paid.
+#include "app/CountOption.h"
 #include "app/zarn-sim/SimSupport.h"
 #include "app/zarn-sim/Subcommand.h"
 
@@ -47,9 +48,6 @@ int RunSummon(const SummonOptions& opts) {
     if (opts.ten && opts.draws % 10 != 0) {
         return BadArgument("--draws: with --ten, a multiple of 10 (each ten-draw gives ten heroes), not " +
                            std::to_string(opts.draws));
-    }
-    if (opts.seed < 0) {
-        return BadArgument("--seed: expected a number, 0 or more");
     }
     Sim::TempFolder folder;
     Engine::Random::InitState(static_cast<uint64_t>(opts.seed));
@@ -151,7 +149,7 @@ Sim::Runner AddSummon(CLI::App& cmd) {
     cmd.add_option("--draws", opts->draws, "Heroes to draw")->required();
     cmd.add_flag("--ten", opts->ten,
                  "Draw ten at a time (the ten-draw's rule); --draws must be a multiple of 10");
-    cmd.add_option("--seed", opts->seed, "Seed of the draws")->required();
+    App::AddCountOption(cmd, "--seed", opts->seed, "Seed of the draws")->required();
     cmd.add_flag("--json", opts->json, "One JSON object instead of the table");
     return [opts] { return RunSummon(*opts); };
 }

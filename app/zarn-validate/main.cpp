@@ -7,6 +7,7 @@
 // (each printed with table, row and field); 2: an unusable package or table (what would stop the game's
 // start-up), or a bad command line.
 #include "boot/GameComponents.h"
+#include "boot/GameScene.h"
 #include "config/ContentPackage.h"
 #include "config/SkillEvents.h"
 #include "config/Tables.h"
@@ -86,6 +87,13 @@ int main(int argc, char** argv) {
 
         cfg::ValidationReport report = cfg::Validate(tables, events, durations ? &*durations : nullptr);
         cfg::CheckTemplates(package, report);
+        cfg::CheckImages(package, report);
+        report.Rule("the game's scene and its interface root", [&] {
+            std::string fault;
+            if (!Zarn::ReadGameScene(package, &fault)) {
+                report.Add(std::string(Zarn::kGameScene) + ".scene", "", "", fault);
+            }
+        });
 
         std::printf("package %s (%s, %zu assets)\n", packageDir.string().c_str(),
                     package.Installed() ? "installed copy" : "source folder", package.AssetCount());

@@ -11,6 +11,7 @@
 // script's check failed, or the screenshot could not be written; 2 bad options, a script that
 // does not parse, or no display without --headless.
 #include "api/ZarnBase.h"
+#include "app/CountOption.h"
 #include "boot/GameRegistry.h"
 #include "boot/GameScene.h"
 #include "boot/GameSystem.h"
@@ -28,18 +29,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "util/UtiGeneral.h"
 
 #include <CLI/CLI.hpp>
 
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -58,16 +57,6 @@ constexpr int kHeight = 960;
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "zarn: %s\n", message.c_str());
     return 2;
-}
-
-// A whole number 0 or more that fits 63 bits; anything else (signs, exponents, overflow) is
-// refused rather than converted.
-bool Count(const std::string& text, long long& out) {
-    if (text.empty() || text[0] == '+' || text[0] == '-') {
-        return false;
-    }
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc{} && r.ptr == text.data() + text.size() && out >= 0;
 }
 
 // When the scene itself cannot be loaded, a camera and a canvas with the reason, so that a window
@@ -122,12 +111,12 @@ int main(int argc, char** argv) {
     }
     const bool framesGiven = app.count("--frames") > 0;
     long long frames = -1;
-    if (framesGiven && !Count(framesText, frames)) {
-        return Refuse("--frames: expected a whole number of frames, 0 or more (at most 2^63 - 1)");
+    if (framesGiven && !App::ParseCount(framesText, frames)) {
+        return Refuse(std::string("--frames: ") + App::kCountExpected);
     }
     long long seed = -1;
-    if (app.count("--seed") > 0 && !Count(seedText, seed)) {
-        return Refuse("--seed: expected a whole number, 0 or more (at most 2^63 - 1)");
+    if (app.count("--seed") > 0 && !App::ParseCount(seedText, seed)) {
+        return Refuse(std::string("--seed: ") + App::kCountExpected);
     }
     // NaN passes every range check: test that the step is a number inside the range.
     if (app.count("--fixed-dt") > 0 && !(std::isfinite(fixedDt) && fixedDt >= 0.0001 && fixedDt <= 1.0)) {
@@ -146,15 +135,10 @@ int main(int argc, char** argv) {
     // A script is read and checked before anything runs.
     std::optional<std::vector<Engine::ScriptCommand>> commands;
     if (!scriptFile.empty()) {
-        std::ifstream in(scriptFile, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            return Refuse("--script: cannot read " + scriptFile);
-        }
         std::string error;
-        commands = Engine::ParseScript(text, &error);
+        commands = Engine::ReadScript(scriptFile, &error);
         if (!commands) {
-            return Refuse(scriptFile + ":" + error);
+            return Refuse("--script: " + error);
         }
     }
 
@@ -181,6 +165,8 @@ int main(int argc, char** argv) {
     Engine::Application::SetDataPath(package);
     if (seed >= 0) {
         Engine::Random::InitState(static_cast<uint64_t>(seed));
+        // The ten-draw's shared generator too: a seeded run summons the same heroes.
+        Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(seed));
     } else {
         Engine::Random::InitFromTime();
     }

@@ -58,7 +58,49 @@ std::string EscapePath(const std::string& path) {
     return out;
 }
 
+// Takes `bytes` from a budget shared by the transfer threads; false when that would pass `limit`.
+bool Reserve(std::atomic<uint64_t>& used, uint64_t bytes, uint64_t limit) {
+    uint64_t now = used.load();
+    do {
+        if (bytes > limit || now > limit - bytes) {
+            return false;
+        }
+    } while (!used.compare_exchange_weak(now, now + bytes));
+    return true;
+}
+
 } // namespace
+
+// ---- answers ----
+
+std::string VersionFromBody(std::string_view body, const std::string& pkg, std::string* error) {
+    std::string version = TrimBlanks(std::string(body));
+    if (version.empty() || version.find_first_of(std::string_view("/\\\n\0", 4)) != std::string::npos ||
+        version == "." || version == "..") {
+        if (error != nullptr) {
+            *error = pkg + ": the server's version text is not a version: \"" + version + "\"";
+        }
+        return {};
+    }
+    return version;
+}
+
+std::optional<Manifest> ManifestFromBody(std::string_view body, const std::string& pkg,
+                                         const std::string& version, std::string* error) {
+    std::string why;
+    std::optional<Manifest> m = Manifest::FromJson(body, &why);
+    if (!m) {
+        why = pkg + ": manifest of " + version + " is malformed: " + why;
+    } else if (m->packageName != pkg || m->version != version) {
+        why = pkg + ": server sent the manifest of " + m->packageName + " " + m->version + " for version " +
+              version;
+        m.reset();
+    }
+    if (!m && error != nullptr) {
+        *error = std::move(why);
+    }
+    return m;
+}
 
 // ---- WorkerThreads ----
 
@@ -134,14 +176,14 @@ AsyncOperation PackageCore::RequestVersion(bool appendTimeStamp, double timeoutS
         HttpLimits limits;
         limits.totalSeconds = timeoutSeconds;
         limits.connectSeconds = timeoutSeconds;
+        limits.maxBytes = kMaxVersionBytes;
         HttpResult r = FetchText(servers, rest, limits);
-        std::string version = TrimBlanks(r.body);
         std::string error;
+        std::string version;
         if (!r.ok) {
             error = pkg + ": version request failed: " + r.error;
-        } else if (version.empty() || version.find_first_of("/\\\n") != std::string::npos || version == "." ||
-                   version == "..") {
-            error = pkg + ": the server's version text is not a version: \"" + version + "\"";
+        } else {
+            version = VersionFromBody(r.body, pkg, &error);
         }
         Post([self, op, version, error] {
             if (self.expired()) {
@@ -176,21 +218,14 @@ AsyncOperation PackageCore::RequestManifest(const std::string& version, double t
             HttpLimits limits;
             limits.totalSeconds = timeoutSeconds;
             limits.connectSeconds = timeoutSeconds;
+            limits.maxBytes = kMaxManifestBytes;
             HttpResult r = FetchText(servers, rest, limits);
             std::optional<Manifest> m;
             std::string error;
             if (!r.ok) {
                 error = pkg + ": manifest request failed: " + r.error;
             } else {
-                std::string why;
-                m = Manifest::FromJson(r.body, &why);
-                if (!m) {
-                    error = pkg + ": manifest of " + version + " is malformed: " + why;
-                } else if (m->packageName != pkg || m->version != version) {
-                    error = pkg + ": server sent the manifest of " + m->packageName + " " + m->version +
-                            " for version " + version;
-                    m.reset();
-                }
+                m = ManifestFromBody(r.body, pkg, version, &error);
             }
             Post([self, op, m = std::move(m), error, activate, save]() mutable {
                 auto core = self.lock();
@@ -228,6 +263,7 @@ std::shared_ptr<DownloaderState> PackageCore::PlanDownload(int maxConcurrent, in
     d->maxConcurrent = std::max(1, maxConcurrent);
     d->retries = std::max(0, retries);
     d->timeoutSeconds = timeoutSeconds;
+    d->maxBytes = host.maxDownloadBytes;
     d->version = m.version;
     if (mode != EPlayMode::HostPlayMode) {
         return d; // the other modes have everything locally
@@ -256,6 +292,12 @@ AsyncOperation PackageCore::BeginDownload(const std::shared_ptr<DownloaderState>
             Log::Warning(msg);
             Complete(op, false, msg);
         });
+    } else if (d->totalBytes > d->maxBytes) {
+        Post([op = d->op, msg = name + ": the download of " + std::to_string(d->totalBytes) +
+                                " bytes is beyond the limit of " + std::to_string(d->maxBytes) + " bytes"] {
+            Log::Warning(msg);
+            Complete(op, false, msg);
+        });
     } else if (d->files.empty()) {
         // Nothing to fetch: ends in the next pump like any other operation.
         Post([op = d->op] { Complete(op, true); });
@@ -267,7 +309,7 @@ AsyncOperation PackageCore::BeginDownload(const std::shared_ptr<DownloaderState>
 
 // One file: up to 1 + retries attempts, alternating main and fallback server. Runs on a transfer
 // thread; what the pump should log is posted.
-bool PackageCore::DownloadOne(const DownloaderState& d, const std::vector<std::string>& servers,
+bool PackageCore::DownloadOne(DownloaderState& d, const std::vector<std::string>& servers,
                               const DownloadFile& f) {
     const fs::path dest = CachedFile(f.sha256);
     const fs::path part = fs::path(dest) += ".part";
@@ -275,6 +317,7 @@ bool PackageCore::DownloadOne(const DownloaderState& d, const std::vector<std::s
     HttpLimits limits;
     limits.stalledSeconds = d.timeoutSeconds;
     limits.connectSeconds = d.timeoutSeconds;
+    limits.maxBytes = f.size; // a longer answer is not this file
     for (int attempt = 0; attempt < attempts && !cancel; ++attempt) {
         const std::string url = servers.empty()
                                     ? std::string()
@@ -283,9 +326,17 @@ bool PackageCore::DownloadOne(const DownloaderState& d, const std::vector<std::s
         std::string why;
         if (url.empty()) {
             why = "no content server set";
+        } else if (!Reserve(d.reservedBytes, f.size, d.maxBytes)) {
+            Post([msg = name + ": download of " + f.path + " not tried again: the download's limit of " +
+                        std::to_string(d.maxBytes) + " bytes is spent"] { Log::Warning(msg); });
+            return false;
         } else {
             HttpResult r = HttpGetToFile(url, part, limits, &cancel);
             std::error_code ec;
+            // What the attempt did not write goes back to the whole download's budget.
+            const uint64_t written = std::min<uint64_t>(fs::file_size(part, ec), f.size);
+            d.reservedBytes -= f.size - (ec ? 0 : written);
+            ec.clear();
             if (!r.ok) {
                 why = url + ": " + r.error;
             } else if (fs::file_size(part, ec) != f.size || ec) {

@@ -10,6 +10,12 @@ namespace Engine::detail {
 namespace fs = std::filesystem;
 
 void ReadVerified(ReadJob& job) {
+    if (!job.within.empty()) {
+        if (std::string fault = LinkFault(job.within, job.file); !fault.empty()) {
+            job.error = std::move(fault);
+            return;
+        }
+    }
     std::error_code ec;
     std::ifstream in(job.file, std::ios::binary);
     if (!in) {
@@ -138,9 +144,11 @@ std::shared_ptr<ReadJob> PackageCore::MakeJob(const ManifestEntry& e, std::strin
     switch (mode) {
     case EPlayMode::EditorSimulateMode:
         job->file = root / e.path;
+        job->within = root;
         break;
     case EPlayMode::OfflinePlayMode:
         job->file = root / e.path;
+        job->within = root;
         job->verify = true;
         break;
     case EPlayMode::HostPlayMode: {
@@ -149,8 +157,10 @@ std::shared_ptr<ReadJob> PackageCore::MakeJob(const ManifestEntry& e, std::strin
         const fs::path cached = CachedFile(e.sha256);
         if (!host.cacheRoot.empty() && fs::is_regular_file(cached, ec)) {
             job->file = cached;
+            job->within = host.cacheRoot;
         } else if (IsBuiltin(e.path)) {
             job->file = host.builtinRoot / e.path;
+            job->within = host.builtinRoot;
         } else {
             failure = name + ": asset \"" + e.name + "\" (" + e.path + ") is neither shipped nor downloaded";
             return nullptr;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace Engine {
@@ -84,7 +83,68 @@ bool IsHex64(const std::string& s) {
            });
 }
 
+// The checks of Manifest::Add over a whole list, each entry in constant time: the names and
+// paths seen so far are views into entries that the caller keeps in place (a vector reserved for
+// the whole list) until the check is done.
+class EntryChecker {
+public:
+    explicit EntryChecker(size_t expected) {
+        pathOfName_.reserve(expected);
+        nameOfPath_.reserve(expected);
+    }
+
+    // "" when `e` may join the entries seen so far (and then it counts as seen); else why not, in
+    // Add's words.
+    std::string Fault(const ManifestEntry& e) {
+        if (e.name.empty()) {
+            return "an asset of " + e.path + " has an empty name";
+        }
+        if (const std::string fault = PathFault(e.path); !fault.empty()) {
+            return "asset \"" + e.name + "\" has " + fault;
+        }
+        if (auto it = pathOfName_.find(e.name); it != pathOfName_.end()) {
+            return "asset name \"" + e.name + "\" is used by two files: " + std::string(it->second) +
+                   " and " + e.path;
+        }
+        if (auto it = nameOfPath_.find(e.path); it != nameOfPath_.end()) {
+            return "path " + e.path + " is listed twice: as \"" + std::string(it->second) + "\" and as \"" +
+                   e.name + "\"";
+        }
+        if (e.size > UINT64_MAX - total_) {
+            return "asset \"" + e.name + "\": the sizes add up to more than " + std::to_string(UINT64_MAX) +
+                   " bytes";
+        }
+        total_ += e.size;
+        pathOfName_.emplace(e.name, e.path);
+        nameOfPath_.emplace(e.path, e.name);
+        return {};
+    }
+    uint64_t Total() const { return total_; }
+
+private:
+    std::unordered_map<std::string_view, std::string_view> pathOfName_;
+    std::unordered_map<std::string_view, std::string_view> nameOfPath_;
+    uint64_t total_ = 0;
+};
+
 } // namespace
+
+std::string LinkFault(const fs::path& root, const fs::path& file) {
+    std::error_code ec;
+    const fs::path base = fs::canonical(root, ec);
+    if (ec) {
+        return "cannot resolve the package folder " + root.string() + ": " + ec.message();
+    }
+    const fs::path target = fs::canonical(file, ec);
+    if (ec) {
+        return "cannot resolve " + file.string() + ": " + ec.message();
+    }
+    // Component by component, so that "/pkg" does not hold "/pkg-other/x".
+    if (std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first != base.end()) {
+        return file.string() + " is a link that leaves the package (to " + target.string() + ")";
+    }
+    return {};
+}
 
 AssetKind AssetKindOfPath(std::string_view path) {
     const std::string ext = LowerExtension(path);
@@ -148,6 +208,14 @@ std::optional<Manifest> Manifest::BuildFromFolder(const fs::path& root, std::str
         if (!it->is_regular_file(ec)) {
             continue;
         }
+        // Folders reached here are real ones (links to folders are not followed): only a link to a
+        // file can lead out.
+        if (it->is_symlink(ec)) {
+            if (std::string fault = LinkFault(root, p); !fault.empty()) {
+                SetError(error, std::move(fault));
+                return std::nullopt;
+            }
+        }
         std::string rel = p.lexically_relative(root).generic_string();
         if (rel == kManifestFileName || rel == kVersionFileName || LowerExtension(rel) == ".part") {
             continue;
@@ -171,44 +239,41 @@ std::optional<Manifest> Manifest::BuildFromFolder(const fs::path& root, std::str
     // Sorted first, so that the error for a duplicate names the same pair on every machine.
     std::sort(found.begin(), found.end(),
               [](const ManifestEntry& a, const ManifestEntry& b) { return a.path < b.path; });
-    for (auto& e : found) {
-        if (!m.Add(std::move(e), error)) {
+    EntryChecker checker(found.size());
+    for (const auto& e : found) {
+        if (std::string fault = checker.Fault(e); !fault.empty()) {
+            SetError(error, std::move(fault));
             return std::nullopt;
         }
     }
+    m.Adopt(std::move(found), checker.Total());
     return m;
 }
 
 bool Manifest::Add(ManifestEntry entry, std::string* error) {
-    if (entry.name.empty()) {
-        SetError(error, "an asset of " + entry.path + " has an empty name");
+    EntryChecker checker(entries_.size() + 1);
+    for (const auto& e : entries_) {
+        checker.Fault(e); // passed when it was added
+    }
+    if (std::string fault = checker.Fault(entry); !fault.empty()) {
+        SetError(error, std::move(fault));
         return false;
     }
-    if (const std::string fault = PathFault(entry.path); !fault.empty()) {
-        SetError(error, "asset \"" + entry.name + "\" has " + fault);
-        return false;
-    }
-    if (auto* existing = Find(entry.name)) {
-        SetError(error, "asset name \"" + entry.name + "\" is used by two files: " + existing->path +
-                            " and " + entry.path);
-        return false;
-    }
+    totalBytes_ = checker.Total();
     auto pos = std::lower_bound(entries_.begin(), entries_.end(), entry.path,
                                 [](const ManifestEntry& e, const std::string& p) { return e.path < p; });
-    if (pos != entries_.end() && pos->path == entry.path) {
-        SetError(error, "path " + entry.path + " is listed twice: as \"" + pos->name + "\" and as \"" +
-                            entry.name + "\"");
-        return false;
-    }
-    if (entry.size > UINT64_MAX - totalBytes_) {
-        SetError(error, "asset \"" + entry.name + "\": the sizes add up to more than " +
-                            std::to_string(UINT64_MAX) + " bytes");
-        return false;
-    }
-    totalBytes_ += entry.size;
     entries_.insert(pos, std::move(entry));
     Reindex();
     return true;
+}
+
+void Manifest::Adopt(std::vector<ManifestEntry> entries, uint64_t totalBytes) {
+    std::sort(entries.begin(), entries.end(),
+              [](const ManifestEntry& a, const ManifestEntry& b) { return a.path < b.path; });
+    entries_ = std::move(entries);
+    totalBytes_ = totalBytes;
+    byName_.reserve(entries_.size());
+    Reindex();
 }
 
 void Manifest::Reindex() {
@@ -257,6 +322,10 @@ std::optional<Manifest> Manifest::FromJson(std::string_view text, std::string* e
     Manifest m;
     m.packageName = pkg->get<std::string>();
     m.version = ver->get<std::string>();
+    // Reserved for the whole list: the checker keeps views into the entries.
+    std::vector<ManifestEntry> entries;
+    entries.reserve(list->size());
+    EntryChecker checker(list->size());
     for (size_t index = 0; index < list->size(); ++index) {
         const nlohmann::json& a = (*list)[index];
         const std::string at = "/assets/" + std::to_string(index);
@@ -284,14 +353,14 @@ std::optional<Manifest> Manifest::FromJson(std::string_view text, std::string* e
             SetError(error, at + "/sha256: expected 64 lower-case hex digits");
             return std::nullopt;
         }
-        ManifestEntry e{name->get<std::string>(), path->get<std::string>(), size->get<uint64_t>(),
-                        sha->get<std::string>()};
-        std::string fault;
-        if (!m.Add(std::move(e), &fault)) {
+        entries.push_back({name->get<std::string>(), path->get<std::string>(), size->get<uint64_t>(),
+                           sha->get<std::string>()});
+        if (const std::string fault = checker.Fault(entries.back()); !fault.empty()) {
             SetError(error, at + ": " + fault);
             return std::nullopt;
         }
     }
+    m.Adopt(std::move(entries), checker.Total());
     return m;
 }
 
@@ -301,10 +370,23 @@ std::optional<Manifest> Manifest::ReadFile(const fs::path& file, std::string* er
         SetError(error, "cannot read " + file.string());
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // In pieces, up to one byte past the bound: that byte tells a manifest at the bound from a
+    // longer one (or a device that never ends).
+    std::string text;
+    char piece[65536];
+    while (text.size() <= kMaxManifestBytes && in.read(piece, sizeof piece).gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        SetError(error, "cannot read " + file.string());
+        return std::nullopt;
+    }
+    if (text.size() > kMaxManifestBytes) {
+        SetError(error, file.string() + ": larger than " + std::to_string(kMaxManifestBytes) + " bytes");
+        return std::nullopt;
+    }
     std::string why;
-    auto m = FromJson(ss.str(), &why);
+    auto m = FromJson(text, &why);
     if (!m) {
         SetError(error, file.string() + ": " + why);
     }

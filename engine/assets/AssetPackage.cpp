@@ -9,6 +9,12 @@
 namespace Engine {
 namespace fs = std::filesystem;
 
+EPlayMode LocalPlayModeOf(const std::filesystem::path& root) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(root / kManifestFileName, ec) ? EPlayMode::OfflinePlayMode
+                                                                          : EPlayMode::EditorSimulateMode;
+}
+
 const char* PlayModeName(EPlayMode mode) {
     switch (mode) {
     case EPlayMode::EditorSimulateMode:
@@ -149,8 +155,11 @@ AsyncOperation AssetPackage::InitializeOffline(OfflinePlayModeParameters params)
     core_->root = params.installedRoot;
     auto op = core_->initOp = core_->NewOp();
     core_->Post([c = core_.get(), op] {
-        std::string why;
-        auto m = Manifest::ReadFile(c->root / kManifestFileName, &why);
+        std::string why = LinkFault(c->root, c->root / kManifestFileName);
+        std::optional<Manifest> m;
+        if (why.empty()) {
+            m = Manifest::ReadFile(c->root / kManifestFileName, &why);
+        }
         if (m && m->packageName != c->name) {
             why = (c->root / kManifestFileName).string() + " is the manifest of " + m->packageName;
             m.reset();

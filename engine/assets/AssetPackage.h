@@ -19,7 +19,9 @@
 // zarn-pack OUT_DIR is the tree to serve as <server>/<package>/<version>/ (its version.txt goes
 // one level up).
 // Downloaded files live in the cache folder as files/<sha256>; a download is written to a
-// "*.part" file, checked against the manifest's size and SHA-256, then renamed into place.
+// "*.part" file, checked against the manifest's size and SHA-256, then renamed into place. Every
+// answer is bounded (kMaxVersionBytes, kMaxManifestBytes, a file's manifest size, and
+// maxDownloadBytes for a whole download): a server that sends more is cut off.
 #pragma once
 
 #include "engine/SlotTable.h"
@@ -46,6 +48,11 @@ enum class EPlayMode {
     HostPlayMode = 2,       // built-in files plus a content server, downloads cached locally
 };
 const char* PlayModeName(EPlayMode mode);
+// How a local folder is read: a folder that holds a manifest.json is an installed copy, read in
+// offline play (every file checked against its manifest); any other folder is scanned by the
+// editor simulation. The game's boot and the content validator both ask this, so they judge a
+// folder alike.
+EPlayMode LocalPlayModeOf(const std::filesystem::path& root);
 
 struct EditorSimulateModeParameters {
     std::filesystem::path sourceRoot; // e.g. the repository's assets/
@@ -65,7 +72,14 @@ struct HostPlayModeParameters {
     std::string mainServer;          // "http://127.0.0.1:8080", no trailing slash needed
     std::string fallbackServer;      // tried when the main server fails; may equal mainServer
     std::filesystem::path cacheRoot; // downloaded files and the saved manifest; made on demand
+    // Most bytes one download may fetch, retries included: a download whose missing files add up
+    // to more is refused before it starts, and transfers stop when retries would pass it.
+    uint64_t maxDownloadBytes = uint64_t{4} << 30;
 };
+
+// Bound of the server's version text. A manifest's bound is kMaxManifestBytes; a file's is the
+// size its manifest entry gives.
+inline constexpr uint64_t kMaxVersionBytes = 256;
 
 // ---- Loaded assets ----
 

@@ -2,10 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace Engine::detail {
 namespace {
@@ -15,24 +18,9 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct Sink {
-    std::string* memory = nullptr;
-    std::FILE* file = nullptr;
-    bool writeFailed = false;
-};
-
 size_t OnData(char* data, size_t size, size_t count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
     const size_t n = size * count;
-    if (sink->memory != nullptr) {
-        sink->memory->append(data, n);
-        return n;
-    }
-    if (std::fwrite(data, 1, n, sink->file) != n) {
-        sink->writeFailed = true;
-        return 0;
-    }
-    return n;
+    return static_cast<BodySink*>(user)->Write(data, n) ? n : 0; // 0 ends the transfer
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -44,7 +32,7 @@ long Millis(double seconds) {
     return static_cast<long>(std::lround(seconds * 1000.0));
 }
 
-HttpResult Run(const std::string& url, Sink& sink, const HttpLimits& limits,
+HttpResult Run(const std::string& url, BodySink& sink, const HttpLimits& limits,
                const std::atomic<bool>* cancel) {
     GlobalInit();
     HttpResult r;
@@ -66,6 +54,12 @@ HttpResult Run(const std::string& url, Sink& sink, const HttpLimits& limits,
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, cancel);
+    if (limits.maxBytes > 0) {
+        // An answer that announces more is refused before its body arrives (0 would mean no limit
+        // to curl; the write callback holds that case).
+        const uint64_t most = std::min<uint64_t>(limits.maxBytes, std::numeric_limits<curl_off_t>::max());
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(most));
+    }
     if (limits.connectSeconds > 0) {
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, Millis(limits.connectSeconds));
     }
@@ -82,7 +76,9 @@ HttpResult Run(const std::string& url, Sink& sink, const HttpLimits& limits,
     if (code != CURLE_OK) {
         if (code == CURLE_ABORTED_BY_CALLBACK) {
             r.error = "cancelled";
-        } else if (sink.writeFailed) {
+        } else if (sink.tooLarge() || code == CURLE_FILESIZE_EXCEEDED) {
+            r.error = "the answer is larger than " + std::to_string(limits.maxBytes) + " bytes; cut off";
+        } else if (sink.writeFailed()) {
             r.error = "cannot write the downloaded data";
         } else {
             r.error = errbuf[0] != '\0' ? std::string(errbuf) : std::string(curl_easy_strerror(code));
@@ -99,10 +95,24 @@ HttpResult Run(const std::string& url, Sink& sink, const HttpLimits& limits,
 
 } // namespace
 
+bool BodySink::Write(const char* data, size_t n) {
+    if (n > maxBytes_ - received_) {
+        tooLarge_ = true;
+        return false;
+    }
+    if (memory_ != nullptr) {
+        memory_->append(data, n);
+    } else if (file_ != nullptr && std::fwrite(data, 1, n, file_) != n) {
+        writeFailed_ = true;
+        return false;
+    }
+    received_ += n;
+    return true;
+}
+
 HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel) {
     std::string body;
-    Sink sink;
-    sink.memory = &body;
+    BodySink sink(&body, nullptr, limits.maxBytes);
     HttpResult r = Run(url, sink, limits, cancel);
     r.body = std::move(body);
     return r;
@@ -116,8 +126,7 @@ HttpResult HttpGetToFile(const std::string& url, const std::filesystem::path& fi
         r.error = "cannot create " + file.string();
         return r;
     }
-    Sink sink;
-    sink.file = f;
+    BodySink sink(nullptr, f, limits.maxBytes);
     HttpResult r = Run(url, sink, limits, cancel);
     if (std::fclose(f) != 0 && r.ok) {
         r.ok = false;

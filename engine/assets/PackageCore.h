@@ -58,6 +58,7 @@ SlotTable<std::shared_ptr<OperationState>>& OperationSlots();
 // A file read that the loader thread or the pump performs, whichever comes first.
 struct ReadJob {
     std::filesystem::path file;
+    std::filesystem::path within; // the folder `file` must stay inside, links followed (LinkFault)
     bool verify = false;
     uint64_t size = 0;
     std::string sha256;
@@ -66,7 +67,8 @@ struct ReadJob {
     std::string error;
 };
 
-// Reads a whole file and, when asked, checks it against the manifest's size and SHA-256.
+// Reads a whole file that stays inside its folder and, when asked, checks it against the
+// manifest's size and SHA-256.
 void ReadVerified(ReadJob& job);
 
 // Reads queued jobs in order on one thread, started by the first job. The main thread may take a
@@ -106,6 +108,13 @@ struct DownloadFile {
 
 struct PackageCore;
 
+// What the server's answers say, checked: the version text (surrounding blanks dropped; one
+// name, no path) or "" with the reason in *error; and the manifest of package `pkg` at
+// `version`, or nothing with the reason. `pkg` prefixes the reasons.
+std::string VersionFromBody(std::string_view body, const std::string& pkg, std::string* error);
+std::optional<Manifest> ManifestFromBody(std::string_view body, const std::string& pkg,
+                                         const std::string& version, std::string* error);
+
 struct DownloaderState {
     std::weak_ptr<PackageCore> core;
     std::string version;
@@ -114,9 +123,11 @@ struct DownloaderState {
     int maxConcurrent = 1;
     int retries = 0;
     double timeoutSeconds = 60;
-    std::shared_ptr<OperationState> op; // once started
-    int finished = 0;                   // files settled (pump's view)
-    std::vector<std::string> failed;    // pump's view
+    uint64_t maxBytes = 0;                  // the whole download, retries included
+    std::atomic<uint64_t> reservedBytes{0}; // bytes the transfers may have written so far
+    std::shared_ptr<OperationState> op;     // once started
+    int finished = 0;                       // files settled (pump's view)
+    std::vector<std::string> failed;        // pump's view
 };
 
 // Threads of the network requests; each sets its flag when it has ended, and the pump joins it.
@@ -238,8 +249,7 @@ struct PackageCore : std::enable_shared_from_this<PackageCore> {
     void Shutdown();
 
 private:
-    bool DownloadOne(const DownloaderState& d, const std::vector<std::string>& servers,
-                     const DownloadFile& f);
+    bool DownloadOne(DownloaderState& d, const std::vector<std::string>& servers, const DownloadFile& f);
     void StartDownload(const std::shared_ptr<DownloaderState>& d);
     void ReleaseAll();
 };

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 namespace Engine {
 
@@ -224,6 +225,36 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
     return out;
 }
 
+std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& file, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr) {
+            *error = file + ": " + why;
+        }
+        return std::nullopt;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return fail("cannot be read");
+    }
+    // One byte past the limit tells a file at the limit from a longer one.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return fail("cannot be read");
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        return fail("larger than " + std::to_string(kMaxScriptBytes / 1024) +
+                    " KiB; a script is a page of commands");
+    }
+    std::string why;
+    auto commands = ParseScript(text, &why);
+    if (!commands && error != nullptr) {
+        *error = file + ":" + why;
+    }
+    return commands;
+}
+
 ScriptRunner::ScriptRunner(World& world, Renderer* renderer, std::vector<ScriptCommand> commands,
                            std::string name)
     : world_(world), renderer_(renderer), commands_(std::move(commands)), name_(std::move(name)) {
@@ -294,6 +325,10 @@ bool ScriptRunner::ScreenPointOf(GameObject& obj, Vec2& out, float& unitsToPixel
 
 void ScriptRunner::Step() {
     while (!finished_) {
+        if (index_ >= commands_.size()) {
+            finished_ = true; // a script without commands
+            return;
+        }
         const ScriptCommand& c = commands_[index_];
         GameObject* obj = nullptr;
         if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Drag ||

@@ -15,13 +15,15 @@
 // blanks. Blank lines and lines starting with '#' are skipped.
 //
 // A script that does not parse is refused before anything runs (ParseScript: an unknown command
-// or a bad argument, naming the line). While running, a failed expect or a PATH that names no
-// object ends the run as failed, naming the line.
+// or a bad argument, naming the line; ReadScript also refuses a file beyond kMaxScriptBytes). A
+// script without commands (empty, or only comments) ends the run at its first frame. While running, a failed
+// expect or a PATH that names no object ends the run as failed, naming the line.
 #pragma once
 
 #include "engine/Clock.h"
 #include "engine/platform/Input.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,6 +53,14 @@ struct ScriptCommand {
 
 // The commands, or nothing with "LINE: reason" in *error.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error);
+
+// A script is a page of commands: a file beyond this is refused before it is read in full (a
+// device such as /dev/zero never ends).
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
+
+// Reads the file (at most kMaxScriptBytes) and parses it: the commands, or nothing with the
+// reason in *error ("FILE: cannot be read", "FILE: larger than ...", "FILE:LINE: reason").
+std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& file, std::string* error);
 
 class ScriptRunner {
 public:

@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace Engine {
 
@@ -93,7 +96,87 @@ void Bitmap::Blit(const Bitmap& src, int x, int y) {
     }
 }
 
+namespace {
+
+uint32_t BigEndian(std::string_view b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) {
+        v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+    }
+    return v;
+}
+
+// The format and the size an image's header gives, without decoding it: "" with the reason when
+// the bytes are neither a PNG nor a JPEG with a frame header.
+std::string ImageHeader(std::string_view b, const char*& type, uint32_t& width, uint32_t& height) {
+    static constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n";
+    if (b.substr(0, kPng.size()) == kPng) {
+        // The first chunk is IHDR: length, type, width, height.
+        if (b.size() < 24 || b.substr(12, 4) != "IHDR") {
+            return "a PNG without its header chunk";
+        }
+        type = "PNG";
+        width = BigEndian(b, 16, 4);
+        height = BigEndian(b, 20, 4);
+        return {};
+    }
+    if (b.size() >= 2 && static_cast<uint8_t>(b[0]) == 0xFF && static_cast<uint8_t>(b[1]) == 0xD8) {
+        // Segments up to the frame header (SOF0 to SOF15 but DHT, JPG and DAC).
+        size_t at = 2;
+        while (at + 4 <= b.size()) {
+            if (static_cast<uint8_t>(b[at]) != 0xFF) {
+                return "a JPEG whose segments are broken";
+            }
+            const uint8_t marker = static_cast<uint8_t>(b[at + 1]);
+            if (marker == 0xFF) {
+                ++at; // fill byte
+                continue;
+            }
+            const uint32_t length = BigEndian(b, at + 2, 2);
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                if (length < 7 || at + 9 > b.size()) {
+                    return "a JPEG with a short frame header";
+                }
+                type = "JPG";
+                height = BigEndian(b, at + 5, 2);
+                width = BigEndian(b, at + 7, 2);
+                return {};
+            }
+            if (marker == 0xDA || marker == 0xD9 || length < 2) {
+                break; // image data or the end before any frame header
+            }
+            at += 2 + length;
+        }
+        return "a JPEG without a frame header";
+    }
+    return "neither a PNG nor a JPEG image";
+}
+
+} // namespace
+
 bool Bitmap::Decode(std::string_view bytes, std::string* error) {
+    const char* type = nullptr;
+    uint32_t w = 0, h = 0;
+    if (std::string why = ImageHeader(bytes, type, w, h); !why.empty()) {
+        if (error != nullptr) {
+            *error = std::move(why);
+        }
+        return false;
+    }
+    if (w > static_cast<uint32_t>(kMaxDecodeSide) || h > static_cast<uint32_t>(kMaxDecodeSide)) {
+        if (error != nullptr) {
+            *error = "an image of " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels is larger than " + std::to_string(kMaxDecodeSide) + " x " +
+                     std::to_string(kMaxDecodeSide);
+        }
+        return false;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        if (error != nullptr) {
+            *error = "an image file of more than 2 GiB";
+        }
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         if (error != nullptr) {
@@ -101,7 +184,8 @@ bool Bitmap::Decode(std::string_view bytes, std::string* error) {
         }
         return false;
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    // The type the header named: SDL_image does not guess again from other bytes.
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
     if (loaded == nullptr) {
         if (error != nullptr) {
             *error = IMG_GetError();

@@ -35,8 +35,11 @@ public:
     // Copies src to (x, y), clipped to this image.
     void Blit(const Bitmap& src, int x, int y);
 
-    // PNG (or any format SDL_image reads) from memory; false with a reason in *error.
+    // A PNG or JPEG image from memory; false with a reason in *error. The size its header gives is
+    // checked first: an image wider or taller than kMaxDecodeSide is refused before any pixel is
+    // decoded (a small file can announce a picture of gigabytes).
     bool Decode(std::string_view bytes, std::string* error);
+    static constexpr int kMaxDecodeSide = 4096;
     bool SavePng(const std::string& path, std::string* error) const;
 
 private:

@@ -350,3 +350,96 @@ TEST_F(AssetHostTest, HostStepsFailInOtherModes) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "host play mode"), 1);
     EXPECT_TRUE(p.CreateResourceDownloader(10, 3, 60).NothingToDownload());
 }
+
+// A server that never stops sending: the version and the manifest are cut off at their bounds long
+// before the request's time limit, and the bytes sent stay near what the socket buffers hold.
+TEST_F(AssetHostTest, EndlessVersionAndManifestAnswersAreCutOff) {
+    TestHttpServer server(served.path());
+    auto p = Started(Params(server.Url()));
+    server.Endless("/DefaultPackage/version.txt");
+    server.Endless("/DefaultPackage/v2/manifest.json");
+    LogCapture log;
+    auto version = p->RequestPackageVersion(true, 60);
+    auto manifest = p->UpdatePackageManifest("v2", true, 60);
+    ASSERT_TRUE(PumpUntilDone(*p, version, 120));
+    ASSERT_TRUE(PumpUntilDone(*p, manifest, 120));
+    EXPECT_EQ(version.Status(), OperationStatus::Failed);
+    EXPECT_NE(version.Error().find("larger than " + std::to_string(kMaxVersionBytes) + " bytes"),
+              std::string::npos)
+        << version.Error();
+    EXPECT_EQ(manifest.Status(), OperationStatus::Failed);
+    EXPECT_NE(manifest.Error().find("larger than " + std::to_string(kMaxManifestBytes) + " bytes"),
+              std::string::npos)
+        << manifest.Error();
+    EXPECT_LT(server.EndlessBytesSent(), static_cast<long long>(kMaxManifestBytes) + (64 << 20));
+    EXPECT_EQ(p->PackageVersion(), "v1");
+    ExpectUsable(*p);
+}
+
+// A file is bounded by its manifest size: a longer answer (announced or endless) is cut off there,
+// reported as such and never kept.
+TEST_F(AssetHostTest, FileLongerThanItsManifestSizeIsCutOff) {
+    TestHttpServer server(served.path());
+    const std::string item = "AssetRaw/Configs/item_tbitem.json";
+    const std::string wave = "AssetRaw/Configs/monsterwave_tbmonsterwave.json";
+    server.Answer("/DefaultPackage/v2/" + item, kItemV2 + std::string(1 << 20, ' '));
+    server.Endless("/DefaultPackage/v2/" + wave);
+    auto p = Started(Params(server.Url()));
+    UpdateToV2(*p);
+    LogCapture log;
+    PackageDownloader d = p->CreateResourceDownloader(2, 0, 60);
+    auto op = d.BeginDownload();
+    ASSERT_TRUE(PumpUntilDone(*p, op, 120));
+    EXPECT_EQ(op.Status(), OperationStatus::Failed);
+    auto failed = d.FailedFiles();
+    EXPECT_EQ(failed, (std::vector<std::string>{item, wave}));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "larger than " + std::to_string(kItemV2.size()) + " bytes"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "larger than " + std::to_string(kNewV2.size()) + " bytes"), 1);
+    ExpectNoPartialFiles();
+    EXPECT_EQ(p->LoadAssetSync("item_tbitem"), nullptr);
+    ExpectUsable(*p);
+}
+
+// The whole download is bounded: a plan beyond the limit is refused before any transfer, and
+// retries stop once they would pass it.
+TEST_F(AssetHostTest, WholeDownloadIsBounded) {
+    const std::string item = "AssetRaw/Configs/item_tbitem.json";
+    const uint64_t total = kItemV2.size() + kNewV2.size();
+    {
+        TestHttpServer server(served.path());
+        auto params = Params(server.Url());
+        params.maxDownloadBytes = total - 1;
+        auto p = Started(params);
+        UpdateToV2(*p);
+        PackageDownloader d = p->CreateResourceDownloader(2, 3, 60);
+        ASSERT_EQ(d.TotalDownloadBytes(), total);
+        auto op = d.BeginDownload();
+        ASSERT_TRUE(PumpUntilDone(*p, op));
+        EXPECT_EQ(op.Status(), OperationStatus::Failed);
+        EXPECT_NE(op.Error().find("beyond the limit of " + std::to_string(total - 1) + " bytes"),
+                  std::string::npos)
+            << op.Error();
+        EXPECT_EQ(server.CountRequests("/DefaultPackage/v2/" + item), 0);
+    }
+    {
+        // Room for the files and two more attempts of the item, which always arrives corrupted.
+        TestHttpServer server(served.path());
+        server.Corrupt("/DefaultPackage/v2/" + item);
+        auto params = Params(server.Url());
+        params.maxDownloadBytes = total + 2 * kItemV2.size();
+        auto p = Started(params);
+        UpdateToV2(*p);
+        LogCapture log;
+        PackageDownloader d = p->CreateResourceDownloader(1, 10, 60);
+        auto op = d.BeginDownload();
+        ASSERT_TRUE(PumpUntilDone(*p, op));
+        EXPECT_EQ(op.Status(), OperationStatus::Failed);
+        EXPECT_EQ(d.FailedFiles(), std::vector<std::string>{item});
+        EXPECT_EQ(server.CountRequests("/DefaultPackage/v2/" + item), 3);
+        EXPECT_EQ(log.Count(LogLevel::Warning,
+                            "limit of " + std::to_string(params.maxDownloadBytes) + " bytes is spent"),
+                  1);
+        EXPECT_NE(p->LoadAssetSync("monsterwave_tbmonsterwave"), nullptr); // within the bound
+        ExpectNoPartialFiles();
+    }
+}

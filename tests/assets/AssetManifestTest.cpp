@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
+
 using namespace Engine;
 using TestSupport::TempDir;
 using TestSupport::WriteText;
@@ -174,4 +177,56 @@ TEST(AssetManifest, ShippedPackageHasEveryConfigAsset) {
         configs += e.path.rfind("AssetRaw/Configs/", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(configs, 22);
+}
+
+// A manifest of many entries, listed out of path order: read in one pass, sorted by path, every name
+// found, and a duplicate at the very end still reported with both paths. (The time it takes is
+// measured by bench_manifest.)
+TEST(AssetManifest, ManyEntriesAreReadSortedAndIndexed) {
+    constexpr int kCount = 100000;
+    const std::string sha(64, 'c');
+    auto entry = [&](int i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "AssetRaw/Many/%06d/a%d.json", i, i);
+        return nlohmann::json{
+            {"name", "a" + std::to_string(i)}, {"path", path}, {"size", i}, {"sha256", sha}};
+    };
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = kCount - 1; i >= 0; --i) {
+        list.push_back(entry(i));
+    }
+    nlohmann::json doc{{"package", "DefaultPackage"}, {"version", "v9"}, {"assets", list}};
+    std::string error;
+    const auto m = Manifest::FromJson(doc.dump(), &error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_EQ(m->Size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(m->TotalBytes(), static_cast<uint64_t>(kCount) * (kCount - 1) / 2);
+    EXPECT_TRUE(
+        std::is_sorted(m->Entries().begin(), m->Entries().end(),
+                       [](const ManifestEntry& a, const ManifestEntry& b) { return a.path < b.path; }));
+    EXPECT_EQ(m->Entries().front().name, "a0");
+    EXPECT_EQ(m->Entries().back().name, "a" + std::to_string(kCount - 1));
+    for (int i : {0, 1, kCount / 2, kCount - 1}) {
+        const ManifestEntry* e = m->Find("a" + std::to_string(i));
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_EQ(e->size, static_cast<uint64_t>(i));
+    }
+    EXPECT_EQ(m->Find("a" + std::to_string(kCount)), nullptr);
+    // The same list read back from its own text is the same manifest.
+    EXPECT_EQ(Manifest::FromJson(m->ToJson()), m);
+
+    doc["assets"].push_back(
+        {{"name", "a7"}, {"path", "AssetRaw/Other/a7.json"}, {"size", 1}, {"sha256", sha}});
+    EXPECT_FALSE(Manifest::FromJson(doc.dump(), &error));
+    EXPECT_EQ(error, "/assets/" + std::to_string(kCount) +
+                         ": asset name \"a7\" is used by two files: AssetRaw/Many/000007/a7.json and "
+                         "AssetRaw/Other/a7.json");
+}
+
+// A manifest file is bounded: a device that never ends is refused, not read for ever.
+TEST(AssetManifest, ReadFileIsBounded) {
+    std::string error;
+    EXPECT_FALSE(Manifest::ReadFile("/dev/zero", &error));
+    EXPECT_NE(error.find("larger than " + std::to_string(kMaxManifestBytes) + " bytes"), std::string::npos)
+        << error;
 }

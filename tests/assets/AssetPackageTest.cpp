@@ -422,3 +422,72 @@ TEST_F(AssetPackageTest, CallbackMayDestroyItsPackage) {
     EXPECT_EQ(second.GetAsset(), nullptr);
     world.Step();
 }
+
+// Links inside a package folder: one to another file of the package is an asset like any other; one
+// to a file outside refuses the scan, naming the link; a link to a folder outside is not followed.
+TEST_F(AssetPackageTest, EditorScanRefusesALinkThatLeavesThePackage) {
+    namespace fs = std::filesystem;
+    TempDir outside;
+    WriteText(outside / "passwd", "root:x:0:0:root:/root:/bin/bash\n");
+    WriteText(outside / "Hidden/secret.json", R"({"secret":1})");
+    fs::create_directories(dir / "AssetRaw/Links");
+    fs::create_symlink(dir / "AssetRaw/Configs/allSkillData.json", dir / "AssetRaw/Links/skills_copy.json");
+    fs::create_directory_symlink(outside / "Hidden", dir / "AssetRaw/Links/Hidden");
+    {
+        World world;
+        auto p = Editor(world);
+        AssetPtr copy = p->LoadAssetSync("skills_copy");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Text(), R"({"skills":[]})");
+        EXPECT_FALSE(p->Contains("secret"));
+    }
+
+    fs::create_symlink(outside / "passwd", dir / "AssetRaw/Configs/item_tbitem2.json");
+    World world;
+    AssetPackage p("DefaultPackage");
+    p.AttachTo(world);
+    auto op = p.InitializeEditorSimulate({dir.path()});
+    world.Step();
+    EXPECT_EQ(op.Status(), OperationStatus::Failed);
+    EXPECT_NE(op.Error().find("item_tbitem2.json is a link that leaves the package"), std::string::npos)
+        << op.Error();
+    EXPECT_FALSE(p.IsReady());
+}
+
+// An installed copy whose folder was swapped for a link to another folder with the same bytes: the
+// manifest's size and hash cannot tell, the link check refuses the read. A manifest that is itself
+// a link out is refused too.
+TEST_F(AssetPackageTest, OfflineRefusesFilesReachedThroughALinkOutOfThePackage) {
+    namespace fs = std::filesystem;
+    TempDir installed, outside;
+    TestSupport::MakeSmallPackage(installed.path());
+    auto m = Manifest::BuildFromFolder(installed.path(), "v0.1");
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->WriteFile(installed / "manifest.json"));
+    fs::rename(installed / "AssetRaw/Configs", outside / "Configs");
+    fs::create_directory_symlink(outside / "Configs", installed / "AssetRaw/Configs");
+
+    World world;
+    AssetPackage p("DefaultPackage");
+    p.AttachTo(world);
+    auto op = p.InitializeOffline({installed.path()});
+    world.Step();
+    ASSERT_TRUE(op.Succeeded()) << op.Error();
+    LogCapture log;
+    EXPECT_EQ(p.LoadAssetSync("item_tbitem"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "is a link that leaves the package"), 1);
+    AssetHandle skills = p.LoadAssetAsync("allSkillData");
+    world.Step();
+    EXPECT_TRUE(skills.IsDone());
+    EXPECT_EQ(skills.GetAsset(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "is a link that leaves the package"), 2);
+    EXPECT_NE(p.LoadAssetSync("Hero_01"), nullptr); // the real files still load
+
+    fs::rename(installed / "manifest.json", outside / "manifest.json");
+    fs::create_symlink(outside / "manifest.json", installed / "manifest.json");
+    AssetPackage q("DefaultPackage2");
+    auto again = q.InitializeOffline({installed.path()});
+    q.Pump();
+    EXPECT_EQ(again.Status(), OperationStatus::Failed);
+    EXPECT_NE(again.Error().find("leaves the package"), std::string::npos) << again.Error();
+}

@@ -12,8 +12,11 @@
 #include "api/IRewardData.h"
 #include "api/IStageData.h"
 #include "api/ISummonSystem.h"
+#include "config/ContentPackage.h"
 #include "config/Tables.h"
+#include "config/Validator.h"
 #include "core/AssetNames.h"
+#include "engine/assets/PackageBuilder.h"
 
 #include <string>
 #include <vector>
@@ -280,6 +283,119 @@ TEST_F(StartUpTest, MalformedTableStopsWithTheLoadersMessage) {
     EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Failed);
     EXPECT_EQ(Game().startUpError(), expected) << "the reason the game executable shows";
 }
+
+// A stack limit below zero would split every count into stacks that hold nothing: the start-up stops
+// with the loader's message, the one the validator reports for the same package.
+TEST_F(StartUpTest, NegativeStackLimitStopsTheStart) {
+    TempDir dir;
+    CopyShippedPackage(dir.path());
+    const fs::path items = ConfigFile(dir.path(), "item_tbitem");
+    std::string text = TestSupport::ReadBytes(items);
+    const size_t at = text.find("\"overlay\":99");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, "\"overlay\":-1");
+    WriteText(items, text);
+
+    LogCapture log;
+    StartScene& s = MakeScene(dir.path());
+    s.world.StepFrames(60);
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Failed);
+    EXPECT_NE(Game().startUpError().find("item_tbitem: row "), std::string::npos) << Game().startUpError();
+    EXPECT_NE(Game().startUpError().find("key \"overlay\": expected a whole number 0 or more, found -1"),
+              std::string::npos)
+        << Game().startUpError();
+    EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 0);
+}
+
+// An installed copy (a folder with its manifest) is read as one by the game, as the validator reads
+// it: a table changed after packing (same size, other bytes) stops the start-up and the validator
+// alike, while the intact copy starts.
+TEST_F(StartUpTest, InstalledCopyIsCheckedAgainstItsManifestAsTheValidatorChecksIt) {
+    TempDir dir;
+    std::string error;
+    ASSERT_EQ(Engine::PackPackage(ZARN_ASSET_DIR, dir.path(), "v0.1", "DefaultPackage", &error),
+              Engine::PackResult::Ok)
+        << error;
+    {
+        StartScene& s = MakeScene(dir.path());
+        s.world.StepFrames(60);
+        ASSERT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Started)
+            << Game().startUpError();
+        EXPECT_NO_THROW(cfg::Tables tables(cfg::ContentPackage(dir.path()).TableLoader()));
+    }
+    TearDown(); // a second start from nothing
+    SetUp();
+
+    const fs::path items = ConfigFile(dir.path(), "item_tbitem");
+    std::string text = TestSupport::ReadBytes(items);
+    const size_t at = text.find("\"overlay\":99");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, "\"overlay\":98");
+    WriteText(items, text);
+
+    std::string validatorError;
+    try {
+        const cfg::ContentPackage package(dir.path());
+        cfg::Tables tables(package.TableLoader());
+    } catch (const cfg::ConfigError& e) {
+        validatorError = e.what();
+    }
+    EXPECT_NE(validatorError.find("item_tbitem"), std::string::npos) << validatorError;
+    EXPECT_NE(validatorError.find("SHA-256"), std::string::npos) << validatorError;
+
+    LogCapture log;
+    StartScene& s = MakeScene(dir.path());
+    s.world.StepFrames(60);
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Failed);
+    EXPECT_NE(Game().startUpError().find("item_tbitem"), std::string::npos) << Game().startUpError();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "does not match the manifest's SHA-256"), 1);
+}
+
+// What the content validator refuses in the tables, the game's start-up refuses, with the
+// validator's message: one change of the shipped package per case.
+struct BrokenTable {
+    const char* name;
+    const char* table;
+    const char* from;
+    const char* to;
+};
+
+class BrokenTableTest : public BootFixture, public ::testing::WithParamInterface<BrokenTable> {};
+
+TEST_P(BrokenTableTest, TheGameRefusesWhatTheValidatorRefuses) {
+    const BrokenTable& c = GetParam();
+    TempDir dir;
+    CopyShippedPackage(dir.path());
+    const fs::path file = ConfigFile(dir.path(), c.table);
+    std::string text = TestSupport::ReadBytes(file);
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string_view(c.from).size(), c.to);
+    WriteText(file, text);
+
+    const cfg::ValidationReport report = cfg::ValidateTables(cfg::Tables(cfg::PackageLoader(dir.path())));
+    ASSERT_FALSE(report.Passed()) << "the validator refuses the change";
+    const std::string first = report.violations.front().ToString();
+
+    LogCapture log;
+    StartScene& s = MakeScene(dir.path());
+    int starts = 0;
+    ZarnBase::Interface().RegisterEvent<Zarn::Event::StartGameEvt>([&starts](const auto&) { ++starts; });
+    s.world.StepFrames(60);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Failed);
+    EXPECT_EQ(Game().startUpError().rfind(first, 0), 0u) << Game().startUpError() << "\nvalidator: " << first;
+    EXPECT_EQ(log.Count(LogLevel::Error, "VIOLATION " + first), 1);
+    EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, BrokenTableTest,
+    ::testing::Values(
+        BrokenTable{"dangling_wave", "mainstage_tbmainstage", "\"wave2\":10012", "\"wave2\":99999"},
+        BrokenTable{"negative_idle_rate", "layreward_tblayreward", "\"gold\":375", "\"gold\":-375"},
+        BrokenTable{"missing_coin_item", "item_tbitem", "\"id\":1000001", "\"id\":1999999"}),
+    [](const ::testing::TestParamInfo<BrokenTable>& p) { return std::string(p.param.name); });
 
 TEST_F(StartUpTest, UnknownPlayModeNeverStarts) {
     LogCapture log;

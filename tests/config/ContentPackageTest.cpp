@@ -1,6 +1,7 @@
 // The validator's view of a package: through the manifest and the asset names, as the game reads it,
 // and every template parsed and instantiated.
 #include "config/ContentPackage.h"
+#include "engine/render/Bitmap.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
@@ -168,6 +169,33 @@ TEST_F(ContentPackageTest, EveryBrokenTemplateIsOneViolationWithTheParsersMessag
     EXPECT_NE(message("WrongValue.prefab").find("fillAmount"), std::string::npos)
         << message("WrongValue.prefab");
     EXPECT_NE(message("NotJson.prefab"), "(none)");
+}
+
+// Images are decoded by the game's decoder: a readable one passes; a file that is no image, and a
+// small PNG whose header announces 20,000 x 20,000 pixels, are one violation each with its reason.
+TEST_F(ContentPackageTest, EveryImageTheGameCannotShowIsOneViolation) {
+    TempDir dir;
+    CopyMiniTables(dir.path(), "Configs");
+    std::string error;
+    fs::create_directories(dir.path() / "UI");
+    Engine::Bitmap small(4, 4, {10, 20, 30, 255});
+    ASSERT_TRUE(small.SavePng((dir.path() / "UI/good.png").string(), &error)) << error;
+    std::string huge = TestSupport::ReadBytes(dir.path() / "UI/good.png");
+    for (int i = 0; i < 2; ++i) { // width and height: 20000 (0x00004E20)
+        huge[static_cast<size_t>(18 + 4 * i)] = '\x4E';
+        huge[static_cast<size_t>(19 + 4 * i)] = '\x20';
+    }
+    WriteText(dir.path() / "UI/huge.png", huge);
+    WriteText(dir.path() / "UI/text.jpg", "not an image");
+    const cfg::ContentPackage package(dir.path());
+    cfg::ValidationReport report;
+    cfg::CheckImages(package, report);
+    ASSERT_EQ(report.rules.size(), 1u);
+    ASSERT_EQ(report.violations.size(), 2u);
+    EXPECT_EQ(report.violations[0].ToString(),
+              "huge.png: not a readable image (an image of 20000 x 20000 pixels is larger than 4096 x 4096)");
+    EXPECT_EQ(report.violations[1].ToString(),
+              "text.jpg: not a readable image (neither a PNG nor a JPEG image)");
 }
 
 TEST_F(ContentPackageTest, AnimationLengthsComeFromTheHeroSkeletonsOrAGivenFile) {

@@ -170,6 +170,25 @@ TEST(ConfigTable, WrongTypeMessageNamesTheKey) {
               R"(item_tbitem: row 1: key "overlay": expected a number, found a string)");
 }
 
+TEST(ConfigTable, StackLimitBelowZeroIsRefusedAtLoad) {
+    struct Case {
+        const char* overlay;
+        const char* error; // "" when the table loads
+    };
+    const Case cases[] = {
+        {"0", ""},
+        {"99", ""},
+        {"-1", R"(item_tbitem: row 0: key "overlay": expected a whole number 0 or more, found -1)"},
+        {"-2147483648",
+         R"(item_tbitem: row 0: key "overlay": expected a whole number 0 or more, found -2147483648)"},
+    };
+    for (const Case& c : cases) {
+        std::string row = kItemRow;
+        row.replace(row.find("\"overlay\":99"), 12, std::string("\"overlay\":") + c.overlay);
+        EXPECT_EQ(BuildError<cfg::item::TbItem>("[" + row + "]"), c.error) << c.overlay;
+    }
+}
+
 TEST(ConfigTable, StringFieldRefusesANumber) {
     std::string row = kItemRow;
     row.replace(row.find("\"icon\":\"i\""), 10, "\"icon\":5");

@@ -6,8 +6,8 @@
 #include "engine/render/WorldDrawable.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "tests/support/AssetFixture.h"
 #include "tests/engine/support/RenderFixture.h"
+#include "tests/support/AssetFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +326,66 @@ TEST(Render, PackageImagesLoadAndBrokenOnesWarnAndFallBack) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "broken.png"), 1) << "one warning naming the file";
     EXPECT_FALSE(Near(scene.AtCanvas(200.f, 0.f), kBlack)) << "a placeholder is drawn instead";
     EXPECT_EQ(scene.renderer->sprites().LoadedCount(), 1);
+}
+
+namespace {
+
+// The PNG chunk checksum (CRC-32 of the chunk's type and data).
+uint32_t PngCrc(std::string_view bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void PutBigEndian(std::string& s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        s[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFFu);
+    }
+}
+
+} // namespace
+
+// A small file can announce a picture of gigabytes: the size in the header is checked before any
+// pixel is decoded. Only PNG and JPEG are images of the package.
+TEST(Render, ImageDecodeChecksTheAnnouncedSizeFirst) {
+    TestSupport::TempDir dir;
+    std::string error;
+    Bitmap widest(Bitmap::kMaxDecodeSide, 1, kBlue);
+    ASSERT_TRUE(widest.SavePng((dir / "widest.png").string(), &error)) << error;
+    const std::string widestBytes = TestSupport::ReadBytes(dir / "widest.png");
+    Bitmap decoded;
+    ASSERT_TRUE(decoded.Decode(widestBytes, &error)) << error;
+    EXPECT_EQ(decoded.width(), Bitmap::kMaxDecodeSide);
+
+    // The same file announcing 20,000 x 20,000 pixels, with a valid header checksum.
+    std::string huge = widestBytes;
+    PutBigEndian(huge, 16, 20000);
+    PutBigEndian(huge, 20, 20000);
+    PutBigEndian(huge, 29, PngCrc(std::string_view(huge).substr(12, 17)));
+    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x75\x30\x75\x30", 17);
+    struct Case {
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {huge, "an image of 20000 x 20000 pixels is larger than 4096 x 4096"},
+        {jpeg, "an image of 30000 x 30000 pixels is larger than 4096 x 4096"},
+        {"GIF89a\x10\x00\x10\x00", "neither a PNG nor a JPEG image"},
+        {widestBytes.substr(0, 20), "a PNG without its header chunk"},
+        {std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), "a JPEG without a frame header"},
+    };
+    for (const Case& c : cases) {
+        Bitmap b;
+        error.clear();
+        EXPECT_FALSE(b.Decode(c.bytes, &error)) << c.reason;
+        EXPECT_EQ(error, c.reason);
+        EXPECT_TRUE(b.Empty());
+    }
 }
 
 TEST(Render, BrokenGeometryDrawsNothingAndDoesNotCrash) {

@@ -3,12 +3,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
-#include "tests/support/AssetFixture.h"
 #include "tests/engine/support/RenderFixture.h"
+#include "tests/support/AssetFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace Engine;
@@ -157,5 +158,49 @@ TEST(ScriptRun, AFailedExpectOrAnUnknownPathNamesTheLine) {
                             Parse("expect Canvas/Start inactive\ntap Canvas/Start\n"), "off.txt");
         s.Run(runner);
         EXPECT_EQ(runner.failure(), "off.txt:2: tap Canvas/Start: the object is not active");
+    }
+}
+
+TEST(ScriptRun, AScriptWithoutCommandsEndsAtOnce) {
+    for (const char* text : {"", "# only a comment\n\n   \n# another\n"}) {
+        Scene s;
+        ScriptRunner runner(s.render.world, s.render.renderer.get(), Parse(text), "empty.txt");
+        s.render.world.Step();
+        EXPECT_TRUE(runner.finished()) << '"' << text << '"';
+        EXPECT_FALSE(runner.failed()) << runner.failure();
+    }
+}
+
+TEST(ScriptRead, TheFileIsBoundedAndParsed) {
+    TestSupport::TempDir dir;
+    auto write = [&](const std::string& name, const std::string& text) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    std::string error;
+    // At the limit: read and parsed (a long comment, then one command).
+    const std::string atLimit = "#" + std::string(kMaxScriptBytes - 7, 'x') + "\nquit\n";
+    ASSERT_EQ(atLimit.size(), kMaxScriptBytes);
+    const auto ok = ReadScript(write("limit.zscript", atLimit), &error);
+    ASSERT_TRUE(ok.has_value()) << error;
+    ASSERT_EQ(ok->size(), 1u);
+    EXPECT_EQ((*ok)[0].line, 2);
+
+    struct Bad {
+        std::string file;
+        std::string message;
+    };
+    const Bad bad[] = {
+        {write("long.zscript", atLimit + "\n"), "larger than 1024 KiB"},
+        {"/dev/zero", "larger than 1024 KiB"}, // never ends
+        {(dir / "missing.zscript").string(), "cannot be read"},
+        {write("bad.zscript", "quit\nfly\n"), "2: unknown command \"fly\""},
+    };
+    for (const Bad& b : bad) {
+        error.clear();
+        EXPECT_FALSE(ReadScript(b.file, &error).has_value()) << b.file;
+        EXPECT_NE(error.find(b.message), std::string::npos) << b.file << " -> " << error;
+        EXPECT_EQ(error.rfind(b.file, 0), 0u) << "names the file: " << error;
     }
 }

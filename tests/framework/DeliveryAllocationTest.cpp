@@ -1,64 +1,12 @@
-// Steady-state delivery allocates nothing: this executable counts global allocations while a
-// window is open.
+// Steady-state delivery allocates nothing (the shared counter of the test support, which also
+// works under the sanitizers' allocators).
 #include "framework/BindableProperty.h"
 #include "framework/EventBus.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-// Counts allocations made between construction and Count().
-class AllocationWindow {
-public:
-    AllocationWindow() {
-        allocations = 0;
-        counting = true;
-    }
-    ~AllocationWindow() { counting = false; }
-    long Count() {
-        counting = false;
-        return allocations.load();
-    }
-};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -76,11 +24,11 @@ TEST(DeliveryAllocationTest, SendingToTenHandlersAllocatesNothing) {
     }
     bus.Send(DamageEvt{1, 0}); // first use of the type
 
-    AllocationWindow window;
+    TestSupport::AllocationScope window;
     for (int n = 0; n < 1000; ++n) {
         bus.Send(DamageEvt{2, n});
     }
-    EXPECT_EQ(window.Count(), 0);
+    EXPECT_EQ(window.Allocations(), 0);
     EXPECT_EQ(totals[9], 2001);
 }
 
@@ -94,11 +42,11 @@ TEST(DeliveryAllocationTest, RemovalDuringDeliveryAllocatesNothing) {
             handles[static_cast<std::size_t>(e.target)].UnRegister();
         }));
     }
-    AllocationWindow window;
+    TestSupport::AllocationScope window;
     for (int n = 0; n < 10; ++n) {
         bus.Send(DamageEvt{0, n});
     }
-    EXPECT_EQ(window.Count(), 0);
+    EXPECT_EQ(window.Allocations(), 0);
     EXPECT_EQ(bus.HandlerCount<DamageEvt>(), 0u);
     EXPECT_EQ(calls, 10 + 9 + 8 + 7 + 6 + 5 + 4 + 3 + 2 + 1);
 }
@@ -107,11 +55,11 @@ TEST(DeliveryAllocationTest, SettingABindableIntAllocatesNothing) {
     Framework::BindableProperty<int> hp(100);
     int last = 0;
     hp.Register([&](const int& v) { last = v; });
-    AllocationWindow window;
+    TestSupport::AllocationScope window;
     for (int v = 99; v > 0; --v) {
         hp.SetValue(v);
     }
-    EXPECT_EQ(window.Count(), 0);
+    EXPECT_EQ(window.Allocations(), 0);
     EXPECT_EQ(last, 1);
 }
 

@@ -1,6 +1,7 @@
 // A small threaded HTTP/1.1 server for tests: serves files of a folder on 127.0.0.1 at an
 // ephemeral port, one request per connection. It can be told to corrupt a file (same length,
-// other bytes), to answer 404 for a file, or to wait before answering.
+// other bytes), to answer 404 for a file, to wait before answering, to answer other bytes than the
+// file's, or to send bytes without end (no Content-Length) until the client hangs up.
 #pragma once
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -80,6 +82,18 @@ public:
         std::lock_guard lock(mutex_);
         delayMs_[path] = ms;
     }
+    // Answers `path` with `body` (with its Content-Length) instead of the file.
+    void Answer(const std::string& path, std::string body) {
+        std::lock_guard lock(mutex_);
+        answers_[path] = std::move(body);
+    }
+    // Answers `path` with bytes that never end, without a Content-Length.
+    void Endless(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        endless_.insert(path);
+    }
+    // Bytes the endless answers have sent so far.
+    long long EndlessBytesSent() const { return endlessSent_.load(); }
     // Request targets as received (with their query strings), in arrival order.
     std::vector<std::string> Requests() const {
         std::lock_guard lock(mutex_);
@@ -149,7 +163,8 @@ private:
         const std::string target = request.substr(sp1 + 1, sp2 - sp1 - 1);
         const std::string path = target.substr(0, target.find('?'));
         int delay = 0;
-        bool corrupt = false, missing = false;
+        bool corrupt = false, missing = false, endless = false;
+        std::optional<std::string> answer;
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(target);
@@ -160,12 +175,24 @@ private:
             }
             corrupt = corrupt_.count(path) > 0;
             missing = notFound_.count(path) > 0;
+            endless = endless_.count(path) > 0;
+            if (auto it = answers_.find(path); it != answers_.end()) {
+                answer = it->second;
+            }
         }
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
         while (std::chrono::steady_clock::now() < until && !stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (stop_) {
+            return;
+        }
+        if (endless) {
+            SendEndless(fd);
+            return;
+        }
+        if (answer) {
+            Send(fd, "200 OK", *answer);
             return;
         }
         const std::filesystem::path file = docroot_ / std::filesystem::path(path).relative_path();
@@ -195,6 +222,26 @@ private:
         }
     }
 
+    void SendEndless(int fd) {
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                                 "Connection: close\r\n\r\n";
+        if (::send(fd, head.data(), head.size(), MSG_NOSIGNAL) <= 0) {
+            return;
+        }
+        const std::string chunk(16384, 'x');
+        while (!stop_) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 20) <= 0) {
+                continue;
+            }
+            const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (n <= 0) {
+                return; // the client hung up
+            }
+            endlessSent_ += n;
+        }
+    }
+
     std::filesystem::path docroot_;
     int listen_ = -1;
     int port_ = 0;
@@ -206,6 +253,9 @@ private:
     std::set<std::string> corrupt_;
     std::set<std::string> notFound_;
     std::map<std::string, int> delayMs_;
+    std::map<std::string, std::string> answers_;
+    std::set<std::string> endless_;
+    std::atomic<long long> endlessSent_{0};
 };
 
 } // namespace TestSupport

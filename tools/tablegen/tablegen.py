@@ -42,6 +42,8 @@ def load_schema(path=SCHEMA):
             t = f["type"]
             base = t[:-2] if t.endswith("[]") else t
             assert t in SCALARS or t in LISTS or base in nested, "%s.%s: unknown type %s" % (row["class"], f["key"], t)
+            if "min" in f:
+                assert t == "int" and isinstance(f["min"], int), "%s.%s: min is for int fields" % (row["class"], f["key"])
             if "ref" in f:
                 assert f["ref"] in by_registry, "%s.%s: no table %s" % (row["class"], f["key"], f["ref"])
                 assert t in ("int", "int[]"), "%s.%s: a reference holds ids" % (row["class"], f["key"])
@@ -100,7 +102,9 @@ class Gen:
                 return True
         return False
 
-    def reader(self, ftype, index):
+    def reader(self, ftype, index, least=None):
+        if least is not None:
+            return "value.IntAtLeast(%d, %d)" % (index, least)
         if ftype in READERS:
             return "value.%s(%d)" % (READERS[ftype], index)
         n = self.nested_of(ftype)
@@ -319,7 +323,7 @@ class Gen:
         w("%s::%s(const RowReader& json) {" % (c, c))
         w("    const RowValues value(json, kFieldKeys);")
         for i, f in enumerate(fields):
-            w("    %s_ = %s;" % (f["key"], self.reader(f["type"], i)))
+            w("    %s_ = %s;" % (f["key"], self.reader(f["type"], i, f.get("min"))))
         w("    value.Finish();")
         w("}")
         w("")
