@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (fixedDt <= 0.0) {
-            std::this_thread::sleep_until(start + frameBudget);
+            std::this_thread::sleep_until(start + (platform ? platform->FrameBudget() : frameBudget));
         }
     }
     if (!screenshot.empty()) {

@@ -53,7 +53,11 @@ Renderer::Renderer(World& world, RenderBackend& backend, std::span<const FontFam
     // The screen's size and the canvases' places are set at the start of a frame too, so that the
     // frame's updates (and the figures posed in LateUpdate) see them.
     inputHookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { Prepare(); });
-    hookId_ = world_.AddPhaseHook(FramePhase::Render, [this] { DrawFrame(); });
+    hookId_ = world_.AddPhaseHook(FramePhase::Render, [this] {
+        if (drawing_) {
+            DrawFrame();
+        }
+    });
     Prepare();
 }
 
@@ -335,6 +339,7 @@ void Renderer::Passes(Walk& walk) {
 
 void Renderer::DrawFrame() {
     const int64_t callsBefore = backend_.Stats().geometryCalls;
+    ++framesDrawn_;
     stats_ = {};
     stats_.frame = world_.frameCount();
     Prepare();

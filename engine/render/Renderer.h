@@ -92,6 +92,11 @@ public:
     // call it.
     void Prepare();
     void DrawFrame();
+    // Off: the render phase draws nothing (a minimised or hidden window); DrawFrame still draws.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+    // Frames DrawFrame has drawn.
+    int64_t framesDrawn() const { return framesDrawn_; }
     // The elements that pointer ray casts can hit, in drawing order (the last drawn last).
     // Graphics under a canvas group that blocks no ray casts or is not interactable are left out.
     void CollectUiTargets(std::vector<UiHitTarget>& out);
@@ -162,6 +167,8 @@ private:
 
     bool captureRequested_ = false;
     bool hasCapture_ = false;
+    bool drawing_ = true;
+    int64_t framesDrawn_ = 0;
     Bitmap captured_;
     RenderFrameStats stats_;
 };
