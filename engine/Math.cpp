@@ -2,11 +2,27 @@
 
 namespace Engine {
 
+namespace {
+// Cosine and sine of an angle in degrees. A zero angle (most of a 2D scene) skips the library:
+// its cosine is exactly 1 and its sine the (signed) zero itself, as the library would give.
+void CosSin(float degrees, float& c, float& s) {
+    const float r = degrees * kDegToRad;
+    if (r == 0.f) {
+        c = 1.f;
+        s = r;
+        return;
+    }
+    c = std::cos(r);
+    s = std::sin(r);
+}
+} // namespace
+
 Mat4 Mat4::TRS(Vec3 t, Vec3 e, Vec3 s) {
     // Rotation R = Ry * Rx * Rz, so z is applied first.
-    const float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
-    const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
-    const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
+    float cx, sx, cy, sy, cz, sz;
+    CosSin(e.x, cx, sx);
+    CosSin(e.y, cy, sy);
+    CosSin(e.z, cz, sz);
     // Rows of R.
     const float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
     const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;

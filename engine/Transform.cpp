@@ -4,26 +4,76 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Engine {
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 m = LocalMatrix();
-    for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-        m = p->LocalMatrix() * m;
+bool Transform::SameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+bool Transform::SameBits(const Vec2& a, const Vec2& b) {
+    return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
+}
+
+const Mat4& Transform::LocalMatrixRef() const {
+    if (localDirty_) {
+        local_ = Mat4::TRS(localPosition_ + AnchorOffset(), localEuler_, localScale_);
+        localDirty_ = false;
     }
-    return m;
+    return local_;
+}
+
+const Mat4& Transform::WorldMatrix() const {
+    if (worldDirty_) {
+        // The parent's first, so that a fresh matrix never sits under a stale one.
+        if (parent_ != nullptr) {
+            parent_->WorldMatrix();
+        }
+        // Multiplied from this object up to the root, in that order: the same rounding as ever,
+        // so results do not depend on what was asked before.
+        Mat4 m = LocalMatrixRef();
+        for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
+            m = p->LocalMatrixRef() * m;
+        }
+        world_ = m;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+void Transform::WorldChanged() const {
+    if (worldDirty_) {
+        return;
+    }
+    worldDirty_ = true;
+    for (const Transform* c : children_) {
+        c->WorldChanged();
+    }
+}
+
+void Transform::RectChanged() const {
+    if (!isRect_ || rectDirty_) {
+        return;
+    }
+    rectDirty_ = true;
+    for (Transform* c : children_) {
+        if (c->isRect_) {
+            c->localDirty_ = true; // its anchor offset reads this rectangle
+            c->RectChanged();
+        }
+    }
 }
 
 Vec3 Transform::position() const {
     const Vec3 local = localPosition_ + AnchorOffset();
-    return parent_ ? parent_->LocalToWorldMatrix().MultiplyPoint(local) : local;
+    return parent_ ? parent_->WorldMatrix().MultiplyPoint(local) : local;
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
     const Vec3 local =
-        parent_ ? parent_->LocalToWorldMatrix().InverseAffine().MultiplyPoint(worldPosition) : worldPosition;
-    localPosition_ = local - AnchorOffset();
+        parent_ ? parent_->WorldMatrix().InverseAffine().MultiplyPoint(worldPosition) : worldPosition;
+    SetLocalPosition(local - AnchorOffset());
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -71,14 +121,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     SiblingList().push_back(this);
 
+    // A new parent: new anchor offset, rectangle size and world matrices.
+    if (isRect_) {
+        rectDirty_ = false; // so that the walk goes down
+        RectChanged();
+    }
+    LocalChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         const Vec3 pe = parent_ ? parent_->eulerAngles() : Vec3{};
-        localEuler_ = worldEuler - pe;
+        SetLocalEulerAngles(worldEuler - pe);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
-        localScale_ = {ps.x != 0.f ? worldScale.x / ps.x : worldScale.x,
+        SetLocalScale({ps.x != 0.f ? worldScale.x / ps.x : worldScale.x,
                        ps.y != 0.f ? worldScale.y / ps.y : worldScale.y,
-                       ps.z != 0.f ? worldScale.z / ps.z : worldScale.z};
+                       ps.z != 0.f ? worldScale.z / ps.z : worldScale.z});
     }
     const bool parentActive = parent_ ? parent_->gameObject_->activeInHierarchy() : true;
     gameObject_->RefreshActive(parentActive);
@@ -139,19 +195,24 @@ Transform* Transform::Find(std::string_view path) const {
 
 namespace {
 const RectTransform* ParentRect(const Transform& t) {
-    return t.parent() != nullptr ? dynamic_cast<const RectTransform*>(t.parent()) : nullptr;
+    const Transform* p = t.parent();
+    return p != nullptr && p->isRect() ? static_cast<const RectTransform*>(p) : nullptr;
 }
 } // namespace
 
 Vec2 RectTransform::RectSize() const {
-    Vec2 parentSize;
-    if (const RectTransform* p = ParentRect(*this)) {
-        parentSize = p->RectSize();
+    if (rectDirty_) {
+        Vec2 parentSize;
+        if (const RectTransform* p = ParentRect(*this)) {
+            parentSize = p->RectSize();
+        }
+        const float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + size_.x;
+        const float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + size_.y;
+        // A NaN size counts as zero, like a negative one.
+        rectSize_ = {w > 0.f ? w : 0.f, h > 0.f ? h : 0.f};
+        rectDirty_ = false;
     }
-    const float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + size_.x;
-    const float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + size_.y;
-    // A NaN size counts as zero, like a negative one.
-    return {w > 0.f ? w : 0.f, h > 0.f ? h : 0.f};
+    return rectSize_;
 }
 
 RectF RectTransform::rect() const {
@@ -164,16 +225,18 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     if (const RectTransform* p = ParentRect(*this)) {
         parentSize = p->RectSize();
     }
+    Vec2 s = size_;
     if (axis == 0) {
-        size_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+        s.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
     } else {
-        size_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+        s.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
     }
+    SetSizeDelta(s);
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
     const RectF r = rect();
-    const Mat4 m = LocalToWorldMatrix();
+    const Mat4& m = WorldMatrix();
     out[0] = m.MultiplyPoint({r.x, r.y, 0.f});
     out[1] = m.MultiplyPoint({r.x, r.yMax(), 0.f});
     out[2] = m.MultiplyPoint({r.xMax(), r.yMax(), 0.f});
