@@ -22,6 +22,9 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    if (gameObject_ != nullptr) {
+        gameObject_->world().TouchStructure();
+    }
     if (gameObject_ == nullptr || !gameObject_->activeInHierarchy()) {
         return;
     }

@@ -16,6 +16,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    world_->TouchStructure();
     world_->RegisterComponent(raw);
     if (activeInHierarchy_) {
         world_->ActivateComponent(raw);

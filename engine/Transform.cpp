@@ -116,6 +116,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 worldEuler = eulerAngles();
     const Vec3 worldScale = lossyScale();
 
+    gameObject_->world().TouchStructure();
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = newParent;
