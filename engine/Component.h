@@ -58,12 +58,13 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false; // OnEnable delivered and OnDisable not yet
-    bool noUpdate_ = false;      // its Update is the base one
-    bool noLateUpdate_ = false;  // its LateUpdate is the base one
-    bool inUpdates_ = false;     // in the world's list of components to update
-    bool inLateUpdates_ = false; // in the world's list of components to late-update
-    uint64_t order_ = 0;         // creation order in its world
+    bool enabledCalled_ = false;    // OnEnable delivered and OnDisable not yet
+    bool noUpdate_ = false;         // its Update is the base one
+    bool noLateUpdate_ = false;     // its LateUpdate is the base one
+    bool inUpdates_ = false;        // in the world's list of components to update
+    bool inLateUpdates_ = false;    // in the world's list of components to late-update
+    bool objectDestroying_ = false; // its object's Destroy was called (the loops read it here)
+    uint64_t order_ = 0;            // creation order in its world
 };
 
 } // namespace Engine

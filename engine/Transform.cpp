@@ -24,6 +24,50 @@ const Mat4& Transform::LocalMatrixRef() const {
     return local_;
 }
 
+namespace {
+// a * b for the matrices of transforms, whose last row is (0, 0, 0, 1): the terms of the full
+// product that multiply by those zeros are left out, which (for finite values) gives the same
+// bits, since a sum that starts at +0 never holds a -0.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c) {
+        for (int row = 0; row < 3; ++row) {
+            r.m[c][row] =
+                ((0.f + a.m[0][row] * b.m[c][0]) + a.m[1][row] * b.m[c][1]) + a.m[2][row] * b.m[c][2];
+        }
+        r.m[c][3] = 0.f;
+    }
+    for (int row = 0; row < 3; ++row) {
+        r.m[3][row] =
+            (((0.f + a.m[0][row] * b.m[3][0]) + a.m[1][row] * b.m[3][1]) + a.m[2][row] * b.m[3][2]) +
+            a.m[3][row];
+    }
+    r.m[3][3] = 1.f;
+    return r;
+}
+// The same for two matrices without rotation (every entry off the diagonal a zero of either
+// sign): of each sum only the diagonal's term can be other than zero.
+Mat4 AlignedProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c) {
+        for (int row = 0; row < 3; ++row) {
+            r.m[c][row] = 0.f;
+        }
+        r.m[c][c] = 0.f + a.m[c][c] * b.m[c][c];
+        r.m[c][3] = 0.f;
+    }
+    for (int row = 0; row < 3; ++row) {
+        r.m[3][row] = (0.f + a.m[row][row] * b.m[3][row]) + a.m[3][row];
+    }
+    r.m[3][3] = 1.f;
+    return r;
+}
+
+bool NoRotation(Vec3 euler) {
+    return euler.x * kDegToRad == 0.f && euler.y * kDegToRad == 0.f && euler.z * kDegToRad == 0.f;
+}
+} // namespace
+
 const Mat4& Transform::WorldMatrix() const {
     if (worldDirty_) {
         // The parent's first, so that a fresh matrix never sits under a stale one.
@@ -33,8 +77,14 @@ const Mat4& Transform::WorldMatrix() const {
         // Multiplied from this object up to the root, in that order: the same rounding as ever,
         // so results do not depend on what was asked before.
         Mat4 m = LocalMatrixRef();
+        bool aligned = NoRotation(localEuler_);
         for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-            m = p->LocalMatrixRef() * m;
+            if (aligned && NoRotation(p->localEuler_)) {
+                m = AlignedProduct(p->LocalMatrixRef(), m);
+            } else {
+                m = AffineProduct(p->LocalMatrixRef(), m);
+                aligned = false;
+            }
         }
         world_ = m;
         worldDirty_ = false;

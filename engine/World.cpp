@@ -64,6 +64,9 @@ void World::Destroy(GameObject* obj) {
         return;
     }
     obj->destroying_ = true;
+    for (const auto& c : obj->components_) {
+        c->objectDestroying_ = true;
+    }
     pendingDestroy_.push_back(obj);
 }
 
@@ -210,7 +213,7 @@ void World::Step() {
     // those whose Update (LateUpdate) is the base one leave the list after the first call.
     const uint64_t limit = nextOrder_;
     Visit(updates_, limit, [this](Component* c) {
-        if (!c->enabledCalled_ || c->gameObject_->destroying_) {
+        if (!c->enabledCalled_ || c->objectDestroying_) {
             return;
         }
         if (!c->started_) {
@@ -232,7 +235,7 @@ void World::Step() {
     StepRoutines(false);
     tweens_->Step(deltaTime_, unscaledDeltaTime_);
     Visit(lateUpdates_, limit, [this](Component* c) {
-        if (!c->enabledCalled_ || !c->started_ || c->gameObject_->destroying_) {
+        if (!c->enabledCalled_ || !c->started_ || c->objectDestroying_) {
             return;
         }
         c->LateUpdate();

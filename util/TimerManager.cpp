@@ -95,9 +95,9 @@ void TimerManager::StepTimers() {
             break;
         }
         const uint64_t edits = s.steppingEdits;
-        Engine::GameObject* obj = timer->gameObject();
-        if (obj->activeInHierarchy() && !obj->IsDestroying() && timer->enabled() &&
-            obj->transform().parent() == rt) {
+        // Listed means enabled on an active object.
+        const Engine::GameObject* obj = timer->gameObject();
+        if (!obj->IsDestroying() && obj->transform().parent() == rt) {
             timer->Step();
         }
         if (edits == s.steppingEdits) {
