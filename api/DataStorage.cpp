@@ -112,6 +112,16 @@ void DataStorage::ReportUnfit(std::string_view key, const ISaveStore::Value& sto
     Report(false, message + ".");
 }
 
+void DataStorage::ReportOutOfRange(std::string_view key, const ISaveStore::Value& stored,
+                                   const std::string& why) {
+    std::string message = "The saved value of \"" + std::string(key) + "\" is out of range (" + why +
+                          "); the stored value is left as it is until the next save";
+    if (store_ && store_->KeepAside(key, stored, why)) {
+        message += ", which keeps a copy of it aside in the save file";
+    }
+    Report(false, message + ".");
+}
+
 DataStorage::SaveBatch DataStorage::BeginSave(std::string_view what) {
     if (depth_++ == 0) {
         batchFailed_ = false;

@@ -10,7 +10,8 @@
 //   batch.Commit();
 //
 // Nothing here stops the game. A write the store refuses (disk full, read-only, the profile held
-// by another running copy) and a stored value that does not fit the type asked for are reported
+// by another running copy) and a stored value that does not fit the type asked for (or its range,
+// api/SaveRanges.h) are reported
 // on the engine's log and kept as notices for the screens; the game goes on with its state in
 // memory. Storable types: bool, int, std::string, std::vector<int>, ItemList, CardList, EquipList,
 // LayRewardData.
@@ -100,6 +101,15 @@ public:
     // when the stored value is not a T: the caller uses its default, and the stored value stays as
     // it is until the key is saved again (a copy is kept aside in the store, so nothing is lost).
     template <class T> std::optional<T> Load(std::string_view key) {
+        return Load<T>(key, [](T&) { return std::string(); });
+    }
+
+    // As Load, and the value read is checked for range: mend(T& value) returns why the stored value
+    // cannot be used as it is ("it is -5, below 0; 0 is used"), empty when it can, and changes the
+    // value to what the game uses instead (the model's default, a clamped id, a list without the
+    // stacks that cannot be). A mended value is reported and the stored one kept aside, as a value
+    // of another type is; the mended value is returned.
+    template <class T, class Mend> std::optional<T> Load(std::string_view key, Mend&& mend) {
         std::optional<ISaveStore::Value> stored = Get(key);
         if (!stored) {
             return std::nullopt;
@@ -108,6 +118,10 @@ public:
         if (stored->type == SaveCodec<T>::kType) {
             T value{};
             if (SaveCodec<T>::Read(stored->text, value, why)) {
+                const std::string unfit = mend(value);
+                if (!unfit.empty()) {
+                    ReportOutOfRange(key, *stored, unfit);
+                }
                 return value;
             }
         } else {
@@ -153,6 +167,7 @@ private:
     std::optional<ISaveStore::Value> Get(std::string_view key);
     void ReportUnfit(std::string_view key, const ISaveStore::Value& stored, std::string_view expected,
                      const std::string& why);
+    void ReportOutOfRange(std::string_view key, const ISaveStore::Value& stored, const std::string& why);
     void EndBatch(bool commit);
     void Report(bool error, std::string message);
     void CollectStoreNotices();

@@ -111,6 +111,12 @@ struct CameraMaskEvt {
     bool Draw = true;
 };
 
+// The battle's scene camera is switched on (a stage battle starts) or off (the main city shows):
+// the camera manager of the scene switches its camera's object.
+struct SetSceneCameraEvt {
+    bool Active = false;
+};
+
 struct HideSliderEvt {
     bool Hide = false;
 };

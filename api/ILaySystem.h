@@ -48,8 +48,11 @@ public:
 
     // ---- idle rewards ----
     // When idle rewards were last claimed (local time; saved under "LastReceiveTime" as
-    // "yyyy-MM-dd HH:mm:ss" on every change) and the rolls banked since (saved under
-    // "LayRewardNum" on every change). Loaded or created by OnInit.
+    // "yyyy-MM-dd HH:mm:ss" on every change, with the same instant in UTC under
+    // "LastReceiveUtc") and the rolls banked since (saved under "LayRewardNum" on every change).
+    // Loaded or created by OnInit. Spans are taken between UTC instants, so a daylight-saving
+    // change or a zone switch never stretches or shrinks one; a local time set from outside is
+    // read in the zone of the moment it is set.
     virtual Framework::BindableProperty<Engine::DateTime>& LastReceiveTime() = 0;
     virtual Framework::BindableProperty<int>& RewardNum() = 0;
 
@@ -71,8 +74,9 @@ public:
     // The claim button: banks what is still due, pays the account experience, the equipment and
     // then the item stacks (banked boxes plus card experience and coins) into the inventory, records
     // them as the global settings' ItemUseRes, restarts the clock and empties the bank; the profile
-    // (inventory, account, clock, counter, bank) is saved in one transaction. A clock that went back
-    // pays nothing and changes nothing.
+    // (inventory, account, clock, counter, bank) is saved in one transaction. When the clock reads
+    // before the last claim, the bank is paid, the negative span pays nothing and the clock
+    // restarts from now (it never waits for the clock to catch up).
     virtual Data::LayRewardClaim ReceiveLayReward() = 0;
 };
 

@@ -49,12 +49,13 @@ struct LayRewardGather {
 
 // What a claim paid (the system's ReceiveLayReward).
 struct LayRewardClaim {
-    bool Claimed = false;   // false: the clock went back; nothing was paid or changed
-    int Rolls = 0;          // rolls paid (banked before and now)
-    int64_t AccountExp = 0; // added to the account (at most the largest int)
-    ItemList Items;         // every item stack paid: the banked boxes and the time rewards
-    EquipList Equips;       // every equipment stack paid
-    bool HasReward = false; // card experience or coins came with it: the reward popup shows
+    bool Claimed = false;       // the claim was made (the clock restarted from now)
+    bool ClockWentBack = false; // now was before the last claim: only the bank was paid
+    int Rolls = 0;              // rolls paid (banked before and now)
+    int64_t AccountExp = 0;     // added to the account (at most the largest int)
+    ItemList Items;             // every item stack paid: the banked boxes and the time rewards
+    EquipList Equips;           // every equipment stack paid
+    bool HasReward = false;     // card experience or coins came with it: the reward popup shows
 };
 
 } // namespace Zarn::Data

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Zarn::Data {
@@ -16,11 +17,19 @@ namespace Zarn::Data {
 // naming the fault ("allSkillData: ..."), when it is not a document of that shape.
 std::optional<SkillDataMap> ParseSkillDataMap(std::string_view json);
 
-// The stored form, for writing the document (the editor) and for UtiJson. from_json reads through
-// the same one reader (cfg::ParseSkillData), so every way in accepts and refuses alike; it throws
-// cfg::ConfigError.
+// The stored form as a JSON value, for UtiJson. from_json reads through the same one reader
+// (cfg::ParseSkillData, cfg::ParseSkillEvents), so every way in accepts and refuses alike; it throws
+// cfg::ConfigError. A JSON value sorts its members: the document's text, in its own order, is
+// cfg::WriteSkillEvents, which UtiJson::SaveJson uses for the whole map (JsonText below).
 void to_json(nlohmann::json& j, const AniEvt& e);
 void to_json(nlohmann::json& j, const SkillData& s);
+void to_json(nlohmann::json& j, const NamedList<std::vector<AniEvt>>& animations);
+void to_json(nlohmann::json& j, const SkillDataMap& map);
 void from_json(const nlohmann::json& j, SkillData& s);
+void from_json(const nlohmann::json& j, SkillDataMap& map);
+
+// The text UtiJson::SaveJson writes for the document: cfg::WriteSkillEvents, byte for byte what
+// was read when nothing changed.
+std::string JsonText(const SkillDataMap& map);
 
 } // namespace Zarn::Data

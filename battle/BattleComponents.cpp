@@ -1,6 +1,7 @@
 #include "battle/BattleComponents.h"
 
 #include "battle/BattleRoom.h"
+#include "battle/CameraManager.h"
 #include "battle/Character.h"
 #include "battle/Grapple.h"
 #include "engine/ComponentRegistry.h"
@@ -24,6 +25,7 @@ template <class T> GameObject* ObjectOf(const Engine::ObjectRef<T>& ref) {
 } // namespace
 
 void RegisterBattleComponents() {
+    RegisterCameraManager();
     ComponentRegistry::Register(
         ComponentTypeBuilder<Character>("Character")
             .Int(

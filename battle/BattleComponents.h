@@ -1,6 +1,6 @@
 // Registers the battle's scene components for templates: Character (the combatant's preset
 // values), BattleRoom (its point roots), Grapple (the claw machine's speeds and parts), Trigger2d
-// and CatchAniEvent. Safe to call again.
+// CatchAniEvent and CameraManager (the battlefield's camera). Safe to call again.
 #pragma once
 
 namespace Zarn::Game {

@@ -115,7 +115,7 @@ void BattleSystem::StartBattle() {
     GetLaySys().QuitBattleRoad();
     // Slow motion after a road wave would otherwise go on driving the battle's time scale.
     StopBulletTime();
-    // The battle's scene camera is switched on here once the formation and camera work is in.
+    SendEvent(Event::SetSceneCameraEvt{true});
     GetGameSys().ContinueGame();
     SendEvent<Event::StartBattleEvt>();
     InitBatData();

@@ -1,11 +1,8 @@
 #include "boot/GameRoot.h"
 
-#include "api/DataStorage.h"
-#include "api/IAccountData.h"
 #include "api/IGameSystem.h"
 #include "api/IGlobalCfg.h"
-#include "api/IInventoryData.h"
-#include "api/IStageData.h"
+#include "api/PlayerSave.h"
 #include "boot/GameRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -41,12 +38,7 @@ void GameRoot::Update() {
 }
 
 void GameRoot::SaveModels() {
-    // Each model's save is one transaction; inside this batch the three land together.
-    auto batch = GetUtility<Data::DataStorage>().BeginSave("game");
-    GetModel<Data::IInventoryData>().SaveData();
-    GetModel<Data::IAccountData>().SaveData();
-    GetModel<Data::IStageData>().SaveData();
-    batch.Commit();
+    SavePlayerState(ZarnBase::Interface());
 }
 
 void GameRoot::OnApplicationPause(bool paused) {

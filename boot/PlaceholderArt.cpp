@@ -172,9 +172,13 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
                 }
             }
         }
-        // Stage markers of the stage page: cleared gold, locked grey, the current one green; the
+        // The current stage's marker: a bright ring around its icon.
+        if (name.starts_with("icon_curlvmarker_")) {
+            return Frame(Html(Consts::GOLD_STR), 128, 128, 14);
+        }
+        // Stage icons of the stage page: cleared gold, locked grey, the current one green; the
         // boss stages red-rimmed.
-        if (name.starts_with("icon_stage_") || name.starts_with("icon_curlvmarker_")) {
+        if (name.starts_with("icon_stage_")) {
             const bool boss = name.find("boss") != std::string_view::npos;
             Color fill = Html(Consts::GREEN_STR);
             if (name.ends_with("_unclear")) {

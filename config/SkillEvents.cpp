@@ -4,7 +4,9 @@
 #include "util/MyLog.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace Zarn::Data {
 
@@ -58,9 +60,9 @@ AniEvt ReadEvent(simdjson::dom::element element, const JsonPath& path) {
     return event;
 }
 
-std::map<std::string, std::vector<AniEvt>> ReadAnimations(simdjson::dom::element value,
+Zarn::Data::NamedList<std::vector<AniEvt>> ReadAnimations(simdjson::dom::element value,
                                                           const JsonPath& path) {
-    std::map<std::string, std::vector<AniEvt>> animations;
+    Zarn::Data::NamedList<std::vector<AniEvt>> animations;
     if (value.is_null()) {
         return animations;
     }
@@ -90,7 +92,139 @@ SkillData ReadSkillData(simdjson::dom::element element, const JsonPath& path) {
     return data;
 }
 
+// A JSON string as the content generator's writer has it: only the quote, the backslash and the
+// control characters escaped, everything else (UTF-8, which the reader has checked) as it is.
+void AppendString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+                out += code;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void AppendFloat(std::string& out, float value, const std::string& where) {
+    if (!std::isfinite(value)) {
+        throw ConfigError(where + ": " + (std::isnan(value) ? "NaN" : "an infinity") +
+                          " cannot be written as JSON");
+    }
+    out += FloatText(value);
+}
+
 } // namespace
+
+std::string FloatText(float value) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string_view sci(buf, static_cast<std::size_t>(result.ptr - buf));
+    if (!std::isfinite(value)) {
+        return std::string(sci);
+    }
+    // sci is [-]d[.ddd]e(+|-)XX: split it into sign, digits and the decimal exponent.
+    const std::size_t e = sci.find('e');
+    const bool negative = sci.front() == '-';
+    std::string digits;
+    for (const char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    int exponent = 0;
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    std::string out = negative ? "-" : "";
+    if (exponent < -4 || exponent >= 16) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out + tail;
+    }
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        return out + digits;
+    }
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+        digits.append(whole - digits.size(), '0');
+        return out + digits + ".0";
+    }
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+std::string WriteSkillEvents(const Zarn::Data::SkillDataMap& map) {
+    std::string out = "{";
+    bool firstHero = true;
+    for (const auto& [hero, data] : map) {
+        out += firstHero ? "" : ",";
+        firstHero = false;
+        AppendString(out, hero);
+        out += ":{\"charaNam\":";
+        AppendString(out, data.charaNam);
+        out += ",\"AniEvtArr\":{";
+        bool firstAnimation = true;
+        for (const auto& [animation, events] : data.AniEvtArr) {
+            out += firstAnimation ? "" : ",";
+            firstAnimation = false;
+            AppendString(out, animation);
+            out += ":[";
+            for (std::size_t i = 0; i < events.size(); ++i) {
+                const AniEvt& event = events[i];
+                const std::string where = std::string(kSkillEventsAsset) + ": \"" + hero + "\": \"" +
+                                          animation + "\": element " + std::to_string(i);
+                out += i == 0 ? "{" : ",{";
+                out += "\"timeStamp\":" + std::to_string(event.timeStamp) + ",\"evtType\":";
+                AppendString(out, event.evtType);
+                out += ",\"evtId\":";
+                AppendString(out, event.evtId);
+                out += ",\"x\":";
+                AppendFloat(out, event.x, where);
+                out += ",\"y\":";
+                AppendFloat(out, event.y, where);
+                out += ",\"scaleX\":";
+                AppendFloat(out, event.scaleX, where);
+                out += ",\"scaleY\":";
+                AppendFloat(out, event.scaleY, where);
+                out += "}";
+            }
+            out += "]";
+        }
+        out += "}}";
+    }
+    return out + "}";
+}
 
 Zarn::Data::SkillDataMap ParseSkillEvents(std::string_view json) {
     JsonParser parser;

@@ -787,7 +787,8 @@ private:
                     "a key the game looks up is missing");
             }
         }
-        // Every card, item and equipment row's display name (the rows' own names are Chinese only).
+        // Every card, item, equipment and chapter row's display name (the rows' own names are Chinese
+        // only).
         const auto nameKey = [this](std::string_view table, int id, const std::string& key) {
             if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
                 Add(table, Id(id), "name", fmt::format("no language key \"{}\" for its name", key));
@@ -801,6 +802,9 @@ private:
         }
         for (const auto& row : t_.TbEquip().DataList()) {
             nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Equip(row.Id()));
+        }
+        for (const auto& row : t_.TbChapterInfo().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Chapter(row.Id()));
         }
         for (const auto& row : t_.TbLanguage().DataList()) {
             const std::string where = fmt::format("key \"{}\"", row.Key());
@@ -1027,65 +1031,7 @@ private:
     // ---- skill events ----------------------------------------------------------------------
 
     void SkillEvents() {
-        const std::string_view table = kSkillEventsAsset;
-        if (!events_.document) {
-            // The game warns with the same text and plays without skill data.
-            Add(table, "", "", events_.error);
-            return;
-        }
-        const Zarn::Data::SkillDataMap& document = *events_.document;
-        const auto& effects = Ovra::Data::effect_prefabPathArr::effect_prefabArr;
-        for (std::string_view heroName : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
-            const std::string hero(heroName);
-            const auto it = document.find(hero);
-            if (it == document.end()) {
-                Add(table, hero, "", "no skill events for this hero");
-                continue;
-            }
-            const Zarn::Data::SkillData& data = it->second;
-            if (data.charaNam != hero) {
-                Add(table, hero, "charaNam", fmt::format("\"{}\" differs from its key", data.charaNam));
-            }
-            for (const char* needed : {"attack1", "skill1"}) {
-                const auto list = data.AniEvtArr.find(needed);
-                if (list == data.AniEvtArr.end() || list->second.empty()) {
-                    Add(table, hero, needed, "no effect event: the animation would hurt nobody");
-                }
-            }
-            const std::map<std::string, double>* lengths = nullptr;
-            if (durations_ != nullptr) {
-                const auto found = durations_->find(hero);
-                if (found == durations_->end()) {
-                    Add(table, hero, "", "the animation lengths do not list this hero");
-                } else {
-                    lengths = &found->second;
-                }
-            }
-            for (const auto& [animation, list] : data.AniEvtArr) {
-                // In time-stamp units (0.1 ms), kept as a double: any length a reader accepts fits.
-                std::optional<double> limit;
-                if (lengths != nullptr) {
-                    const auto length = lengths->find(animation);
-                    if (length == lengths->end()) {
-                        Add(table, hero, animation, "the hero has no such animation");
-                        continue;
-                    }
-                    limit = std::trunc(length->second * Consts::FloatToINT);
-                }
-                for (std::size_t i = 0; i < list.size(); ++i) {
-                    const auto& event = list[i];
-                    const std::string field = fmt::format("{}[{}]", animation, i);
-                    if (std::find(effects.begin(), effects.end(), event.evtId) == effects.end()) {
-                        Add(table, hero, field, fmt::format("\"{}\" is not an effect asset", event.evtId));
-                    }
-                    if (event.timeStamp < 0 || (limit && event.timeStamp >= *limit)) {
-                        Add(table, hero, field,
-                            fmt::format("time {} lies outside the animation (0 to {})", event.timeStamp,
-                                        limit ? fmt::format("{:.0f}", *limit) : std::string("its end")));
-                    }
-                }
-            }
-        }
+        CheckSkillEvents(events_, durations_, report_);
     }
 
     const Tables& t_;
@@ -1096,6 +1042,73 @@ private:
 };
 
 } // namespace
+
+void CheckSkillEvents(const SkillEventsRead& events, const AnimationDurations* durations,
+                      ValidationReport& report) {
+    const auto Add = [&report](std::string_view table, std::string row, std::string field,
+                               std::string message) {
+        report.Add(std::string(table), std::move(row), std::move(field), std::move(message));
+    };
+    const std::string_view table = kSkillEventsAsset;
+    if (!events.document) {
+        // The game warns with the same text and plays without skill data.
+        Add(table, "", "", events.error);
+        return;
+    }
+    const Zarn::Data::SkillDataMap& document = *events.document;
+    const auto& effects = Ovra::Data::effect_prefabPathArr::effect_prefabArr;
+    for (std::string_view heroName : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
+        const std::string hero(heroName);
+        const auto it = document.find(hero);
+        if (it == document.end()) {
+            Add(table, hero, "", "no skill events for this hero");
+            continue;
+        }
+        const Zarn::Data::SkillData& data = it->second;
+        if (data.charaNam != hero) {
+            Add(table, hero, "charaNam", fmt::format("\"{}\" differs from its key", data.charaNam));
+        }
+        for (const char* needed : {"attack1", "skill1"}) {
+            const auto list = data.AniEvtArr.find(needed);
+            if (list == data.AniEvtArr.end() || list->second.empty()) {
+                Add(table, hero, needed, "no effect event: the animation would hurt nobody");
+            }
+        }
+        const std::map<std::string, double>* lengths = nullptr;
+        if (durations != nullptr) {
+            const auto found = durations->find(hero);
+            if (found == durations->end()) {
+                Add(table, hero, "", "the animation lengths do not list this hero");
+            } else {
+                lengths = &found->second;
+            }
+        }
+        for (const auto& [animation, list] : data.AniEvtArr) {
+            // In time-stamp units (0.1 ms), kept as a double: any length a reader accepts fits.
+            std::optional<double> limit;
+            if (lengths != nullptr) {
+                const auto length = lengths->find(animation);
+                if (length == lengths->end()) {
+                    Add(table, hero, animation, "the hero has no such animation");
+                    continue;
+                }
+                limit = std::trunc(length->second * Consts::FloatToINT);
+            }
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const auto& event = list[i];
+                const std::string field = fmt::format("{}[{}]", animation, i);
+                if (std::find(effects.begin(), effects.end(), event.evtId) == effects.end()) {
+                    Add(table, hero, field, fmt::format("\"{}\" is not an effect asset", event.evtId));
+                }
+                if (event.timeStamp < 0 || (limit && event.timeStamp >= *limit)) {
+                    Add(table, hero, field,
+                        fmt::format("time {} lies outside the animation (0 to {})", event.timeStamp,
+                                    limit ? fmt::format("{:.0f}", *limit) : std::string("its end")));
+                }
+            }
+        }
+    }
+}
 
 std::string Violation::ToString() const {
     std::string text = table;

@@ -76,6 +76,13 @@ struct BalanceLimits {
 ValidationReport Validate(const Tables& tables, const SkillEventsRead& skillEvents,
                           const AnimationDurations* durations, const BalanceLimits& limits = {});
 
+// The skill-event rule alone, as Validate runs it (the editor checks a document as it is edited):
+// every hero has events on "attack1" and "skill1", each naming an effect asset, each within its
+// animation when `durations` is given. Violations name the hero as the row and "animation[index]"
+// as the field.
+void CheckSkillEvents(const SkillEventsRead& skillEvents, const AnimationDurations* durations,
+                      ValidationReport& report);
+
 // (asset name, row count) of the 21 tables in build order.
 std::vector<std::pair<std::string, std::size_t>> RowCounts(const Tables& tables);
 

@@ -116,6 +116,8 @@ struct Consts {
     static constexpr std::string_view KExp = "Exp";
     static constexpr std::string_view KStageId = "StageId";
     static constexpr std::string_view KLastReceiveTime = "LastReceiveTime";
+    // The same instant in UTC: idle spans are taken on UTC, which no zone or clock change skews.
+    static constexpr std::string_view KLastReceiveUtc = "LastReceiveUtc";
     static constexpr std::string_view KLayRewardNum = "LayRewardNum";
     static constexpr std::string_view KLayRewardData = "LayRewardData";
     static constexpr std::string_view KNeedGuide = "NeedGuide";

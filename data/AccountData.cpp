@@ -2,6 +2,7 @@
 
 #include "api/DataStorage.h"
 #include "api/InitTrace.h"
+#include "api/SaveRanges.h"
 #include "core/Consts.h"
 #include "engine/Log.h"
 
@@ -23,14 +24,15 @@ void AccountData::LoadData() {
     DataStorage& storage = Storage();
     auto batch = storage.BeginSave("account"); // keys written because they are missing
     if (storage.HasKey(Consts::KLevel)) {
-        if (auto level = storage.Load<int>(Consts::KLevel)) {
+        if (auto level =
+                storage.Load<int>(Consts::KLevel, [](int& v) { return SaveRange::AtLeast(v, 1, 1); })) {
             accountLevel_ = *level;
         }
     } else {
         storage.Save(Consts::KLevel, accountLevel_);
     }
     if (storage.HasKey(Consts::KExp)) {
-        if (auto exp = storage.Load<int>(Consts::KExp)) {
+        if (auto exp = storage.Load<int>(Consts::KExp, [](int& v) { return SaveRange::AtLeast(v, 0, 0); })) {
             exp_ = *exp;
         }
     } else {

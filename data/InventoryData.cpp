@@ -5,6 +5,7 @@
 #include "api/EquipData.h"
 #include "api/InitTrace.h"
 #include "api/ItemData.h"
+#include "api/SaveRanges.h"
 #include "core/Consts.h"
 #include "engine/Log.h"
 #include "util/MyLog.h"
@@ -215,21 +216,23 @@ void InventoryData::LoadData() {
 
     if (!storage.HasKey(Consts::KItem)) {
         storage.Save(Consts::KItem, itemInPkg_);
-    } else if (auto items = storage.Load<ItemList>(Consts::KItem)) {
+    } else if (auto items = storage.Load<ItemList>(Consts::KItem, [this](ItemList& stacks) {
+                   for (const auto& stack : stacks) {
+                       if (const auto* row = GetItemById(stack->ItemId)) {
+                           stack->BindItem(*row);
+                       } else {
+                           Engine::Log::Warning("saved item " + std::to_string(stack->ItemId) +
+                                                " has no row in the item table; it is kept as it is");
+                       }
+                   }
+                   return SaveRange::Stacks(stacks); // by the rows' stack limits
+               })) {
         itemInPkg_ = std::move(*items);
-        for (const auto& stack : itemInPkg_) {
-            if (const auto* row = GetItemById(stack->ItemId)) {
-                stack->BindItem(*row);
-            } else {
-                Engine::Log::Warning("saved item " + std::to_string(stack->ItemId) +
-                                     " has no row in the item table; it is kept as it is");
-            }
-        }
     }
 
     if (!storage.HasKey(Consts::KCardPackage)) {
         storage.Save(Consts::KCardPackage, cardPackage_);
-    } else if (auto cards = storage.Load<CardList>(Consts::KCardPackage)) {
+    } else if (auto cards = storage.Load<CardList>(Consts::KCardPackage, &SaveRange::Cards)) {
         cardPackage_ = std::move(*cards);
         for (const auto& card : cardPackage_) {
             if (const auto* row = GetCardById(card->CardId)) {
@@ -256,13 +259,13 @@ void InventoryData::LoadData() {
 
     if (!storage.HasKey(Consts::KEquip)) {
         storage.Save(Consts::KEquip, equipInPkg_);
-    } else if (auto pieces = storage.Load<EquipList>(Consts::KEquip)) {
+    } else if (auto pieces = storage.Load<EquipList>(Consts::KEquip, &SaveRange::Pieces)) {
         equipInPkg_ = std::move(*pieces);
     }
 
     if (!storage.HasKey(Consts::KEquipHasHolder)) {
         storage.Save(Consts::KEquipHasHolder, equipHasHolder_);
-    } else if (auto pieces = storage.Load<EquipList>(Consts::KEquipHasHolder)) {
+    } else if (auto pieces = storage.Load<EquipList>(Consts::KEquipHasHolder, &SaveRange::WornPieces)) {
         equipHasHolder_ = std::move(*pieces);
     }
 

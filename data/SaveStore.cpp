@@ -225,7 +225,7 @@ struct SaveStore::Impl {
     }
 
     // What the opened file holds; why says what is wrong with it. makeTables: the file lacks the
-    // tables of this layout (or holds an older one).
+    // tables of this layout.
     Found Inspect(std::string& why, bool& makeTables) {
         makeTables = true;
         int64_t appId = 0;
@@ -253,6 +253,13 @@ struct SaveStore::Impl {
             why = "its save layout " + std::to_string(version) + " is newer than this game knows (" +
                   std::to_string(kLayoutVersion) + ")";
             return Found::Newer;
+        }
+        if (version < 1) {
+            // No game wrote such a layout: its values are kept aside with the whole file rather
+            // than stamped as layout 1.
+            why = "its save layout " + std::to_string(version) + " is not one this game wrote (" +
+                  std::to_string(kLayoutVersion) + " is)";
+            return Found::Damaged;
         }
         sqlite3_stmt* stmt = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);

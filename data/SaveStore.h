@@ -10,7 +10,8 @@
 // Opening happens on the first call. Then:
 // - The profile is locked for this process (an flock on "<file>.lock"). A second running copy of
 //   the game on the same profile reads it but does not save, and is told so.
-// - A file that is not a database, or fails its integrity check, is renamed
+// - A file that is not a database, fails its integrity check, or has a layout below 1 (which no
+//   game wrote), is renamed
 //   "<file>.corrupt-YYYYMMDD-HHMMSS" (with its -wal and -shm; never over an existing file) and
 //   the game starts from a fresh store; the notice says where the file went.
 // - A newer layout than this game knows, or an SQLite file that is not a save of this game, is

@@ -83,7 +83,28 @@ void StageData::OnStageIdChanged(int id) {
 void StageData::LoadData() {
     DataStorage& storage = Storage();
     if (storage.HasKey(Consts::KStageId)) {
-        if (auto id = storage.Load<int>(Consts::KStageId)) {
+        // Clamped to the first and last stage as the listener would, with a notice: the stored
+        // value is kept aside, so progress beyond today's last stage is not forgotten.
+        if (auto id = storage.Load<int>(Consts::KStageId, [this](int& v) -> std::string {
+                if (stageCfg_.empty()) {
+                    return {};
+                }
+                const int first = stageCfg_.front().Id();
+                const int last = stageCfg_.back().Id();
+                if (v > last) {
+                    std::string why = "stage " + std::to_string(v) + " is beyond the last stage " +
+                                      std::to_string(last) + ", which is used";
+                    v = last;
+                    return why;
+                }
+                if (v < first) {
+                    std::string why = "stage " + std::to_string(v) + " is before the first stage " +
+                                      std::to_string(first) + ", which is used";
+                    v = first;
+                    return why;
+                }
+                return {};
+            })) {
             curStageId_.SetValue(*id);
         }
     } else {

@@ -77,6 +77,21 @@ private:
     int64_t offsetMs_;
 };
 
+// Another clock moved by an offset: what a script reads after moving the time forward or back.
+class ShiftedWallClock final : public IWallClock {
+public:
+    explicit ShiftedWallClock(IWallClock& base) : base_(base) {}
+    double UtcMilliseconds() override { return base_.UtcMilliseconds() + offsetMs_; }
+    int64_t LocalOffsetMs(double utcMs) override { return base_.LocalOffsetMs(utcMs); }
+    void Shift(double ms) { offsetMs_ += ms; }
+    double offsetMs() const { return offsetMs_; }
+    IWallClock& base() const { return base_; }
+
+private:
+    IWallClock& base_;
+    double offsetMs_ = 0.0;
+};
+
 class Clock {
 public:
     // Local date and time now.

@@ -16,6 +16,7 @@
 #include "api/InitTrace.h"
 #include "api/InventoryRecords.h"
 #include "api/ItemData.h"
+#include "api/SaveRanges.h"
 #include "core/Consts.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -36,6 +37,7 @@ namespace Zarn::Manager {
 
 using Data::Consts;
 using Data::LayRewardRules;
+namespace SaveRange = Data::SaveRange;
 using Uti::UtiGeneral;
 
 namespace {
@@ -47,6 +49,17 @@ constexpr size_t kRoadTimers = 160;
 
 int FitInt(int64_t value) {
     return value > kIntMax ? kIntMax : static_cast<int>(value);
+}
+
+// The local time of a UTC instant, and the instant of a local time in the zone of now.
+Engine::DateTime LocalOf(Engine::DateTime utc) {
+    return {utc.ms + Engine::Clock::Source().LocalOffsetMs(static_cast<double>(utc.ms))};
+}
+
+Engine::DateTime UtcOfLocal(Engine::DateTime local) {
+    Engine::IWallClock& source = Engine::Clock::Source();
+    const int64_t guess = source.LocalOffsetMs(static_cast<double>(local.ms));
+    return {local.ms - source.LocalOffsetMs(static_cast<double>(local.ms - guess))};
 }
 
 // Cancels a pending timer that this system holds (it has not fired: firing lets go of it).
@@ -151,33 +164,85 @@ IUIEventSystem& LaySystem::GetUIEventSys() {
 void LaySystem::LoadClockAndCounter() {
     Data::DataStorage& storage = Storage();
     auto batch = storage.BeginSave("idle reward clock"); // keys written because they are missing
-    const Engine::DateTime now = Engine::Clock::Now();
-    _lastReceiveTime.SetValueWithoutEvent(now);
+    _lastReceiveUtc = Engine::Clock::UtcNow();
+    _lastReceiveTime.SetValueWithoutEvent(LocalOf(_lastReceiveUtc));
+    bool haveUtc = false;
+    const bool utcMissing = !storage.HasKey(Consts::KLastReceiveUtc);
+    if (!utcMissing) {
+        if (auto text = storage.Load<std::string>(Consts::KLastReceiveUtc)) {
+            if (auto stored = UtiGeneral::StringToDataTime(*text)) {
+                _lastReceiveUtc = *stored;
+                _lastReceiveTime.SetValueWithoutEvent(LocalOf(*stored));
+                haveUtc = true;
+            } else {
+                Engine::Log::Warning("saved \"LastReceiveUtc\" is not a date and time (\"" + *text +
+                                     "\"); the local claim time is used");
+            }
+        }
+    }
     if (storage.HasKey(Consts::KLastReceiveTime)) {
         if (auto text = storage.Load<std::string>(Consts::KLastReceiveTime)) {
             if (auto stored = UtiGeneral::StringToDataTime(*text)) {
                 _lastReceiveTime.SetValueWithoutEvent(*stored);
+                if (!haveUtc) {
+                    // A profile without the UTC instant: its local time is read in today's zone,
+                    // once; the instant is kept from now on.
+                    _lastReceiveUtc = UtcOfLocal(*stored);
+                }
+                if (utcMissing) {
+                    storage.Save(Consts::KLastReceiveUtc, UtiGeneral::GetTimeString(_lastReceiveUtc));
+                }
             } else {
-                // Left in the store as it is until the next claim writes the clock.
+                // Left in the store as it is until the next claim writes the clock; the instant
+                // saved with it is not trusted either.
+                _lastReceiveUtc = Engine::Clock::UtcNow();
+                _lastReceiveTime.SetValueWithoutEvent(LocalOf(_lastReceiveUtc));
                 Engine::Log::Warning("saved \"LastReceiveTime\" is not a date and time (\"" + *text +
                                      "\"); idle rewards count from now");
             }
         }
     } else {
-        storage.Save(Consts::KLastReceiveTime, UtiGeneral::GetTimeString(now));
+        storage.Save(Consts::KLastReceiveTime, UtiGeneral::GetTimeString(_lastReceiveTime.Value()));
+        storage.Save(Consts::KLastReceiveUtc, UtiGeneral::GetTimeString(_lastReceiveUtc));
     }
     if (storage.HasKey(Consts::KLayRewardNum)) {
-        if (auto num = storage.Load<int>(Consts::KLayRewardNum)) {
+        // A count outside 0..144 would pay rolls never banked (a negative one without end).
+        if (auto num = storage.Load<int>(Consts::KLayRewardNum, [](int& v) {
+                return SaveRange::Within(v, 0, LayRewardRules::MaxRollCount, 0);
+            })) {
             _rewardNum.SetValueWithoutEvent(*num);
         }
     } else {
         storage.Save(Consts::KLayRewardNum, 0);
     }
     batch.Commit();
-    _lastReceiveTime.Register([this](const Engine::DateTime& time) {
-        Storage().Save(Consts::KLastReceiveTime, UtiGeneral::GetTimeString(time));
+    _lastReceiveTime.Register([this](const Engine::DateTime& local) {
+        if (!_settingClock) {
+            _lastReceiveUtc = UtcOfLocal(local); // set from outside, in the zone of now
+        }
+        SaveClock();
     });
     _rewardNum.Register([this](const int& num) { Storage().Save(Consts::KLayRewardNum, num); });
+}
+
+void LaySystem::SetClock(Engine::DateTime utc) {
+    _lastReceiveUtc = utc;
+    const Engine::DateTime local = LocalOf(utc);
+    if (local == _lastReceiveTime.Value()) {
+        SaveClock(); // the same local time may be another instant (a zone switch)
+        return;
+    }
+    _settingClock = true;
+    _lastReceiveTime.SetValue(local);
+    _settingClock = false;
+}
+
+void LaySystem::SaveClock() {
+    // The local time and its instant land together.
+    auto batch = Storage().BeginSave("idle reward clock");
+    Storage().Save(Consts::KLastReceiveTime, UtiGeneral::GetTimeString(_lastReceiveTime.Value()));
+    Storage().Save(Consts::KLastReceiveUtc, UtiGeneral::GetTimeString(_lastReceiveUtc));
+    batch.Commit();
 }
 
 // ---- the bank ----
@@ -198,8 +263,8 @@ void LaySystem::CheckLoadData() {
     }
     // A stored value that cannot be read is reported (and kept aside) by the store; the bank
     // starts empty.
-    _bankedRewards =
-        storage.Load<Data::LayRewardData>(Consts::KLayRewardData).value_or(Data::LayRewardData());
+    _bankedRewards = storage.Load<Data::LayRewardData>(Consts::KLayRewardData, &Data::SaveRange::Bank)
+                         .value_or(Data::LayRewardData());
 }
 
 void LaySystem::SaveLayRewardData() {
@@ -245,16 +310,16 @@ Data::LayRewardGather LaySystem::GatherLayReward() {
     BankedRewards(); // loaded before anything is banked into it
     Data::LayRewardGather g;
     g.LastTime = _lastReceiveTime.Value();
-    const Engine::TimeSpan span = Engine::Clock::Now() - g.LastTime;
+    const Engine::TimeSpan span = Engine::Clock::UtcNow() - _lastReceiveUtc;
     g.Banked = _rewardNum.Value();
     g.Rates = GetStageSys().GetRewardsPerMinute();
     if (span.ms < 0) {
         // The clock was set back: nothing is banked and the counter keeps what it has, so the
         // rolls already banked are not banked a second time when the clock catches up.
         g.ClockWentBack = true;
-        Engine::Log::Warning("idle rewards: the clock reads " + UtiGeneral::GetTimeString(g.LastTime + span) +
-                             ", before the last claim at " + UtiGeneral::GetTimeString(g.LastTime) +
-                             "; nothing is banked");
+        Engine::Log::Warning("idle rewards: the clock reads " +
+                             UtiGeneral::GetTimeString(Engine::Clock::Now()) + ", before the last claim at " +
+                             UtiGeneral::GetTimeString(g.LastTime) + "; nothing is banked");
         return g;
     }
     g.Elapsed = span;
@@ -280,12 +345,17 @@ Data::LayRewardClaim LaySystem::ReceiveLayReward() {
     Data::LayRewardClaim claim;
     const Engine::DateTime last = _lastReceiveTime.Value();
     const Engine::DateTime now = Engine::Clock::Now();
-    const Engine::TimeSpan span = now - last;
+    const Engine::DateTime nowUtc = Engine::Clock::UtcNow();
+    Engine::TimeSpan span = nowUtc - _lastReceiveUtc;
     if (span.ms < 0) {
+        // A claim time later than now (a clock that was ahead, then put right) must not lock the
+        // rewards until it catches up: the bank is paid, the negative span pays nothing, and the
+        // clock restarts from now.
+        claim.ClockWentBack = true;
         Engine::Log::Warning("idle rewards: the clock reads " + UtiGeneral::GetTimeString(now) +
                              ", before the last claim at " + UtiGeneral::GetTimeString(last) +
-                             "; nothing is paid and the claim waits");
-        return claim;
+                             "; what is banked is paid and the idle clock restarts from now");
+        span = Engine::TimeSpan{};
     }
     const int count = LayRewardRules::GetRollCount(span);
     const int banked = _rewardNum.Value();
@@ -323,7 +393,7 @@ Data::LayRewardClaim LaySystem::ReceiveLayReward() {
     claim.Equips = std::move(_bankedRewards.RewardEquipLst);
     GetGlobalCfg().SetItemUseRes(
         std::make_shared<Data::ItemUseResult>(claim.Items, Data::CardList{}, claim.Equips));
-    _lastReceiveTime.SetValue(now);
+    SetClock(nowUtc);
     _rewardNum.SetValue(0);
     _bankedRewards.Clear();
     SaveLayRewardData();

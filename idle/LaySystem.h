@@ -6,9 +6,10 @@
 // first wave 0.1 s after creation) run on game time: a pause stops them, slow motion stretches
 // them, removing the road cancels them.
 //
-// Until the stage-selection page is built, the idle system does that page's part for the road: the
-// first showing of the page (ShowLevelSelectEvt) creates the road; every showing draws the road's
-// layer and runs the game clock, every hiding (HideLevelSelectEvt) pauses it and hides the layer.
+// The idle system does the stage-selection page's part for the road, in this one place: the first
+// showing of the page (ShowLevelSelectEvt) creates the road; every showing draws the road's layer
+// and runs the game clock, every hiding (HideLevelSelectEvt) pauses it and hides the layer. (The
+// page itself draws the stage map and slides its road picture when a wave starts.)
 #pragma once
 
 #include "api/ILaySystem.h"
@@ -85,6 +86,9 @@ private:
     std::vector<Engine::Transform*> companionTrans_;
     std::vector<Engine::Transform*> enemyTrans_;
     void LoadClockAndCounter();
+    // Restarts the idle clock at a UTC instant; its local time follows.
+    void SetClock(Engine::DateTime utc);
+    void SaveClock();
     void OnStartBattleTimer();
     void OnRefreshTimer();
     // The stage-selection page's part for the road (see the top of this file).
@@ -115,6 +119,8 @@ private:
 
     Framework::BindableProperty<Engine::DateTime> _lastReceiveTime;
     Framework::BindableProperty<int> _rewardNum{0};
+    Engine::DateTime _lastReceiveUtc; // the instant of _lastReceiveTime on UTC; spans start here
+    bool _settingClock = false;       // SetClock is setting both
     Data::LayRewardData _bankedRewards;
     bool _bankLoaded = false; // CheckLoadData has run
 

@@ -7,7 +7,7 @@ Layers, bottom up (the README's table):
   api                   interfaces, events, commands
   data, systems, battle, idle, ui
                         the game folders: they meet only through api, never include each other
-  boot                  the composition root
+  boot, editor          the composition root; the skill-event editor's document and state
   app, tools            executables and tools
 
 Usage: check_layers.py [ROOT]   (ROOT defaults to the repository root)
@@ -21,7 +21,7 @@ RANK = {
     "engine": 0, "framework": 0,
     "core": 1, "util": 2, "config": 3, "api": 4,
     "data": 5, "systems": 5, "battle": 5, "idle": 5, "ui": 5,
-    "boot": 6,
+    "boot": 6, "editor": 6,
     "app": 7, "tools": 7,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/')

@@ -10,6 +10,7 @@ packages=(
     nlohmann-json3-dev libsimdjson-dev
     libspdlog-dev libfmt-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libimgui-dev
     fonts-wqy-microhei fonts-thai-tlwg fonts-dejavu-core
 )
 

@@ -6,6 +6,7 @@
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
 #include "api/ItemData.h"
+#include "api/PlayerSave.h"
 #include "api/ZarnBase.h"
 #include "core/Consts.h"
 
@@ -52,7 +53,21 @@ bool GrantFirstRun() {
     if (storage.HasKey(Consts::KFirstRun)) {
         return false;
     }
+    // The grant and its mark land together: a crash leaves either both or neither.
+    auto batch = storage.BeginSave("first-run grant");
     auto& inventory = reg.GetModel<Data::IInventoryData>();
+    // What the bag held before, by value (stacking changes stacks in place), to undo a grant the
+    // file refuses: kept in memory without its mark, the next save would store it unmarked and
+    // the next run would grant it again.
+    const size_t cardsBefore = inventory.CardPackage().size();
+    Data::ItemList itemsBefore;
+    for (const auto& stack : inventory.ItemInPkg()) {
+        itemsBefore.push_back(stack ? std::make_shared<Data::ItemData>(*stack) : nullptr);
+    }
+    Data::EquipList equipBefore;
+    for (const auto& piece : inventory.EquipInPkg()) {
+        equipBefore.push_back(piece ? std::make_shared<Data::EquipData>(*piece) : nullptr);
+    }
     auto& inventorySys = reg.GetSystem<Manager::IInventorySys>();
     for (int id : kCards) {
         if (Data::CardDataPtr card = inventorySys.GetCardDataById(id)) {
@@ -87,7 +102,15 @@ bool GrantFirstRun() {
                                                 std::make_shared<Data::EquipData>(*row));
         }
     }
+    SavePlayerState(reg);
     storage.Save(Consts::KFirstRun, true);
+    if (!batch.Commit()) {
+        // Reported by the store; the next run grants again.
+        inventory.CardPackage().resize(cardsBefore);
+        inventory.SetItemInPkg(std::move(itemsBefore));
+        inventory.SetEquipInPkg(std::move(equipBefore));
+        return false;
+    }
     return true;
 }
 

@@ -5,8 +5,9 @@
 
 namespace Zarn {
 
-// Grants the starting cards (1001, 1002, 1005, 1006, 1008), items and equipment and saves
-// "FirstRun" = true, unless the save store already has "FirstRun". true when it granted.
+// Grants the starting cards (1001, 1002, 1005, 1006, 1008), items and equipment and saves them
+// with "FirstRun" = true in one transaction, unless the save store already has "FirstRun". true
+// when it granted; false, with nothing granted, also when the store refused the transaction.
 bool GrantFirstRun();
 
 } // namespace Zarn

@@ -3,8 +3,9 @@
 #include "api/IAccountData.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
-#include "api/IStageData.h"
 #include "api/IUIEventSystem.h"
+#include "api/PlayerSave.h"
+#include "api/ZarnBase.h"
 #include "core/Consts.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -38,13 +39,13 @@ void MainCityPanel::Init() {
 }
 
 void MainCityPanel::InitWnd() {
-    GetInventoryData().SaveData();
-    GetAccountData().SaveData();
-    GetStageData().SaveData();
+    // One transaction, as on quit: a trophy is never kept without the stage it was won at.
+    SavePlayerState(ZarnBase::Interface());
     OnShowPanel();
 }
 
 void MainCityPanel::OnShowPanel() {
+    SendEvent(Event::SetSceneCameraEvt{false});
     SetPanelByUIType(GetGlobalCfg().CurUIType());
     SetUIElement();
     if (GetUIEventSys().NeedGuide()) {

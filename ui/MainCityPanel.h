@@ -1,8 +1,8 @@
 // The main city: the top bar, five pages in the middle (by UIType) and the bottom buttons that
 // switch them. This is its navigation: showing it saves the player's state, picks the current
 // page, fills the top bar and shows the beginner guide while NeedGuide holds; the page switch
-// also runs on SetMainPanelEvt. (The first-run grant and the battle camera come with the main
-// city's own work.)
+// also runs on SetMainPanelEvt. Each show switches the battle's scene camera off; the first run
+// grants the starting stock.
 #pragma once
 
 #include "api/Events.h"

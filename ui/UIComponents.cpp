@@ -3,13 +3,18 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/ButtonLongPress.h"
+#include "ui/CombatReadinessPanel.h"
+#include "ui/DraggableFormation.h"
 #include "ui/GuidanceForBeginners.h"
+#include "ui/ImageDrag.h"
 #include "ui/InfiniteScrollView.h"
 #include "ui/LayoutFixers.h"
+#include "ui/LevelSelectUI.h"
 #include "ui/MainCityPages.h"
 #include "ui/MainCityPanel.h"
 #include "ui/MultipleLinkButton.h"
@@ -18,6 +23,7 @@
 #include "ui/PopupTip.h"
 #include "ui/StartPanel.h"
 #include "ui/UIRoot.h"
+#include "ui/WorldCanvasHandler.h"
 
 #include <string>
 #include <type_traits>
@@ -151,6 +157,19 @@ void RegisterPanels() {
         ComponentRegistry::Register(b.Build());
     }
     {
+        auto b = PanelBuilder<CombatReadinessPanel>("CombatReadinessPanel");
+        RefList(b, "formationLst", &CombatReadinessPanel::formationLst, "DraggableFormation");
+        RefList(b, "enemyPosLst", &CombatReadinessPanel::enemyPosLst);
+        Ref(b, "heroContent", &CombatReadinessPanel::heroContent);
+        Ref(b, "btnAll", &CombatReadinessPanel::btnAll, "Button");
+        Ref(b, "btnAll2", &CombatReadinessPanel::btnAll2, "Button");
+        RefList(b, "btnTypeArr", &CombatReadinessPanel::btnTypeArr, "Button");
+        RefList(b, "btnCareerArr", &CombatReadinessPanel::btnCareerArr, "Button");
+        Ref(b, "btnBack", &CombatReadinessPanel::btnBack, "Button");
+        Ref(b, "btnFight", &CombatReadinessPanel::btnFight, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
         ComponentTypeBuilder<UIRoot> b("UIRoot");
         Ref(b, "design", &UIRoot::design);
         ComponentRegistry::Register(b.Build());
@@ -198,6 +217,28 @@ void RegisterWidgets() {
                                     .Build());
     ComponentRegistry::Register(ComponentTypeBuilder<MultipleLinkButton>("MultipleLinkButton").Build());
     {
+        ComponentTypeBuilder<ImageDrag> b("ImageDrag");
+        b.Bool(
+             "canClick", [](ImageDrag& c, bool v) { c.canClick = v; },
+             [](const ImageDrag& c) { return c.canClick; })
+            .Bool(
+                "canDrag", [](ImageDrag& c, bool v) { c.canDrag = v; },
+                [](const ImageDrag& c) { return c.canDrag; })
+            .Bool(
+                "autoReset", [](ImageDrag& c, bool v) { c.autoReset = v; },
+                [](const ImageDrag& c) { return c.autoReset; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<DraggableFormation> b("DraggableFormation");
+        Ref(b, "spotLight", &DraggableFormation::spotLight);
+        Ref(b, "cameOutEff", &DraggableFormation::cameOutEff);
+        Ref(b, "indexText", &DraggableFormation::indexText);
+        Ref(b, "imgDrag", &DraggableFormation::imgDrag, "ImageDrag");
+        ComponentRegistry::Register(b.Build());
+    }
+
+    {
         ComponentTypeBuilder<AdaptiveByTopDown> b("AdaptiveByTopDown");
         Ref(b, "top", &AdaptiveByTopDown::top);
         Ref(b, "bottom", &AdaptiveByTopDown::bottom);
@@ -214,12 +255,43 @@ void RegisterWidgets() {
     ComponentRegistry::Register(ComponentTypeBuilder<RebuildTrans>("RebuildTrans").Build());
 }
 
+// The stage page, its tower floors and the world canvas of the main screen.
+void RegisterStageScreens() {
+    {
+        auto b = PanelBuilder<LevelSelectUI>("LevelSelectUI");
+        Ref(b, "scrollView", &LevelSelectUI::scrollView, "ScrollRect");
+        Ref(b, "viewImage", &LevelSelectUI::viewImage, "Image");
+        Ref(b, "bgImage", &LevelSelectUI::bgImage, "Image");
+        Ref(b, "roadPicture", &LevelSelectUI::roadPicture);
+        Ref(b, "txtChapterNum", &LevelSelectUI::txtChapterNum, "Text");
+        Ref(b, "txtChapterName", &LevelSelectUI::txtChapterName, "Text");
+        Ref(b, "txtProgress", &LevelSelectUI::txtProgress, "Text");
+        Ref(b, "sliderCampaign", &LevelSelectUI::sliderCampaign, "Slider");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<TowerStage> b("TowerStage");
+        Ref(b, "txtFloor", &TowerStage::txtFloor, "Text");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<WorldCanvasHandler> b("WorldCanvasHandler");
+        Ref(b, "levelSelectUi", &WorldCanvasHandler::levelSelectUi);
+        Ref(b, "btnStartBattle", &WorldCanvasHandler::btnStartBattle, "Button");
+        Ref(b, "btnGetAward", &WorldCanvasHandler::btnGetAward, "Button");
+        Ref(b, "btnLanguageLocal", &WorldCanvasHandler::btnLanguageLocal, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+}
+
 } // namespace
 
 void RegisterUIComponents() {
     Engine::RegisterEngineComponents();
     RegisterPanels();
     RegisterWidgets();
+    RegisterSlotComponents();
+    RegisterStageScreens();
 }
 
 } // namespace Zarn::UI

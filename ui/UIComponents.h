@@ -5,5 +5,7 @@
 namespace Zarn::UI {
 
 void RegisterUIComponents();
+// The slot widgets of ui/Slots.h and the idle-reward popup (called by RegisterUIComponents).
+void RegisterSlotComponents();
 
 } // namespace Zarn::UI

@@ -221,25 +221,33 @@ bool UtiJson::SaveText(std::string_view fileName, std::string_view jsonText) {
     if (MyLog::IsEnabled()) {
         MyLog::Log(std::string("内容").append(jsonText));
     }
+    if (!WriteTextAt(path, jsonText)) {
+        return false;
+    }
+    MyLog::Log("保存成功");
+    return true;
+}
+
+bool UtiJson::WriteTextAt(const std::string& path, std::string_view jsonText) {
+    std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     if (ec) {
-        ReportSaveFailure(fileName, ec.message());
+        ReportSaveFailureAt(path, ec.message());
         return false;
     }
     // Written beside the target and renamed over it: the rename replaces the old file at once.
     const std::string temp = path + ".tmp";
     if (std::string error = WriteNewFile(temp, jsonText); !error.empty()) {
-        ReportSaveFailure(fileName, error);
+        ReportSaveFailureAt(path, error);
         return false;
     }
     fs::rename(temp, path, ec);
     if (ec) {
         const std::string reason = ec.message();
         fs::remove(temp, ec);
-        ReportSaveFailure(fileName, reason);
+        ReportSaveFailureAt(path, reason);
         return false;
     }
-    MyLog::Log("保存成功");
     return true;
 }
 
@@ -258,8 +266,11 @@ bool UtiJson::IsBlank(std::string_view text) {
 }
 
 void UtiJson::ReportSaveFailure(std::string_view fileName, std::string_view reason) {
-    Engine::Log::Error(
-        std::string("SaveJson: could not save ").append(FilePath(fileName)).append(": ").append(reason));
+    ReportSaveFailureAt(FilePath(fileName), reason);
+}
+
+void UtiJson::ReportSaveFailureAt(const std::string& path, std::string_view reason) {
+    Engine::Log::Error(std::string("SaveJson: could not save ").append(path).append(": ").append(reason));
 }
 
 void UtiJson::ReportParseFailure(std::string_view source, std::string_view reason) {

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -37,9 +38,17 @@ public:
     // so a failed save keeps it. Logs (through MyLog) the path when the file is new, "内容" + the
     // text, then "保存成功". False, with an engine error, when it could not save.
     // A NaN or an infinity cannot be written as JSON: such a value fails the save.
+    // A type with its own text writer (an ADL function JsonText(obj) returning the text) is written
+    // with it, so that a document keeps its member order and its number texts.
     template <class T> static bool SaveJson(std::string_view fileName, const T& obj) {
         std::string text;
         try {
+            if constexpr (requires {
+                              { JsonText(obj) } -> std::convertible_to<std::string>;
+                          }) {
+                text = JsonText(obj);
+                return SaveText(fileName, text);
+            }
             const nlohmann::json json = obj;
             if (std::string fault = NonFinite(json); !fault.empty()) {
                 ReportSaveFailure(fileName, fault);
@@ -52,6 +61,31 @@ public:
             return false;
         }
         return SaveText(fileName, text);
+    }
+
+    // The same save to a file of any name (a package's own "allSkillData.json"): obj's text plus a
+    // line end, the folder created when needed, the old file replaced only once the new text is
+    // completely on disk. False, with an engine error naming the path, when it could not save.
+    template <class T> static bool SaveJsonAs(const std::string& path, const T& obj) {
+        std::string text;
+        try {
+            if constexpr (requires {
+                              { JsonText(obj) } -> std::convertible_to<std::string>;
+                          }) {
+                text = JsonText(obj);
+            } else {
+                const nlohmann::json json = obj;
+                if (std::string fault = NonFinite(json); !fault.empty()) {
+                    ReportSaveFailureAt(path, fault);
+                    return false;
+                }
+                text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            }
+        } catch (const std::exception& e) {
+            ReportSaveFailureAt(path, e.what());
+            return false;
+        }
+        return WriteTextAt(path, text);
     }
 
     // The object that jsonStr holds, or nothing.
@@ -82,6 +116,9 @@ private:
     static std::string ReadText(std::string_view fileName);
     static bool IsBlank(std::string_view text);
     static void ReportSaveFailure(std::string_view fileName, std::string_view reason);
+    static void ReportSaveFailureAt(const std::string& path, std::string_view reason);
+    // The text and a line end into path, replacing it at once; "" or the engine error it reported.
+    static bool WriteTextAt(const std::string& path, std::string_view jsonText);
     static void ReportParseFailure(std::string_view source, std::string_view reason);
 
     // Every fraction of the document replaced by 0.1, a value that a float cannot hold exactly

@@ -18,6 +18,7 @@ namespace Engine {
 namespace {
 
 constexpr int kDragFrames = 10;
+constexpr double kMaxClockShift = 1e9; // seconds: about 31 years either way
 
 // Splits a line into words; a word in double quotes may hold blanks and \" or \\.
 bool Tokens(std::string_view line, std::vector<std::string>& out, std::string& why) {
@@ -168,6 +169,16 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
             }
             c.kind = ScriptCommand::Kind::Wait;
             c.seconds = s;
+        } else if (cmd == "clock") {
+            double s = 0;
+            if (!arity(2, "clock SECONDS")) {
+                return fail(why);
+            }
+            if (!Number(words[1], s) || std::fabs(s) > kMaxClockShift) {
+                return fail("clock: SECONDS must be a number from -1e9 to 1e9");
+            }
+            c.kind = ScriptCommand::Kind::Clock;
+            c.seconds = s;
         } else if (cmd == "frames") {
             int64_t f = 0;
             if (!arity(2, "frames N")) {
@@ -221,6 +232,9 @@ ScriptRunner::ScriptRunner(World& world, Renderer* renderer, std::vector<ScriptC
 
 ScriptRunner::~ScriptRunner() {
     world_.RemovePhaseHook(hookId_);
+    if (clock_ && &Clock::Source() == clock_.get()) {
+        Clock::SetSource(previousClock_);
+    }
 }
 
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) {
@@ -399,6 +413,15 @@ void ScriptRunner::Step() {
             Next();
             continue;
         }
+        case ScriptCommand::Kind::Clock:
+            if (!clock_) {
+                previousClock_ = &Clock::Source();
+                clock_ = std::make_unique<ShiftedWallClock>(*previousClock_);
+                Clock::SetSource(clock_.get());
+            }
+            clock_->Shift(c.seconds * 1000.0);
+            Next();
+            continue;
         case ScriptCommand::Kind::Quit:
             finished_ = true;
             return;

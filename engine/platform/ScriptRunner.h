@@ -5,6 +5,8 @@
 //   key NAME                    a key goes down and up (names: see KeyFromName)
 //   text STRING                 typed text (the rest of the line; quotes optional)
 //   wait SECONDS                frames until that much real (unscaled) time has passed
+//   clock SECONDS               moves the wall clock (Clock::Now) by SECONDS, back when negative;
+//                               the run ends with the clock as it was
 //   frames N                    N frames
 //   screenshot FILE             writes the next drawn frame as PNG
 //   expect PATH active|inactive|text "..."
@@ -17,9 +19,11 @@
 // object ends the run as failed, naming the line.
 #pragma once
 
+#include "engine/Clock.h"
 #include "engine/platform/Input.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +36,7 @@ class Renderer;
 class World;
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Key, Text, Wait, Frames, Screenshot, Expect, Quit };
+    enum class Kind { Tap, Drag, Key, Text, Wait, Frames, Screenshot, Expect, Quit, Clock };
     enum class Check { Active, Inactive, Text };
     Kind kind = Kind::Quit;
     int line = 0;
@@ -84,6 +88,9 @@ private:
     bool finished_ = false;
     bool failed_ = false;
     std::string failure_;
+    // Installed by the first clock command, taken out with the runner.
+    std::unique_ptr<ShiftedWallClock> clock_;
+    IWallClock* previousClock_ = nullptr;
 };
 
 } // namespace Engine

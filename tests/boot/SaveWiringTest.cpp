@@ -228,4 +228,52 @@ TEST_F(SaveWiringTest, ZarnRefusesAFolderAsItsSaveFile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << zarn.errText;
     EXPECT_NE(zarn.errText.find("--save: expected a file, not a folder"), std::string::npos) << zarn.errText;
 }
+
+// The first-run grant is in the file with its mark the moment the mark is: zarn killed in the main
+// city right after it (no quit path runs) leaves the heroes and items to the next start.
+TEST_F(SaveWiringTest, ZarnKilledInTheMainCityAfterTheFirstRunKeepsTheGrant) {
+    const fs::path dir = saveHome->path() / "killed";
+    fs::create_directories(dir);
+    const fs::path file = dir / "profile.sqlite";
+    const fs::path script = dir / "first_run.zscript";
+    StateTest::WriteBytes(script, "wait 1.5\n"
+                                  "tap UIRoot/Canvas/Common/StartPanel/btnStart\n"
+                                  "frames 2\n"
+                                  "expect UIRoot/Canvas/Common/MainCityPanel active\n"
+                                  "wait 86400\n");
+    ZarnProcess zarn(
+        {"--headless", "--fixed-dt", "0.016", "--save", file.string(), "--script", script.string()});
+    ASSERT_TRUE(zarn.WaitFor("zarn: content package")) << zarn.errText;
+    bool marked = false;
+    for (int i = 0; i < 3000 && !marked; ++i) { // up to 30 s
+        if (fs::exists(file)) {
+            marked = RawDb(file, true).Get("FirstRun").has_value();
+        }
+        if (!marked) {
+            usleep(10000);
+        }
+    }
+    ASSERT_EQ(kill(zarn.pid, SIGKILL), 0);
+    const int status = zarn.Wait();
+    ASSERT_TRUE(marked) << zarn.errText;
+    EXPECT_TRUE(WIFSIGNALED(status)) << "killed before the script ended: " << zarn.errText;
+
+    RawDb raw(file, true);
+    EXPECT_EQ(raw.Get("FirstRun"), (std::pair<std::string, std::string>{"bool", "true"}));
+    const auto cards = raw.Get("CardPackage");
+    ASSERT_TRUE(cards.has_value());
+    CardList package;
+    std::string why;
+    ASSERT_TRUE(SaveCodec<CardList>::Read(cards->second, package, why)) << why;
+    EXPECT_EQ(package.size(), 5u);
+    ItemList items;
+    ASSERT_TRUE(SaveCodec<ItemList>::Read(
+        raw.Get("Item").value_or(std::pair<std::string, std::string>{}).second, items, why))
+        << why;
+    int coins = 0;
+    for (const auto& stack : items) {
+        coins += stack->ItemId == 1000001 ? stack->Number : 0;
+    }
+    EXPECT_EQ(coins, 100000);
+}
 #endif

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -113,6 +117,63 @@ TEST(SkillEvents, AnimationLengthsAreRefusedWhenTheyCannotBeTimes) {
     for (const char* bad : {R"({"A":{"attack1":-1}})", R"({"A":{"attack1":1e7}})", R"({"A":{"attack1":"x"}})",
                             R"({"A":{"attack1":1,"attack1":2}})", R"({"A":3})"}) {
         EXPECT_THROW(cfg::ParseAnimationDurations(bad), cfg::ConfigError) << bad;
+    }
+}
+
+// ---- the writer ----------------------------------------------------------------------------
+
+std::string ReadShipped() {
+    std::ifstream in(std::string(ZARN_ASSET_DIR) + "/AssetRaw/Configs/allSkillData.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SkillEventsWriter, TheShippedDocumentWritesBackToTheSameBytes) {
+    const std::string shipped = ReadShipped();
+    ASSERT_FALSE(shipped.empty());
+    ASSERT_EQ(shipped.back(), '\n'); // a save ends the file with a line end
+    const std::string body = shipped.substr(0, shipped.size() - 1);
+    EXPECT_EQ(cfg::WriteSkillEvents(cfg::ParseSkillEvents(shipped)), body);
+}
+
+TEST(SkillEventsWriter, KeepsTheDocumentsOrderOfHeroesAndAnimations) {
+    const std::string text =
+        R"({"Zed":{"charaNam":"Zed","AniEvtArr":{"skill1":[],"attack1":[{"timeStamp":1,)"
+        R"("evtType":"Effect","evtId":"fx","x":0.6,"y":-0.25,"scaleX":1.0,"scaleY":2.5}]}},)"
+        R"("Amy":{"charaNam":"Amy","AniEvtArr":{}}})";
+    const auto doc = cfg::ParseSkillEvents(text);
+    EXPECT_EQ(doc.begin()->first, "Zed");
+    EXPECT_EQ(doc.at("Zed").AniEvtArr.begin()->first, "skill1");
+    EXPECT_EQ(cfg::WriteSkillEvents(doc), text);
+}
+
+TEST(SkillEventsWriter, FloatsAreTheShortestTextThatReadsBack) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.6f, "0.6"}, Case{1.f, "1.0"}, Case{-0.f, "-0.0"}, Case{0.0001f, "0.0001"},
+                          Case{1e-5f, "1e-05"}, Case{100000.f, "100000.0"}, Case{1.5e16f, "1.5e+16"},
+                          Case{123456789.f, "123456790.0"}, Case{3.4028235e38f, "3.4028235e+38"},
+                          Case{1e-45f, "1e-45"}, Case{0.1f + 0.2f, "0.3"}, Case{-2.5f, "-2.5"}}) {
+        EXPECT_EQ(cfg::FloatText(c.value), c.text) << c.text;
+        EXPECT_EQ(std::strtof(cfg::FloatText(c.value).c_str(), nullptr), c.value) << c.text;
+    }
+}
+
+TEST(SkillEventsWriter, EscapesOnlyWhatJsonNeedsAndRefusesNonFiniteNumbers) {
+    Zarn::Data::SkillDataMap map;
+    map["白雪\"公主\\"].charaNam = "a\nb\x01";
+    EXPECT_EQ(cfg::WriteSkillEvents(map), R"({"白雪\"公主\\":{"charaNam":"a\nb\u0001","AniEvtArr":{}}})");
+    EXPECT_EQ(cfg::ParseSkillEvents(cfg::WriteSkillEvents(map)), map);
+
+    map["B"].AniEvtArr["attack1"].push_back(AniEvt{5, "Effect", "fx", std::nanf(""), 0.f, 1.f, 1.f});
+    try {
+        cfg::WriteSkillEvents(map);
+        ADD_FAILURE() << "a NaN was written";
+    } catch (const cfg::ConfigError& e) {
+        EXPECT_STREQ(e.what(), R"(allSkillData: "B": "attack1": element 0: NaN cannot be written as JSON)");
     }
 }
 

@@ -211,6 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_equip_532100"; });
                   },
                   "equip_tbequip", "id 532100", "name", "no language key \"k_equip_532100\""},
+        BreakCase{"ChapterNameKeyMissing",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_chapter_20"; });
+                  },
+                  "chapterinfo_tbchapterinfo", "id 20", "name", "no language key \"k_chapter_20\""},
         BreakCase{"ThaiTextEmpty",
                   [](Package& p) { p.Row("langue_tblanguage", "key", "k_btn_claim")["thailand"] = ""; },
                   "langue_tblanguage", "key \"k_btn_claim\"", "thailand", "empty"},

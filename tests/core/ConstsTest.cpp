@@ -150,12 +150,13 @@ TEST(Consts, RichTextColoursAreHashAndSixHexDigits) {
 
 TEST(Consts, SaveKeysAreDistinct) {
     // Two models sharing a key would overwrite each other's saves.
-    const std::string_view keys[] = {Consts::PlayerKey,        Consts::KTestEquip,    Consts::KFirstRun,
-                                     Consts::KLevel,           Consts::KExp,          Consts::KStageId,
-                                     Consts::KLastReceiveTime, Consts::KLayRewardNum, Consts::KLayRewardData,
-                                     Consts::KNeedGuide,       Consts::KItem,         Consts::KCardPackage,
-                                     Consts::KCardGroupIdxLst, Consts::KEquip,        Consts::KEquipHasHolder,
-                                     Consts::KEquipHolderLst};
+    const std::string_view keys[] = {
+        Consts::PlayerKey,        Consts::KTestEquip,     Consts::KFirstRun,
+        Consts::KLevel,           Consts::KExp,           Consts::KStageId,
+        Consts::KLastReceiveTime, Consts::KLayRewardNum,  Consts::KLayRewardData,
+        Consts::KNeedGuide,       Consts::KItem,          Consts::KCardPackage,
+        Consts::KCardGroupIdxLst, Consts::KEquip,         Consts::KEquipHasHolder,
+        Consts::KEquipHolderLst,  Consts::KLastReceiveUtc};
     const std::set<std::string_view> unique(std::begin(keys), std::end(keys));
     EXPECT_EQ(unique.size(), std::size(keys));
     // The name of the constant and its key differ here.

@@ -251,6 +251,32 @@ TEST_F(SaveStoreTest, ADamagedFileIsMovedAsideWithItsBytesAndAFreshStoreStarts) 
     EXPECT_EQ(ReadBytes(movedTo[0]), noise);
 }
 
+TEST_F(SaveStoreTest, ALayoutBelowTheFirstIsMovedAsideAndNeverRewritten) {
+    // No game wrote a layout below 1: the file is kept aside whole, as a damaged one is, and the
+    // game saves into a fresh file instead of stamping layout 1 onto values it cannot vouch for.
+    for (const int layout : {0, -1}) {
+        SCOPED_TRACE(layout);
+        fs::remove(File());
+        MakeProfile();
+        RawDb(File()).Exec("PRAGMA user_version = " + std::to_string(layout));
+        const std::string before = ReadBytes(File());
+        SaveStore* store = nullptr;
+        auto storage = Open(&store);
+        EXPECT_EQ(store->GetState(), SaveStore::State::Writable);
+        const fs::path moved = store->MovedAsideTo();
+        ASSERT_FALSE(moved.empty());
+        EXPECT_EQ(ReadBytes(moved), before);
+        EXPECT_EQ(RawDb(moved, true).Query("PRAGMA user_version"), std::to_string(layout));
+        EXPECT_TRUE(AnyContains(storage->TakeNotices(), "its save layout " + std::to_string(layout) +
+                                                            " is not one this game wrote (1 is)"));
+        EXPECT_FALSE(storage->HasKey("Level"));
+        EXPECT_TRUE(storage->Save("Level", 3));
+        storage.reset();
+        EXPECT_EQ(RawDb(File(), true).Query("PRAGMA user_version"), "1");
+        fs::remove(moved);
+    }
+}
+
 TEST_F(SaveStoreTest, ANewerLayoutOrAForeignDatabaseIsRefusedAndLeftUntouched) {
     MakeProfile();
     {

@@ -30,6 +30,9 @@
 #include "systems/RewardSystem.h"
 #include "systems/StageSystem.h"
 
+#include <cstdlib>
+#include <ctime>
+
 using namespace StateTest;
 using namespace Zarn::Data;
 using namespace Zarn::Manager;
@@ -38,6 +41,55 @@ using Engine::TimeSpan;
 using Zarn::ZarnBase;
 
 namespace {
+
+// The wall clock of a player's machine: time moves only when told; the local time follows the
+// zone rules of TZ as they are at each reading (a zone switch is seen at once).
+class ZonedWallClock final : public Engine::IWallClock {
+public:
+    explicit ZonedWallClock(DateTime utc) : utcMs_(static_cast<double>(utc.ms)) {}
+    double UtcMilliseconds() override { return utcMs_; }
+    int64_t LocalOffsetMs(double utcMs) override {
+        tzset();
+        const auto secs = static_cast<std::time_t>(utcMs / 1000.0);
+        std::tm local{};
+        localtime_r(&secs, &local);
+        return static_cast<int64_t>(local.tm_gmtoff) * 1000;
+    }
+    void Advance(TimeSpan s) { utcMs_ += static_cast<double>(s.ms); }
+
+private:
+    double utcMs_;
+};
+
+// Sets TZ (POSIX rules, so no zone files are needed) for the test's life.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            old_ = old;
+        }
+        Set(zone);
+    }
+    ~ScopedZone() {
+        if (old_) {
+            Set(old_->c_str());
+        } else {
+            unsetenv("TZ");
+            tzset();
+        }
+    }
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
+    static void Set(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 constexpr int64_t kMinute = 60 * 1000;
 constexpr int64_t kHour = 60 * kMinute;
@@ -338,7 +390,7 @@ TEST_F(LayRewardTest, TwentyFourHoursBank144RollsAndPayTimeRewardsForTheWholeDay
     EXPECT_EQ(Inventory().EquipInPkg()[0]->Number, 144);
 }
 
-TEST_F(LayRewardTest, AClockSetBackADayBanksNothingPaysNothingAndKeepsTheClock) {
+TEST_F(LayRewardTest, AClockSetBackADayBanksNothingAndTheClaimPaysTheBankAndRestartsTheClock) {
     clock.Advance(Ms(15 * kMinute));
     Lay().GatherLayReward(); // three rolls banked
     const DateTime last = Lay().LastReceiveTime().Value();
@@ -352,24 +404,67 @@ TEST_F(LayRewardTest, AClockSetBackADayBanksNothingPaysNothingAndKeepsTheClock) 
     EXPECT_EQ(g.AccountExp, 0);
     EXPECT_FALSE(g.HasReward);
     EXPECT_EQ(Lay().RewardNum().Value(), 3);
+    EXPECT_EQ(Lay().LastReceiveTime().Value(), last); // showing changes nothing
 
+    // The claim pays the three rolls banked, nothing for the negative span, and the clock
+    // counts from now: the player does not wait a day for the clock to catch up.
     const LayRewardClaim claim = Lay().ReceiveLayReward();
-    EXPECT_FALSE(claim.Claimed);
+    EXPECT_TRUE(claim.Claimed);
+    EXPECT_TRUE(claim.ClockWentBack);
+    EXPECT_EQ(claim.Rolls, 3);
+    EXPECT_EQ(claim.AccountExp, 0);
     EXPECT_FALSE(claim.HasReward);
     EXPECT_EQ(Account().Exp(), 0);
     EXPECT_EQ(Units(1000001), 0);
-    EXPECT_EQ(Units(kTicket), 0);
-    EXPECT_EQ(Lay().LastReceiveTime().Value(), last);
-    EXPECT_EQ(Stored("LastReceiveTime")->second, "\"2026-03-01 08:00:00\"");
-    EXPECT_EQ(Stored("LayRewardNum")->second, "3");
-    EXPECT_EQ(Units(Lay().BankedRewards().RewardItemLst, kTicket), 6); // still banked
+    EXPECT_EQ(Units(1000004), 0);
+    EXPECT_EQ(Units(kTicket), 6);
+    EXPECT_EQ(Pieces(Inventory().EquipInPkg()), 3);
+    const DateTime now = DateTime::FromCivil(2026, 2, 28, 8, 15);
+    EXPECT_EQ(Lay().LastReceiveTime().Value(), now);
+    EXPECT_EQ(Lay().RewardNum().Value(), 0);
+    EXPECT_TRUE(Lay().BankedRewards().RewardItemLst.empty());
+    EXPECT_EQ(Stored("LastReceiveTime")->second, "\"2026-02-28 08:15:00\"");
+    EXPECT_EQ(Stored("LayRewardNum")->second, "0");
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "before the last claim"), 2);
 
-    // When the clock is right again, the rolls banked before are not banked a second time.
-    clock.Advance(Ms(24 * kHour + 5 * kMinute));
+    // From the new start, five minutes bank one roll; nothing banked before is paid twice.
+    clock.Advance(Ms(5 * kMinute));
     const LayRewardClaim later = Lay().ReceiveLayReward();
-    EXPECT_EQ(later.Rolls, 4);
+    EXPECT_FALSE(later.ClockWentBack);
+    EXPECT_EQ(later.Rolls, 1);
     EXPECT_EQ(Units(kTicket), 8);
+}
+
+TEST_F(LayRewardTest, AClaimTimeStoredYearsAheadIsClaimableOnceTheClockIsPutRight) {
+    // One start on a fresh profile with the clock ten years ahead stores that time.
+    DropRegistrations();
+    fs::remove(Profile());
+    const DateTime right = DateTime::FromCivil(2026, 3, 1, 8);
+    clock.Advance(Ms(int64_t{87600} * kHour));
+    Start();
+    EXPECT_EQ(Stored("LastReceiveTime")->second, "\"2036-02-27 08:00:00\"");
+
+    // The clock is put right; the next run pays nothing for the negative span and starts the
+    // clock again from now.
+    clock.SetUtc(DateTime::FromCivil(2026, 3, 1));
+    Restart();
+    EXPECT_EQ(Lay().GatherLayReward().Count, 0);
+    const LayRewardClaim claim = Lay().ReceiveLayReward();
+    EXPECT_TRUE(claim.Claimed);
+    EXPECT_EQ(claim.Rolls, 0);
+    EXPECT_EQ(claim.AccountExp, 0);
+    EXPECT_EQ(Units(1000001), 0);
+    EXPECT_EQ(Lay().LastReceiveTime().Value(), right);
+    EXPECT_EQ(Stored("LastReceiveTime")->second, "\"2026-03-01 08:00:00\"");
+
+    // Idle rewards count again at once, also after a restart.
+    clock.Advance(Ms(10 * kMinute));
+    Restart();
+    const LayRewardGather g = Lay().GatherLayReward();
+    EXPECT_FALSE(g.ClockWentBack);
+    EXPECT_EQ(g.Count, 2);
+    EXPECT_EQ(g.AccountExp, 120);
+    EXPECT_EQ(Units(g.TimeRewards, 1000001), 600);
 }
 
 TEST_F(LayRewardTest, AClockSetBackWithinTheSpanNeverBanksARollTwice) {
@@ -407,4 +502,64 @@ TEST_F(LayRewardTest, AStageWithoutAnIdleRewardRowEarnsNothingThere) {
     EXPECT_FALSE(g.HasReward);
     EXPECT_TRUE(Lay().BankedRewards().RewardItemLst.empty());
     EXPECT_TRUE(ZarnBase::Interface().GetSystem<IStageSystem>().GetAllPossibleReward().RewardItemLst.empty());
+}
+
+TEST_F(LayRewardTest, SpansAcrossADaylightSavingChangeOrAZoneSwitchAreTheTimeThatPassed) {
+    const struct {
+        const char* name;
+        const char* zoneAtClaim;
+        DateTime claimUtc;
+        const char* zoneLater; // the machine's zone an hour later
+    } cases[] = {
+        // Clocks go forward at 01:00 UTC: 01:30 local to 03:30 local is one hour.
+        {"spring forward", kBerlin, DateTime::FromCivil(2026, 3, 29, 0, 30), kBerlin},
+        // Clocks go back at 01:00 UTC: 02:30 local to 02:30 local is one hour too.
+        {"fall back", kBerlin, DateTime::FromCivil(2026, 10, 25, 0, 30), kBerlin},
+        // From fourteen hours ahead of UTC to twelve behind: the local clock falls 25 hours.
+        {"a zone switch westwards", "<+14>-14", DateTime::FromCivil(2026, 6, 1, 12), "<-12>+12"},
+        // And 27 hours forward the other way.
+        {"a zone switch eastwards", "<-12>+12", DateTime::FromCivil(2026, 6, 1, 12), "<+14>-14"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedZone zone(c.zoneAtClaim);
+        ZonedWallClock wall(c.claimUtc);
+        Engine::Clock::SetSource(&wall);
+        DropRegistrations();
+        fs::remove(Profile());
+        Start(); // a fresh profile: the clock starts at the claim time
+        wall.Advance(Ms(kHour));
+        ScopedZone::Set(c.zoneLater);
+        Restart(); // read back from the save, as after the player's trip
+        const LayRewardGather g = Lay().GatherLayReward();
+        EXPECT_FALSE(g.ClockWentBack);
+        EXPECT_EQ(g.Elapsed, Ms(kHour));
+        EXPECT_EQ(g.Count, 12);
+        EXPECT_EQ(g.AccountExp, 720);
+        const LayRewardClaim claim = Lay().ReceiveLayReward();
+        EXPECT_EQ(claim.Rolls, 12);
+        EXPECT_EQ(Units(1000001), 3600);
+        // The stored claim time stays the local time of the machine, as the player reads it.
+        const DateTime local{c.claimUtc.ms + kHour +
+                             wall.LocalOffsetMs(static_cast<double>(c.claimUtc.ms + kHour))};
+        EXPECT_EQ(Stored("LastReceiveTime")->second, "\"" + local.ToString() + "\"");
+        EXPECT_EQ(Lay().LastReceiveTime().Value(), local);
+        DropRegistrations();
+        Engine::Clock::SetSource(&clock);
+    }
+}
+
+TEST_F(LayRewardTest, AProfileWithoutTheUtcInstantReadsItsLocalTimeInTodaysZoneOnce) {
+    DropRegistrations();
+    {
+        RawDb raw(Profile());
+        raw.Exec("DELETE FROM save_values WHERE key = 'LastReceiveUtc'");
+        raw.Put("LastReceiveTime", "string", "\"2026-03-01 07:00:00\""); // an hour before now, locally
+    }
+    Start();
+    EXPECT_EQ(Stored("LastReceiveUtc")->second, "\"2026-02-28 23:00:00\"");
+    const LayRewardGather g = Lay().GatherLayReward();
+    EXPECT_EQ(g.Elapsed, Ms(kHour));
+    EXPECT_EQ(g.LastTime, DateTime::FromCivil(2026, 3, 1, 7));
+    EXPECT_EQ(g.Count, 12);
 }

@@ -3,10 +3,17 @@
 // with its saved flag across a restart.
 #include "GameSceneFixture.h"
 
+#include "../support/StateTestSupport.h"
+
+#include "api/CardData.h"
 #include "api/DataStorage.h"
+#include "api/EquipData.h"
+#include "api/IAccountData.h"
 #include "api/IGlobalCfg.h"
 #include "api/IInventoryData.h"
+#include "api/IStageData.h"
 #include "api/IUIEventSystem.h"
+#include "api/ItemData.h"
 #include "core/AssetNames.h"
 #include "core/Consts.h"
 #include "engine/Camera.h"
@@ -34,6 +41,27 @@ bool NeedGuideStored(bool& value) {
         value = *stored;
     }
     return stored.has_value();
+}
+
+// The value of key in the file as another process reads it (nothing when missing or not a T).
+template <class T> std::optional<T> InFile(const fs::path& file, std::string_view key) {
+    auto stored = StateTest::RawDb(file, true).Get(std::string(key));
+    T value{};
+    std::string why;
+    if (!stored || stored->first != Zarn::Data::SaveCodec<T>::kType ||
+        !Zarn::Data::SaveCodec<T>::Read(stored->second, value, why)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int UnitsInFile(const fs::path& file, int itemId) {
+    int units = 0;
+    for (const auto& stack :
+         InFile<Zarn::Data::ItemList>(file, Zarn::Data::Consts::KItem).value_or(Zarn::Data::ItemList{})) {
+        units += stack->ItemId == itemId ? stack->Number : 0;
+    }
+    return units;
 }
 
 } // namespace
@@ -285,4 +313,81 @@ TEST_F(GameSceneTest, TheMainCitysFirstRunGrantsOnceAcrossRestarts) {
     PressStart();
     EXPECT_EQ(cards(), 5u);
     EXPECT_EQ(coins(), 100000);
+}
+
+TEST_F(GameSceneTest, TheFirstRunGrantIsInTheFileWithItsMarkerBeforeAnyQuit) {
+    PressStart();
+    // Read as the next process would after a kill here: no quit has saved anything since.
+    EXPECT_EQ(InFile<bool>(save, Zarn::Data::Consts::KFirstRun), true);
+    const auto cards = InFile<Zarn::Data::CardList>(save, Zarn::Data::Consts::KCardPackage);
+    ASSERT_TRUE(cards.has_value());
+    EXPECT_EQ(cards->size(), 5u);
+    EXPECT_EQ(UnitsInFile(save, Zarn::Data::Consts::ITEM_COIN_ID), 100000);
+    EXPECT_EQ(UnitsInFile(save, 2020001), 20);
+    const auto equipment = InFile<Zarn::Data::EquipList>(save, Zarn::Data::Consts::KEquip);
+    ASSERT_TRUE(equipment.has_value());
+    int pieces = 0;
+    for (const auto& piece : *equipment) {
+        pieces += piece->Number;
+    }
+    EXPECT_EQ(pieces, 10);
+}
+
+TEST_F(GameSceneTest, ShowingTheMainCitySavesInventoryAccountAndStageInOneTransaction) {
+    PressStart();
+    UIRoot::ShowPanel(PanelEnum::MainCityPanel); // the grant is in the file
+    Steps(2);
+    auto& reg = Zarn::ZarnBase::Interface();
+    const int coinsBefore = UnitsInFile(save, Zarn::Data::Consts::ITEM_COIN_ID);
+    const int expBefore = InFile<int>(save, Zarn::Data::Consts::KExp).value_or(-1);
+    reg.GetModel<Zarn::Data::IInventoryData>().ItemInPkg().push_back(
+        reg.GetModel<Zarn::Data::IInventoryData>().GetItemData(Zarn::Data::Consts::ITEM_COIN_ID, 777));
+    reg.GetModel<Zarn::Data::IAccountData>().SetExp(expBefore + 12);
+    reg.GetModel<Zarn::Data::IStageData>().CurStageId().SetValue(1002);
+
+    // The stage's key is refused by the file: a save that stops there (as a kill would) keeps
+    // nothing of the inventory and the account either.
+    {
+        StateTest::RawDb raw(save);
+        raw.Exec("CREATE TRIGGER refuse_stage_insert BEFORE INSERT ON save_values WHEN NEW.key = 'StageId' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                 "CREATE TRIGGER refuse_stage_update BEFORE UPDATE ON save_values WHEN NEW.key = 'StageId' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    }
+    UIRoot::ShowPanel(PanelEnum::MainCityPanel);
+    Steps(2);
+    EXPECT_EQ(UnitsInFile(save, Zarn::Data::Consts::ITEM_COIN_ID), coinsBefore);
+    EXPECT_EQ(InFile<int>(save, Zarn::Data::Consts::KExp), expBefore);
+    EXPECT_NE(InFile<int>(save, Zarn::Data::Consts::KStageId), 1002);
+
+    // Once the file takes it, the next show lands all three.
+    StateTest::RawDb(save).Exec("DROP TRIGGER refuse_stage_insert; DROP TRIGGER refuse_stage_update;");
+    UIRoot::ShowPanel(PanelEnum::MainCityPanel);
+    Steps(2);
+    EXPECT_EQ(UnitsInFile(save, Zarn::Data::Consts::ITEM_COIN_ID), coinsBefore + 777);
+    EXPECT_EQ(InFile<int>(save, Zarn::Data::Consts::KExp), expBefore + 12);
+    EXPECT_EQ(InFile<int>(save, Zarn::Data::Consts::KStageId), 1002);
+}
+
+TEST_F(GameSceneTest, AFirstRunGrantTheFileRefusesIsUndoneAndMadeOnceOnTheNextRun) {
+    auto& reg = Zarn::ZarnBase::Interface();
+    // The file refuses the mark, as a full disk would refuse the grant's transaction.
+    StateTest::RawDb(save).Exec(
+        "CREATE TRIGGER refuse_mark BEFORE INSERT ON save_values WHEN NEW.key = 'FirstRun' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    PressStart();
+    auto& inventory = reg.GetModel<Zarn::Data::IInventoryData>();
+    EXPECT_TRUE(inventory.CardPackage().empty()) << "nothing is granted that the file does not hold";
+    EXPECT_EQ(inventory.GetCoinNum(), 0);
+    EXPECT_TRUE(inventory.EquipInPkg().empty());
+    EXPECT_FALSE(InFile<bool>(save, Zarn::Data::Consts::KFirstRun).has_value());
+
+    // The quit saves what the player has; the next run grants once.
+    StateTest::RawDb(save).Exec("DROP TRIGGER refuse_mark;");
+    Restart();
+    PressStart();
+    auto& again = Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IInventoryData>();
+    EXPECT_EQ(again.CardPackage().size(), 5u);
+    EXPECT_EQ(again.GetCoinNum(), 100000);
+    EXPECT_EQ(InFile<bool>(save, Zarn::Data::Consts::KFirstRun), true);
 }

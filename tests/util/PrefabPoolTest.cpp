@@ -52,25 +52,25 @@ protected:
 } // namespace
 
 TEST_F(PrefabPoolTest, TemplateFactorySpawnsAndReuses) {
-    ASSERT_NE(AddShipped("UI/Widget", "Slot_Card"), nullptr);
+    // A pooled template made of engine components only (the slots carry the game's widgets).
+    ASSERT_NE(AddShipped("UI/Widget", "Equip_Select_Bar"), nullptr);
     GameObject* panel = world_->CreateUIObject("Panel");
-    GameObject* a = ObjectPool::Spawn("Slot_Card", &panel->transform());
-    GameObject* b = ObjectPool::Spawn("Slot_Card", &panel->transform());
+    GameObject* a = ObjectPool::Spawn("Equip_Select_Bar", &panel->transform());
+    GameObject* b = ObjectPool::Spawn("Equip_Select_Bar", &panel->transform());
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
-    EXPECT_EQ(a->name(), "Slot_Card(Clone)");
+    EXPECT_EQ(a->name(), "Equip_Select_Bar(Clone)");
     EXPECT_EQ(panel->transform().GetChild(1), &b->transform());
-    ASSERT_NE(a->transform().Find("Frame"), nullptr);
-    EXPECT_NE(a->transform().Find("Frame")->gameObject()->GetComponent<Engine::Image>(), nullptr);
+    EXPECT_NE(a->GetComponent<Engine::Image>(), nullptr);
     EXPECT_NE(a->transform().Find("Text")->gameObject()->GetComponent<Engine::Text>(), nullptr);
 
     ObjectPool::Recycle(a);
     EXPECT_FALSE(a->activeSelf());
-    GameObject* again = ObjectPool::Spawn("Slot_Card", &panel->transform());
+    GameObject* again = ObjectPool::Spawn("Equip_Select_Bar", &panel->transform());
     EXPECT_EQ(again, a) << "the given-back instance is reused";
     EXPECT_TRUE(again->activeInHierarchy());
-    EXPECT_EQ(ObjectPool::GetSubPool("Slot_Card")->Count(), 2u);
+    EXPECT_EQ(ObjectPool::GetSubPool("Equip_Select_Bar")->Count(), 2u);
 }
 
 // Every pooled name and the dolls' layout are checked with the game's components in

@@ -20,6 +20,7 @@ Sections: 1. knobs (what a designer tunes)  2. hero and animation data  3. table
 import json
 import math
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -450,13 +451,22 @@ def build():
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
     t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
-                              for k, zh, en, th in LANGUAGE + name_texts(t)]
+                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t)]
     return t
 
 
 CHAPTER_NAMES = ["迷雾森林", "冰雪王国", "沙海古城", "天空之城", "熔岩火山", "星辰神殿", "幽暗沼泽", "风暴海岸", "水晶洞窟",
                  "黄金王座", "翡翠山谷", "月光湖畔", "巨人高原", "糖果小镇", "镜之迷宫", "雷鸣峡谷", "永夜森林", "琥珀荒原",
                  "龙眠山脉", "童话之巅"]
+# The chapter names in English and Thai, in the order of CHAPTER_NAMES (keys k_chapter_<id>).
+CHAPTER_NAMES_EN = ["Misty Forest", "Snow Kingdom", "Sand Sea Ruins", "Sky City", "Lava Volcano", "Star Temple",
+                    "Gloomy Swamp", "Storm Coast", "Crystal Cave", "Golden Throne", "Jade Valley", "Moonlit Lake",
+                    "Giants' Plateau", "Candy Town", "Mirror Maze", "Thunder Gorge", "Endless Night Wood",
+                    "Amber Wastes", "Dragon's Rest Peaks", "Fairy-Tale Summit"]
+CHAPTER_NAMES_TH = ["ป่าหมอก", "อาณาจักรหิมะ", "นครโบราณทะเลทราย", "นครลอยฟ้า", "ภูเขาไฟลาวา", "วิหารดวงดาว",
+                    "บึงมืด", "ชายฝั่งพายุ", "ถ้ำคริสตัล", "บัลลังก์ทองคำ", "หุบเขามรกต", "ทะเลสาบแสงจันทร์",
+                    "ที่ราบสูงยักษ์", "เมืองลูกกวาด", "เขาวงกตกระจก", "หุบผาสายฟ้า", "ป่ารัตติกาล",
+                    "ทุ่งร้างอำพัน", "เทือกเขามังกรหลับ", "ยอดเขาเทพนิยาย"]
 POSITIONS = {1: "盔", 2: "甲", 3: "护手", 4: "腰带", 5: "武器"}
 CAREER_NAMES = {1: "守护", 2: "法师", 3: "射手", 4: "战士", 5: "牧师"}
 QUALITY_NAMES = {1: "铁", 2: "精钢", 3: "秘银", 4: "龙骨"}
@@ -634,8 +644,11 @@ EQUIP_WORDS_TH = (["", "เหล็ก", "เหล็กกล้า", "มิ
 
 
 def name_texts(t):
-    """(key, chinese, english, thai) of every card, item and equipment row's name."""
+    """(key, chinese, english, thai) of every card, item, equipment and chapter row's name."""
     rows = []
+    for ch in t["chapterinfo_tbchapterinfo"]:
+        k = CHAPTER_NAMES.index(ch["name"])
+        rows.append(("k_chapter_%d" % ch["id"], ch["name"], CHAPTER_NAMES_EN[k], CHAPTER_NAMES_TH[k]))
     thai_by_res = {h[0].lower(): HERO_THAI[h[0]] for h in HEROES}
     for c in t["card_tbcard"]:
         thai = thai_by_res[c["res"]]
@@ -653,6 +666,16 @@ def name_texts(t):
         rows.append(("k_equip_%d" % e["id"], e["name"], en, th))
     return rows
 
+
+# The idle-reward popup's own texts.
+IDLE_POPUP_TEXTS = [
+    ("k_label_account_exp", "账号经验", "Account EXP", "ค่าประสบการณ์บัญชี"),
+    ("k_label_gathered_reward", "已获得", "Gathered", "สะสมแล้ว"),
+    ("k_label_idle_rolls", "宝箱次数", "Box rolls", "จำนวนกล่อง"),
+    ("k_label_idle_nothing", "暂无奖励，稍后再来", "Nothing gathered yet", "ยังไม่มีรางวัลสะสม"),
+    ("k_tip_idle_clock_back", "时间异常：已领取存下的奖励，挂机时间重新计算", "The clock went back: the banked rewards are paid and the idle time starts over",
+     "เวลาย้อนกลับ: รับรางวัลที่สะสมไว้แล้ว และเริ่มนับเวลาใหม่"),
+]
 
 # Language: the keys the code looks up, then the labels of the screens.
 LANGUAGE = [
@@ -759,6 +782,21 @@ LANGUAGE = [
     ("k_guide_summon", "点击这里召唤英雄", "Tap here to summon heroes", "แตะที่นี่เพื่ออัญเชิญฮีโร่"),
     ("k_guide_card", "去看看你的英雄", "Have a look at your heroes", "ไปดูฮีโร่ของคุณ"),
     ("k_guide_battle", "出发去闯关吧", "Off to the stages", "ออกไปผจญภัยในด่าน"),
+    # The stage page and the world canvas over it. The language button names the language shown.
+    ("k_btn_start_battle", "开始战斗", "Battle", "เริ่มต่อสู้"),
+    ("k_btn_language", "中文", "English", "ไทย"),
+    ("k_label_chapter_of", "第{0}章 / 共{1}章", "Chapter {0} of {1}", "บทที่ {0} จาก {1}"),
+    ("k_label_campaign_cleared", "已通关 {0}/{1}", "Cleared {0}/{1}", "ผ่านแล้ว {0}/{1}"),
+    ("k_label_tower_floor", "第{0}层", "Floor {0}", "ชั้นที่ {0}"),
+]
+
+# The formation screen.
+LANGUAGE += [
+    ("k_tip_formation_full", "阵容已满，先点击一个英雄让他下阵", "The formation is full: tap a hero in it to take them out",
+     "ทีมเต็มแล้ว แตะฮีโร่ในทีมเพื่อนำออกก่อน"),
+    ("k_label_formation_enemies", "敌方阵容", "Enemies ahead", "ศัตรูที่รออยู่"),
+    ("k_label_formation_hint", "拖动英雄可交换位置", "Drag a hero onto another place to swap",
+     "ลากฮีโร่ไปอีกช่องเพื่อสลับตำแหน่ง"),
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -898,6 +936,68 @@ def build_skill_events():
     return doc, durations
 
 
+class RawNumber(str):
+    """A number of an authored document, kept as its text so that writing it back changes nothing."""
+
+
+def float32_text(value):
+    """The shortest text that reads back to the same single-precision float, as the game's writer puts
+    it (cfg::FloatText): 0.6, 1.0, 1e-05, 1.5e+16."""
+    f32 = struct.unpack("<f", struct.pack("<f", value))[0]
+    assert math.isfinite(f32), "%r does not fit a float" % value
+    for digits in range(9):
+        text = "%.*e" % (digits, f32)
+        if struct.unpack("<f", struct.pack("<f", float(text)))[0] == f32:
+            break
+    mantissa, exponent = text.split("e")
+    exponent = int(exponent)
+    sign = "-" if mantissa.startswith("-") else ""
+    figures = mantissa.lstrip("-").replace(".", "")
+    if exponent < -4 or exponent >= 16:
+        return sign + figures[0] + ("." + figures[1:] if len(figures) > 1 else "") + "e%s%02d" % (
+            "-" if exponent < 0 else "+", abs(exponent))
+    if exponent < 0:
+        return sign + "0." + "0" * (-exponent - 1) + figures
+    whole = exponent + 1
+    if len(figures) <= whole:
+        return sign + figures + "0" * (whole - len(figures)) + ".0"
+    return sign + figures[:whole] + "." + figures[whole:]
+
+
+def document_text(value):
+    """Compact JSON in member order, as the skill-event editor writes the document."""
+    if isinstance(value, dict):
+        return "{" + ",".join(document_text(k) + ":" + document_text(v) for k, v in value.items()) + "}"
+    if isinstance(value, list):
+        return "[" + ",".join(document_text(v) for v in value) + "]"
+    if isinstance(value, RawNumber):
+        return str(value)
+    if isinstance(value, str) or value is None or isinstance(value, bool):
+        return json.dumps(value, ensure_ascii=False)
+    if isinstance(value, float):
+        return float32_text(value)
+    return str(value)
+
+
+def skill_events_text(path, generated):
+    """The skill-event document: the authored one at `path` (the editor saves it) with every entry kept
+    as it is, and the generated entry added for each hero that has none."""
+    doc = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        if text.strip():
+            def unique(pairs):
+                keys = [k for k, _ in pairs]
+                assert len(keys) == len(set(keys)), "%s: a key given twice" % path
+                return dict(pairs)
+            doc = json.loads(text, object_pairs_hook=unique, parse_float=RawNumber, parse_int=RawNumber)
+            assert isinstance(doc, dict), "%s: expected an object" % path
+    for name, entry in generated.items():
+        doc.setdefault(name, entry)
+    return document_text(doc) + "\n"
+
+
 def load_schema(root):
     with open(os.path.join(root, "config", "TableSchema.json"), encoding="utf-8") as f:
         schema = json.load(f)
@@ -951,7 +1051,8 @@ def main():
     for name, rows in sorted(tables.items()):
         files[os.path.join(out, name + ".json")] = table_text(rows, schema[name], nested)
     doc, durations = build_skill_events()
-    files[os.path.join(out, "allSkillData.json")] = json.dumps(doc, ensure_ascii=False, separators=(",", ":"))
+    skill_path = os.path.join(out, "allSkillData.json")
+    files[skill_path] = skill_events_text(skill_path, doc)
     if check:
         stale = []
         for path, text in files.items():

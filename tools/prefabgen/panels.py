@@ -207,16 +207,32 @@ def field_page():
     return el("FieldUI", stretch=True, comps=[comp("FieldUI", buttons=[n for n, _ in FIELD])], kids=buttons)
 
 
+# The stage page (positions in the page's own units; the page's middle is 20 below the screen's):
+# the chapter header under the top bar, the chapter's map in a scroll view, then room for the
+# world canvas's buttons (world_canvas_layer) and the road picture the idle road runs on.
+# The map holds the stage table's icon positions (x -340..340, y -700..650 from its middle) with
+# room for the marker rings and the numbers under the icons.
+MAP_SIZE = (1000, 1720)
+
+
 def level_select_page():
-    map_bg = el("bgImage", size=(1000, 2600), comps=[image("stage_map_bg", "#2D4A3A", raycast=False)],
+    map_bg = el("bgImage", size=MAP_SIZE, comps=[image("chapter_bg_1", "#FFFFFF", raycast=False)],
                 anchor=(0.5, 1), pivot=(0.5, 1))
-    view = scroll("scrollView", (0, -20), (1000, 1300), content=[map_bg], grid=False, length=2600)
+    view = scroll("scrollView", (0, 120), (1000, 940), content=[map_bg], grid=False, length=MAP_SIZE[1])
     view["components"][0] = image("white", STRIP, raycast=False)  # the view image ignores taps
-    view["name"] = "scrollView"
-    return el("LevelSelectUI", stretch=True, comps=[base(COMMON)], kids=[
-        label("Title", pos=(0, 690), size=(800, 80), font=48, color=GOLD, key="k_page_stage"),
+    header = [
+        label("txtChapterNum", "", (0, 740), (900, 50), 30, DIM),
+        label("txtChapterName", "", (0, 685), (1000, 64), 46, GOLD),
+        slider("sliderCampaign", (-150, 625), (560, 20), fill=GREEN),
+        label("txtProgress", "", (300, 625), (300, 50), 28, INK, LEFT),
+    ]
+    component = comp("LevelSelectUI", panelType=COMMON, scrollView="scrollView", viewImage="scrollView",
+                     bgImage="scrollView/Content/bgImage", roadPicture="roadPicture", txtChapterNum="txtChapterNum",
+                     txtChapterName="txtChapterName", txtProgress="txtProgress", sliderCampaign="sliderCampaign")
+    # The road picture is three screens wide: it runs left by up to a screen when a wave starts.
+    return el("LevelSelectUI", stretch=True, comps=[component], kids=header + [
         view,
-        box("roadPicture", (0, -760), (1000, 160), "#3A3020", sprite="road_bg", raycast=False),
+        box("roadPicture", (0, -760), (3240, 160), "#3A3020", sprite="road_bg", raycast=False),
     ])
 
 
@@ -347,29 +363,49 @@ def battle_lose_panel():
 
 
 def combat_readiness_panel():
+    """The formation screen. A slot's image "DragItem" rests 65 units above the slot's middle
+    (Consts.DragItemPos) and its doll 65 below the image (Consts.DragDollPos), so the doll stands in
+    the middle. The image's child "Hit" covers the slot: taps and drags begin anywhere on it."""
+    item_y = 65
+
     def slot(name, pos, size, i):
-        return el(name, pos, size, [image("white", "#2F3B58")], [
+        hit = el("Hit", (0, -item_y), size, [image("white", "#00000000")])
+        return el(name, pos, size, [image("white", "#2F3B58"), comp("DraggableFormation", spotLight="SpotLight",
+                                                                     indexText="IndexText", imgDrag="DragItem")], [
             el("SpotLight", size=(size[0] + 20, size[1] + 20), comps=[image("frame_white", GOLD, raycast=False)],
                active=False),
             label("IndexText", str(i + 1), size=(100, 100), font=64, color=DIM),
-            el("DragItem", size=size),
+            el("DragItem", (0, item_y), size, [comp("ImageDrag")], [hit]),
         ])
 
-    slots = row("Formation", 5, 420, 200, (180, 240), slot)
-    enemies = row("EnemyPos", 5, 700, 200, (150, 150),
-                  lambda n, p, s, i: el(n, p, s, [image("white", "#3A2630", raycast=False)]))
-    races = row("btnType", FACTIONS, 160, 130, (110, 110),
+    def enemy_place(name, pos, size, i):
+        # The monsters' dolls are shown at 0.7 of their size.
+        node = el(name, pos, size, [image("white", "#3A2630", raycast=False)])
+        node["rectTransform"]["scale"] = [0.7, 0.7, 1]
+        return node
+
+    slots = row("Formation", 5, 380, 200, (180, 240), slot)
+    enemies = row("EnemyPos", 5, 640, 200, (240, 280), enemy_place)
+    races = row("btnType", FACTIONS, 125, 130, (110, 110),
                 lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
-    careers = row("btnCareer", CAREERS, 30, 130, (110, 110),
+    careers = row("btnCareer", CAREERS, 0, 130, (110, 110),
                   lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
-    return panel("CombatReadinessPanel", base(COMMON), [
+    component = comp("CombatReadinessPanel", panelType=COMMON,
+                     formationLst=[f"Formations/Formation_{i}" for i in range(5)],
+                     enemyPosLst=[f"Enemies/EnemyPos_{i}" for i in range(5)], heroContent="heroContent/Content",
+                     btnAll="btnAll", btnAll2="btnAll2", btnTypeArr=[f"Races/btnType_{i}" for i in range(FACTIONS)],
+                     btnCareerArr=[f"Careers/btnCareer_{i}" for i in range(CAREERS)], btnBack="btnBack",
+                     btnFight="btnFight")
+    return panel("CombatReadinessPanel", component, [
         el("Enemies", kids=enemies),
+        label("txtEnemies", "", (0, 790), (700, 44), 30, DIM, key="k_label_formation_enemies"),
         el("Formations", kids=slots),
-        button("btnAll", "k_btn_all", (-440, 160), (150, 100), sprite="btn_filter", font=30),
-        button("btnAll2", "k_btn_all", (-440, 30), (150, 100), sprite="btn_filter", font=30),
+        label("txtHint", "", (0, 222), (900, 44), 28, DIM, key="k_label_formation_hint"),
+        button("btnAll", "k_btn_all", (-440, 125), (150, 100), sprite="btn_filter", font=30),
+        button("btnAll2", "k_btn_all", (-440, 0), (150, 100), sprite="btn_filter", font=30),
         el("Races", kids=races),
         el("Careers", kids=careers),
-        scroll("heroContent", (0, -430), (1000, 700), cell=(155, 170), spacing=(20, 20)),
+        scroll("heroContent", (0, -440), (1000, 680), cell=(150, 150), spacing=(16, 16)),
         button("btnBack", "k_btn_back", (-300, -860), (300, 120), sprite="btn_grey"),
         button("btnFight", "k_btn_fight", (300, -860), (300, 120), sprite="btn_red"),
     ], title_key="k_title_formation")
@@ -485,18 +521,40 @@ def popup_equip_select():
 
 
 def popup_lay_reward():
-    return panel("PopupLayReward", base(POPUP), [
-        label("txtDuration", "00:00:00", (0, 430), (600, 60), 36, INK),
-        label("txtRateAccountExp", "0", (-280, 340), (260, 56), 30, DIM),
-        label("txtRateCardExp", "0", (0, 340), (260, 56), 30, DIM),
-        label("txtRateCoin", "0", (280, 340), (260, 56), 30, DIM),
-        label("PossibleTitle", "", (0, 260), (700, 56), 32, GOLD, key="k_label_possible_reward"),
-        scroll("possibleRewards", (0, 150), (800, 170), horizontal=True, cell=(150, 150), spacing=(12, 0)),
-        scroll("gatheredRewards", (0, -160), (800, 380), cell=(150, 150), spacing=(16, 16)),
-        button("btnRule", "k_btn_rule", (340, 500), (160, 70), sprite="btn_grey", font=28),
-        button("btnClose", "k_btn_close", (-200, -470), (300, 110), sprite="btn_grey"),
-        button("btnClaim", "k_btn_claim", (200, -470), (300, 110), sprite="btn_green"),
-    ], popup=True, window=(920, 1150), title_key="k_title_idle_reward")
+    """The idle rewards: the time gathered, the per-minute rates, what the boxes can give, and what
+    has been gathered since the last claim (one slot per stack)."""
+    def rate(name, key, x):
+        return el(name, (x, 272), (270, 110), kids=[
+            label("Caption", "", (0, 28), (270, 44), 28, DIM, key=key),
+            label("Value", "0", (0, -24), (270, 56), 40, GOLD)])
+
+    duration = el("txtDuration", (0, 400), (700, 60),
+                  [comp("Text", text="00:00:00/12:00:00", fontSize=40, color=INK, alignment=CENTRE, richText=True,
+                        raycastTarget=False)])
+    fields = dict(panelType=POPUP, btnClose="Window/btnClose", btnRule="Window/btnRule", btnClaim="Window/btnClaim",
+                  txtDuration="Window/txtDuration", txtRateAccountExp="Window/rateAccountExp/Value",
+                  txtRateCardExp="Window/rateCardExp/Value", txtRateCoin="Window/rateCoin/Value",
+                  possibleRewards="Window/possibleRewards", possibleContent="Window/possibleRewards/Content",
+                  gatheredContent="Window/gatheredRewards/Content", txtRollCount="Window/txtRollCount",
+                  txtNothing="Window/txtNothing")
+    return panel("PopupLayReward", comp("PopupLayReward", **fields), [
+        label("TimeCaption", "", (0, 452), (700, 44), 28, DIM, key="k_label_time"),
+        duration,
+        label("PerMinute", "", (0, 342), (700, 40), 26, DIM, key="k_label_per_minute"),
+        rate("rateAccountExp", "k_label_account_exp", -290),
+        rate("rateCardExp", "k_item_exp", 0),
+        rate("rateCoin", "k_item_coin", 290),
+        label("PossibleTitle", "", (0, 196), (800, 50), 32, GOLD, key="k_label_possible_reward"),
+        scroll("possibleRewards", (0, 95), (800, 170), horizontal=True, cell=(150, 150), spacing=(12, 0)),
+        label("GatheredTitle", "", (-150, -20), (500, 50), 32, GOLD, LEFT, key="k_label_gathered_reward"),
+        label("RollCaption", "", (190, -20), (260, 50), 26, DIM, RIGHT, key="k_label_idle_rolls"),
+        label("txtRollCount", "0/144", (370, -20), (110, 50), 30, INK, RIGHT),
+        scroll("gatheredRewards", (0, -235), (800, 350), cell=(150, 150), spacing=(16, 16)),
+        label("txtNothing", "", (0, -235), (700, 60), 30, DIM, key="k_label_idle_nothing", active=False),
+        button("btnRule", "k_btn_rule", (360, 510), (150, 64), sprite="btn_grey", font=26),
+        button("btnClose", "k_btn_close", (-200, -490), (300, 110), sprite="btn_grey"),
+        button("btnClaim", "k_btn_claim", (200, -490), (300, 110), sprite="btn_green"),
+    ], popup=True, window=(920, 1180), title_key="k_title_idle_reward", title_pos=(0, 515))
 
 
 def popup_quality_growth():
@@ -530,7 +588,8 @@ def popup_quality_growth():
 
 
 def popup_reward_info():
-    return panel("PopupRewardInfo", base(POPUP), [
+    return panel("PopupRewardInfo", comp("PopupRewardInfo", panelType=POPUP, scrollRect="Window/Content",
+                                         content="Window/Content/Content", btnClose="Window/btnClose"), [
         scroll("Content", (0, 20), (800, 600), cell=(150, 150), spacing=(16, 16)),
         button("btnClose", "k_btn_confirm", (0, -400), (320, 110), sprite="btn_green"),
     ], popup=True, window=(900, 1000), title_key="k_title_reward")
@@ -588,7 +647,15 @@ def summon_panel():
 
 
 def tower_select_panel():
-    stages = [el(f"TowerStage_{i}", size=(300, 700), comps=[image("white", "#2F3B58")]) for i in range(4)]
+    def floor(i):
+        return el(f"TowerStage_{i}", size=(300, 700), comps=[image("white", "#2F3B58"), comp("TowerStage",
+                                                                                             txtFloor="txtFloor")],
+                  kids=[label("txtFloor", "", (0, 300), (280, 60), 34, GOLD),
+                        el("enemyParent", (0, 40), (260, 300)),
+                        el("imgClear", (0, -160), (120, 60), [image("white", GREEN, raycast=False)], active=False),
+                        button("btnBattle", "k_btn_fight", (0, -280), (240, 90), sprite="btn_green", font=32)])
+
+    stages = [floor(i) for i in range(4)]
     return panel("TowerSelectPanel", base(COMMON), [
         label("txtCoin", "0", (-360, 760), (220, 60), 32),
         label("txtDiamond", "0", (-120, 760), (220, 60), 32),
@@ -654,6 +721,31 @@ def canvas(name, order, kids):
         comp("CanvasScaler", referenceResolution=[1080, 1920], matchWidthOrHeight=0)], kids=kids)
 
 
+# The world canvas's stage-selection layer, over the stage page (screen units from the middle):
+# its buttons sit between the map and the idle road. WorldCanvasHandler makes "SliderParent" and
+# "DmgTextParent" under it at start, as its first children.
+WORLD_BUTTONS_Y = -470
+
+
+def world_canvas_layer():
+    # Off in the scene: its labels first wake once the language is loaded.
+    return el("levelSelectUi", stretch=True, active=False, kids=[
+        button("btnGetAward", "k_title_idle_reward", (-370, WORLD_BUTTONS_Y), (280, 110), sprite="btn_gold", font=30),
+        button("btnStartBattle", "k_btn_start_battle", (0, WORLD_BUTTONS_Y), (380, 130), sprite="btn_start",
+               font=44),
+        button("btnLanguageLocal", "k_btn_language", (370, WORLD_BUTTONS_Y), (280, 110), sprite="btn_blue", font=32),
+    ])
+
+
+def world_canvas():
+    node = canvas("WorldCanvas", 200, [world_canvas_layer(), el("PopUI", stretch=True)])
+    node["components"].append(comp("WorldCanvasHandler", levelSelectUi="levelSelectUi",
+                                   btnStartBattle="levelSelectUi/btnStartBattle",
+                                   btnGetAward="levelSelectUi/btnGetAward",
+                                   btnLanguageLocal="levelSelectUi/btnLanguageLocal"))
+    return node
+
+
 def scene(panel_names):
     """The game's scene: the root object, the boot object and the interface root. "WorldCanvas" draws
     after "Canvas" (a higher sorting order), so the pop-up layer is above the screens. The idle
@@ -665,17 +757,28 @@ def scene(panel_names):
         "components": [comp("UIRoot", design="Canvas/design")],
         "children": [
             {"name": "UICamera", "transform": {"position": [0, 0, -10]},
-             "components": [comp("Camera", orthographicSize=9.6, depth=10, cullingMask=-2,
+             "components": [comp("Camera", orthographicSize=9.6, depth=10, cullingMask=-2, clearFlags=1,
                                  backgroundColor="#12161F")]},
             canvas("Canvas", 0, [el("Bg", stretch=True), el("Common", stretch=True, kids=[start_panel()]), design]),
-            canvas("WorldCanvas", 200, [el("PopUI", stretch=True)]),
+            world_canvas(),
         ],
     }
     return {"children": [
         {"name": "GameRoot", "components": [comp("GameRoot", LangType=0)]},
         {"name": "Boot", "components": [comp("Boot", PlayMode=0)]},
+        battle_camera(),
         ui_root,
     ]}
+
+
+def battle_camera():
+    """The battlefield's camera (layer 0, off until a stage battle starts). It sees what the
+    interface camera sees, so interface elements placed over fighters through the interface camera
+    stand over them; it draws first and clears the screen, so the interface camera does not clear."""
+    return {"name": "BattleCamera", "components": [comp("CameraManager", sceneCamera="SceneCamera")],
+            "children": [{"name": "SceneCamera", "active": False, "transform": {"position": [0, 0, -10]},
+                          "components": [comp("Camera", orthographicSize=9.6, depth=0, cullingMask=1,
+                                              backgroundColor="#1E2A24")]}]}
 
 
 def templates(panel_names, others):

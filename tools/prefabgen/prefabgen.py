@@ -26,6 +26,7 @@ sys.path.insert(0, str(ROOT / "tools" / "prefabgen"))
 import figures  # noqa: E402
 import herodata  # noqa: E402
 import panels  # noqa: E402
+import slots  # noqa: E402
 
 UI_LAYER = 5
 
@@ -348,15 +349,19 @@ def widget(name):
     if name.startswith("Effect_"):
         return ui_effect(name)
     if name.startswith("Slot_"):
-        return ui(
-            name,
-            size=(180, 180),
-            components=[comp("Button")],
-            children=[
-                ui("Frame", size=(180, 180), components=[image("frame_white")]),
-                ui("Text", size=(170, 40), position=(0, -70, 0), components=[text("")]),
-            ],
-        )
+        tree = slots.slot(name)
+        if tree is None:
+            sys.exit(f"prefabgen: no slot template for {name}")
+        return tree
+    if name.startswith("Icon_CurLvMarker"):
+        # A ring around the current stage's icon.
+        return ui(name, size=(124, 124), components=[image(name.lower())])
+    if name.startswith("Icon_Stage"):
+        # The stage's "chapter-stage" number under the icon (the stage page writes it).
+        return ui(name, size=(96, 96), components=[image(name.lower())],
+                  children=[ui("txtNum", size=(160, 44), position=(0, -86, 0),
+                               components=[comp("Text", text="", fontSize=30, color="#FFFFFF", alignment=4,
+                                                raycastTarget=False)])])
     if name.startswith("Icon_"):
         return ui(name, size=(96, 96), components=[image(name.lower())])
     if name.startswith("Slider_StatusBar"):
