@@ -25,7 +25,7 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
-    World& world() const;
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -55,6 +55,7 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    World* world_ = nullptr; // its object's, kept here for the many who ask
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

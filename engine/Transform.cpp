@@ -16,9 +16,18 @@ bool Transform::SameBits(const Vec2& a, const Vec2& b) {
     return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
 }
 
+namespace {
+// Whether TRS of these angles skips the trigonometry (the test it makes, see Math.cpp).
+bool NoRotation(Vec3 euler) {
+    return euler.x * kDegToRad == 0.f && euler.y * kDegToRad == 0.f && euler.z * kDegToRad == 0.f;
+}
+} // namespace
+
 const Mat4& Transform::LocalMatrixRef() const {
     if (localDirty_) {
-        local_ = Mat4::TRS(localPosition_ + AnchorOffset(), localEuler_, localScale_);
+        const Vec3 t = localPosition_ + AnchorOffset();
+        local_ = NoRotation(localEuler_) ? Mat4::TRSUnrotated(t, localEuler_, localScale_)
+                                         : Mat4::TRS(t, localEuler_, localScale_);
         localDirty_ = false;
     }
     return local_;
@@ -61,10 +70,6 @@ Mat4 AlignedProduct(const Mat4& a, const Mat4& b) {
     }
     r.m[3][3] = 1.f;
     return r;
-}
-
-bool NoRotation(Vec3 euler) {
-    return euler.x * kDegToRad == 0.f && euler.y * kDegToRad == 0.f && euler.z * kDegToRad == 0.f;
 }
 } // namespace
 
