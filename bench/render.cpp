@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -204,9 +205,11 @@ void BM_UnchangedFrameTextWork(benchmark::State& state) {
 BENCHMARK(BM_UnchangedFrameTextWork)->Unit(benchmark::kMillisecond);
 
 // The game executable from process start to its first drawn frame (and out again): it prints
-// the time of its first frame, which this reads from its standard error.
+// the time of its first frame, which this reads from its standard error. The printed figure counts
+// from main(); first_frame_from_spawn_ms counts from the spawn to the moment that line arrives
+// (the loading of shared libraries and everything before main() included).
 void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
-    double firstFrame = 0.0, whole = 0.0;
+    double firstFrame = 0.0, whole = 0.0, fromSpawn = 0.0;
     int runs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -229,8 +232,13 @@ void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
         std::string err;
         char buf[4096];
         ssize_t got = 0;
+        const std::string key = "first frame drawn ";
+        std::optional<Clock::time_point> lineSeen;
         while ((got = read(pipefd[0], buf, sizeof buf)) > 0) {
             err.append(buf, static_cast<size_t>(got));
+            if (!lineSeen && err.find(key) != std::string::npos) {
+                lineSeen = Clock::now();
+            }
         }
         close(pipefd[0]);
         int status = 0;
@@ -239,15 +247,16 @@ void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
             return;
         }
         whole += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        const std::string key = "first frame drawn ";
         const size_t at = err.find(key);
-        if (at != std::string::npos) {
+        if (at != std::string::npos && lineSeen) {
             firstFrame += std::stod(err.substr(at + key.size()));
+            fromSpawn += std::chrono::duration<double, std::milli>(*lineSeen - t0).count();
             ++runs;
         }
     }
     if (runs > 0) {
         state.counters["first_frame_ms"] = firstFrame / runs;
+        state.counters["first_frame_from_spawn_ms"] = fromSpawn / runs;
         state.counters["whole_run_ms"] = whole / runs;
     }
 }
