@@ -76,6 +76,12 @@ struct CatchEnergyAniEvt {
     int EnergyNum = 0;
 };
 
+// The catch button dropped the claw; Paid is false when the energy did not pay for a catch (a
+// doll it grabs will fall).
+struct CatchPressedEvt {
+    bool Paid = false;
+};
+
 struct SetHeroPointEvt {
     int Point = 0;
 };

@@ -47,6 +47,11 @@ public:
     virtual void SpawnEnemy(std::string_view enemyName, int wave = 1) = 0;
     // The enemies of the current wave on their points.
     virtual void SpawnEnemyWave() = 0;
+    // SpawnEnemyWave `delay` seconds of real time from now (after a clear), and BattleWin `delay`
+    // seconds of real time from now (after the last kill). The battle owns both delays: QuitBattle
+    // and the next StartBattle cancel them, so a delay of one battle never reaches the next.
+    virtual void SpawnEnemyWaveAfter(float delay) = 0;
+    virtual void BattleWinAfter(float delay) = 0;
     // A random doll of the formation on the claw machine's belt under parent, for 30 s.
     virtual void SpawnDoll(Engine::Transform* parent) = 0;
     virtual void RecycleAllDoll() = 0;

@@ -20,8 +20,11 @@ public:
     // Takes itemData.Number units of the item out of the package by the removal rule.
     virtual void RemoveItemInPkg(const Data::ItemData& itemData) = 0;
     virtual void RemoveItemInPkg(const Data::ItemList& itemDataLst) = 0;
-    // Consumes material stacks (RemoveItemInPkg for each, in order).
-    virtual void UseItem(const Data::ItemList& itemLst) = 0;
+    // Pays material stacks: each stack's units leave the package, from as many of the item's
+    // stacks as it takes (first stacks first; emptied stacks go). All or nothing: false, with the
+    // package unchanged, when it holds too few units of any item or the units did not leave it.
+    virtual bool CanUseItem(const Data::ItemList& itemLst) = 0;
+    virtual bool UseItem(const Data::ItemList& itemLst) = 0;
     // The cap of the card's current ten-level tier (10, 20, ... 100; 10 beyond 100).
     virtual int GetMaxLevel(const Data::CardData& cardData) const = 0;
     // The card's attack, defence and hit points without equipment: the base row of its quality
@@ -51,8 +54,11 @@ public:
     // Ten cards: ten values uniform from 0 to S (0 takes the first entry), each walked as above.
     // Empty when the pool cannot be drawn from.
     virtual Data::CardList SummonTenHero() = 0;
-    // Removes each card object from the card package (group and holders are left as they are).
-    virtual void UseCard(const Data::CardList& cardLst) = 0;
+    // Consumes cards: each leaves the card package, its place in the card group becomes empty and
+    // the pieces it wore go back into the package. All or nothing: false, changing nothing, unless
+    // every card is a distinct card of the package.
+    virtual bool CanUseCard(const Data::CardList& cardLst) = 0;
+    virtual bool UseCard(const Data::CardList& cardLst) = 0;
     // The worn pieces whose holder is that very card object, in list order.
     virtual Data::EquipList GetAllEquipment(const Data::CardData& cardData) const = 0;
     // Into the package, merged into an equal stack when there is one.

@@ -3,6 +3,7 @@
 // SummonHero and SummonTenHero.
 #pragma once
 
+#include "api/Forward.h"
 #include "api/RowList.h"
 #include "framework/BindableProperty.h"
 #include "framework/Roles.h"
@@ -25,6 +26,8 @@ struct SummonPriceView {
     std::string oneIcon, oneText;
     std::string tenIcon, tenText;
 };
+
+enum class SummonDraw { One, Ten };
 
 class ISummonSystem : public Framework::ISystem {
 public:
@@ -59,6 +62,11 @@ public:
     virtual const cfg::summonRate::SummonRate* GetSelectedRate() = 0;
     // What the summon panel shows as prices for the selected pool.
     virtual SummonPriceView GetPriceDisplay() = 0;
+    // A summon from the selected pool, whole or not at all: pays the one-draw or ten-draw price
+    // (as JudgeAffordAndPayOne/Ten choose it), draws the heroes (ten: the best one moved last) and
+    // appends them to the card package in that order. Returns the new cards; empty, with nothing
+    // paid or added, when the player cannot pay or the pool cannot give every card.
+    virtual Data::CardList PayAndDraw(SummonDraw draw) = 0;
 };
 
 } // namespace Zarn::Manager

@@ -65,17 +65,27 @@ void GrowthMaterial::RemoveItemMat(const ItemData& itemData) {
     SelectedCount.SetValue(SelectedCount.Value() - 1);
 }
 
-void GrowthMaterial::AddCardMat(CardDataPtr cardData) {
-    CardMatLst.push_back(std::move(cardData));
-    SelectedCount.SetValue(SelectedCount.Value() + 1);
+bool GrowthMaterial::HasCardMat(const CardDataPtr& cardData) const {
+    return std::find(CardMatLst.begin(), CardMatLst.end(), cardData) != CardMatLst.end();
 }
 
-void GrowthMaterial::RemoveCardMat(const CardDataPtr& cardData) {
-    auto it = std::find(CardMatLst.begin(), CardMatLst.end(), cardData);
-    if (it != CardMatLst.end()) {
-        CardMatLst.erase(it);
+bool GrowthMaterial::AddCardMat(CardDataPtr cardData) {
+    if (!cardData || HasCardMat(cardData)) {
+        return false;
     }
+    CardMatLst.push_back(std::move(cardData));
+    SelectedCount.SetValue(SelectedCount.Value() + 1);
+    return true;
+}
+
+bool GrowthMaterial::RemoveCardMat(const CardDataPtr& cardData) {
+    auto it = std::find(CardMatLst.begin(), CardMatLst.end(), cardData);
+    if (it == CardMatLst.end()) {
+        return false;
+    }
+    CardMatLst.erase(it);
     SelectedCount.SetValue(SelectedCount.Value() - 1);
+    return true;
 }
 
 void GrowthMaterial::ClearData() {

@@ -62,9 +62,11 @@ public:
     ItemDataPtr GetContainItem(const ItemData& itemData) const;
     void AddItemMat(ItemDataPtr itemData);
     void RemoveItemMat(const ItemData& itemData);
-    void AddCardMat(CardDataPtr cardData);
-    // Removes the first occurrence of that card object.
-    void RemoveCardMat(const CardDataPtr& cardData);
+    // Adds the card unless it is null or chosen already (a card pays once); true when added.
+    bool AddCardMat(CardDataPtr cardData);
+    // Drops that card object; true when it was chosen (the count changes only then).
+    bool RemoveCardMat(const CardDataPtr& cardData);
+    bool HasCardMat(const CardDataPtr& cardData) const;
     void ClearData();
 };
 

@@ -112,6 +112,9 @@ void BattleSystem::StartBattle() {
         // A battle still set up is torn down first, as QuickStartBattle does.
         QuitBattle();
     }
+    // A delay of a battle quit without a battlefield (or decided and left) must not reach this one.
+    CancelTimer(nextWaveTimer_);
+    CancelTimer(winTimer_);
     GetLaySys().QuitBattleRoad();
     // Slow motion after a road wave would otherwise go on driving the battle's time scale.
     StopBulletTime();
@@ -299,8 +302,38 @@ void BattleSystem::SpawnEnemy(std::string_view enemyName, int wave) {
     }
 }
 
+void BattleSystem::SpawnEnemyWaveAfter(float delay) {
+    CancelTimer(nextWaveTimer_);
+    nextWaveTimer_ = TimerManager::QuickTimer(
+        delay,
+        [this] {
+            nextWaveTimer_.Reset();
+            SpawnEnemyWave();
+        },
+        true);
+}
+
+void BattleSystem::BattleWinAfter(float delay) {
+    CancelTimer(winTimer_);
+    winTimer_ = TimerManager::QuickTimer(
+        delay,
+        [this] {
+            winTimer_.Reset();
+            BattleWin();
+            Uti::MyLog::Log("敌人清理完成，胜利！");
+        },
+        true);
+}
+
+void BattleSystem::CancelTimer(Engine::ObjectRef<UniTimer>& timer) {
+    if (UniTimer* t = timer.Get(); t != nullptr && !t->HasEnd()) {
+        t->TimeOut();
+    }
+    timer.Reset();
+}
+
 void BattleSystem::SpawnEnemyWave() {
-    // The 2-s delay after a clear runs on real time: a battle decided or quit meanwhile gets no wave.
+    // A battle decided meanwhile gets no wave.
     if (!fighting_ || Room() == nullptr) {
         return;
     }
@@ -578,6 +611,8 @@ void BattleSystem::QuitBattle() {
     }
     fighting_ = false;
     StopBulletTime();
+    CancelTimer(nextWaveTimer_);
+    CancelTimer(winTimer_);
     ResetReduceHeroPoint();
     room->Restore();
     _battleRoom.Reset();

@@ -3,7 +3,8 @@
 // in a stage battle, the idle system on the road).
 //
 // Clocks: the hero-point countdown (3 s) and the dolls' 30 s run on game time; the next wave (2 s
-// after a clear), the win (3.3 s after the last kill) and the slow motion run on real time.
+// after a clear), the win (3.3 s after the last kill) and the slow motion run on real time. The
+// battle holds the next-wave and win delays and cancels them when it is quit or restarted.
 // A battle is decided once: after BattleWin or BattleFail the other, the next wave and a second
 // verdict do nothing, and the slow motion stops (it would otherwise bring the time scale back
 // under a paused result screen).
@@ -54,6 +55,8 @@ public:
     void SpawnCompanion(std::string_view charaName) override;
     void SpawnEnemy(std::string_view enemyName, int wave = 1) override;
     void SpawnEnemyWave() override;
+    void SpawnEnemyWaveAfter(float delay) override;
+    void BattleWinAfter(float delay) override;
     void SpawnDoll(Engine::Transform* parent) override;
     void RecycleAllDoll() override;
     void SpawnStatusBar(Game::Character& character) override;
@@ -96,6 +99,9 @@ public:
     float HeroPointTimeLeft() const;
     bool HasReduceTask() const { return _hasReduceTask; }
     size_t DollTimerCount() const { return _spawnTimerLst.size(); }
+    // The next-wave or the win delay is pending.
+    bool HasNextWaveTimer() const { return nextWaveTimer_.Get() != nullptr; }
+    bool HasWinTimer() const { return winTimer_.Get() != nullptr; }
 
 protected:
     void OnInit() override;
@@ -112,6 +118,8 @@ private:
     void OnReduceHeroPoint();
     void OnDollTimer(ThirdPart::Utility::UniTimer* timer);
     void StopBulletTime();
+    // Ends a pending next-wave or win delay without its action.
+    static void CancelTimer(Engine::ObjectRef<ThirdPart::Utility::UniTimer>& timer);
     std::vector<Engine::Transform*>& CompanionRoster();
     std::vector<Engine::Transform*>& EnemyRoster();
 
@@ -128,6 +136,10 @@ private:
     std::vector<DollTimer> _spawnTimerLst;
     bool _hasReduceTask = false;
     Engine::ObjectRef<ThirdPart::Utility::UniTimer> _reduceHeroPoint;
+    // Real-time delays of this battle; each callback lets go of its reference first, because an
+    // ended timer goes back to the pool and may be handed to someone else.
+    Engine::ObjectRef<ThirdPart::Utility::UniTimer> nextWaveTimer_;
+    Engine::ObjectRef<ThirdPart::Utility::UniTimer> winTimer_;
     bool fighting_ = false;
     Engine::Tween slowDown_;
     Engine::Tween speedUp_;

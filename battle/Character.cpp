@@ -813,22 +813,14 @@ void Character::CheckCharNumInBattle() {
         auto& stage = GetStageData();
         const int w = stage.CurWaveNum();
         battle.SetEnemyPoint(3 - w);
-        Manager::IBattleSystem* bs = &battle;
         if (w < 3) {
             stage.SetCurWaveNum(w + 1);
             battle.WaveEnd();
-            TimerManager::QuickTimer(
-                2.f, [bs] { bs->SpawnEnemyWave(); }, true);
+            battle.SpawnEnemyWaveAfter(2.f);
         } else {
             stage.SetCurWaveNum(1);
             battle.BulletTime();
-            TimerManager::QuickTimer(
-                3.3f,
-                [bs] {
-                    bs->BattleWin();
-                    Uti::MyLog::Log("敌人清理完成，胜利！");
-                },
-                true);
+            battle.BattleWinAfter(3.3f);
         }
         return;
     }

@@ -255,6 +255,7 @@ void Grapple::OnClickCatchBtn() {
     dropRequested_ = true;
     catchAni->SetTrigger(Consts::CatchTri);
     effectiveCatch = GetBattleSys().CheckEffectiveCatch();
+    SendEvent(Event::CatchPressedEvt{effectiveCatch});
 }
 
 void Grapple::OnCatchDoll(Engine::TriggerArea2D& other) {

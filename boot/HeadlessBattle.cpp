@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "engine/ui/Slider.h"
+#include "ui/BattleScreens.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
 #include "util/TimerManager.h"
@@ -47,42 +47,30 @@ ZarnBase& Registry() {
 
 } // namespace
 
-// ---- HeadlessStatusBar ----------------------------------------------------------------------
-
-void HeadlessStatusBar::RefreshSlider() {
-    if (slider_ == nullptr) {
-        slider_ = gameObject()->GetComponent<Engine::Slider>();
-    }
-    hp = 1.f;
-    energy = 0.f;
-    hidden = false;
-    if (slider_ != nullptr) {
-        slider_->SetValueWithoutNotify(1.f);
-    }
-}
-
-void HeadlessStatusBar::SetHpSlider(float val) {
-    hp = val;
-    if (slider_ != nullptr) {
-        slider_->SetValueWithoutNotify(val);
-    }
-}
-
-void HeadlessStatusBar::Restore() {
-    ObjectPool::Recycle(gameObject());
-}
-
 // ---- HeadlessBattleScreen -------------------------------------------------------------------
 
 void HeadlessBattleScreen::Awake() {
     Engine::World& w = world();
-    sliderParent_ = w.CreateObject("SliderParent", &transform());
+    auto& resources = GetSystem<Manager::IResourceSys>();
+    // The battle screen itself: its countdown, marks and bars answer the battle's events.
+    if (const Engine::PrefabPtr prefab =
+            resources.LoadPrefabSync(Data::ToString(Data::PanelEnum::BattlePanel))) {
+        Engine::GameObject* obj = prefab->Instantiate(w, &transform());
+        obj->SetActive(false);
+        panel_ = obj->GetComponent<UI::BattlePanel>();
+        if (UI::BattlePanel* panel = panel_.Get()) {
+            panel->Init();
+        }
+    }
+    if (!panel_) {
+        Engine::Log::Warning("HeadlessBattleScreen: no battle screen (\"BattlePanel\"); battles run without "
+                             "a countdown and bars");
+    }
     Engine::GameObject* holder = w.CreateObject("DollMachine", &transform());
     holder->SetActive(false); // the machine starts with a battle
     machineHolder_ = holder;
-    const Engine::PrefabPtr prefab =
-        GetSystem<Manager::IResourceSys>().LoadPrefabSync(Data::ToString(Data::PanelEnum::DollMachinePanel));
-    if (prefab) {
+    if (const Engine::PrefabPtr prefab =
+            resources.LoadPrefabSync(Data::ToString(Data::PanelEnum::DollMachinePanel))) {
         Engine::GameObject* panel = prefab->Instantiate(w, &holder->transform());
         machine_ = panel->GetComponent<Game::Grapple>();
     }
@@ -97,9 +85,6 @@ void HeadlessBattleScreen::Awake() {
     RegisterEvent<Event::QuitBattleEvt>([this](const Event::QuitBattleEvt&) {
         OnQuitBattle();
     }).UnRegisterWhenGameObjectDestroyed(self);
-    RegisterEvent<Event::SpawnStatusBarEvt>([this](const Event::SpawnStatusBarEvt& e) {
-        OnSpawnStatusBar(e.Target);
-    }).UnRegisterWhenGameObjectDestroyed(self);
     RegisterEvent<Event::ShowPanelEvt>([this](const Event::ShowPanelEvt& e) {
         if (e.Panel == Data::PanelEnum::BattleWinPanel || e.Panel == Data::PanelEnum::BattleLosePanel) {
             verdict_ = e.Panel;
@@ -112,25 +97,20 @@ Game::Grapple* HeadlessBattleScreen::Machine() const {
 }
 
 float HeadlessBattleScreen::CountdownLeft() const {
-    const ThirdPart::Utility::UniTimer* t = countDown_.Get();
-    return t != nullptr ? t->GetTimeNow() : 0.f;
+    const UI::BattlePanel* panel = panel_.Get();
+    return panel != nullptr ? panel->CountDownLeft() : 0.f;
+}
+
+bool HeadlessBattleScreen::CountdownExpired() const {
+    const UI::BattlePanel* panel = panel_.Get();
+    return panel != nullptr && panel->CountDownEnded();
 }
 
 void HeadlessBattleScreen::OnStartBattle() {
     verdict_.reset();
-    countdownExpired_ = false;
-    if (ThirdPart::Utility::UniTimer* old = countDown_.Get(); old != nullptr && !old->HasEnd()) {
-        old->TimeOut();
-    }
-    ThirdPart::Utility::UniTimer* timer = TimerManager::CreateTimer("BattleCountDown_0");
-    countDown_ = timer;
-    if (timer != nullptr) {
-        timer->StartTiming(static_cast<float>(Data::Consts::MAXBattleTime), true, [this] {
-            countdownExpired_ = true;
-            countDown_.Reset();
-            GetSystem<Manager::IBattleSystem>().BattleFail();
-            Uti::MyLog::Log("关卡倒计时结束触发游戏失败！");
-        });
+    // As the formation screen opens it: the countdown starts, the screen listens.
+    if (UI::BattlePanel* panel = panel_.Get()) {
+        panel->SetWndState(true);
     }
     if (Engine::GameObject* holder = machineHolder_.Get()) {
         holder->SetActive(true);
@@ -138,41 +118,10 @@ void HeadlessBattleScreen::OnStartBattle() {
 }
 
 void HeadlessBattleScreen::OnQuitBattle() {
-    if (ThirdPart::Utility::UniTimer* t = countDown_.Get(); t != nullptr && !t->HasEnd()) {
-        t->TimeOut();
-    }
-    countDown_.Reset();
-    if (Engine::GameObject* parent = sliderParent_.Get()) {
-        for (Engine::Transform* bar : parent->transform().Children()) {
-            if (bar->gameObject()->activeSelf()) {
-                ObjectPool::Recycle(bar->gameObject());
-            }
-        }
-    }
+    // The battle screen closes itself on the same event (its countdown and bars go with it).
     if (Engine::GameObject* holder = machineHolder_.Get()) {
         holder->SetActive(false);
     }
-}
-
-void HeadlessBattleScreen::OnSpawnStatusBar(Game::ICombatant* target) {
-    Engine::GameObject* parent = sliderParent_.Get();
-    // The battle screen makes bars only while a stage battle runs.
-    if (target == nullptr || parent == nullptr || !machineHolder_ || !machineHolder_->activeSelf()) {
-        return;
-    }
-    const std::string_view name =
-        target->Camp() == Data::CampType::Enemy ? Data::Consts::S_StatusBar_Enemy : Data::Consts::S_StatusBar;
-    Engine::GameObject* obj = ObjectPool::Spawn(name, &parent->transform());
-    if (obj == nullptr) {
-        return;
-    }
-    obj->transform().SetLocalScale(Engine::Vec3::One());
-    auto* bar = obj->GetComponent<HeadlessStatusBar>();
-    if (bar == nullptr) {
-        bar = obj->AddComponent<HeadlessStatusBar>();
-    }
-    bar->RefreshSlider();
-    target->SetStateBar(bar);
 }
 
 // ---- HeadlessBattle -------------------------------------------------------------------------

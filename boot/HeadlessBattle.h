@@ -2,12 +2,14 @@
 // that prepares the player's side, fights one battle with a claw policy and reports it. The
 // simulator (zarn-sim battle), the tests and the benchmarks use it on a StartScene.
 //
-//   HeadlessBattleScreen  the battle screen's part in a battle: the 180-s countdown, the claw
-//                         machine active with the battle, a bar for every combatant (the pooled
-//                         "Slider_StatusBar" pieces), and the verdict the battle asks to show
+//   HeadlessBattleScreen  the battle screen on a scene without the interface: the real battle
+//                         screen (BattlePanel: the 180-s countdown, the marks, the bars) opened
+//                         with the battle, the claw machine active with it, and the verdict the
+//                         battle asks to show
 //   HeadlessBattle        stage, formation, seed and claw policy in; a summary out
 //
-// Until the battle screens arrive this is the screen's stand-in; it draws nothing.
+// What the interface root and the formation screen do for the battle screen, on a scene without
+// them; nothing is drawn.
 #pragma once
 
 #include "api/ICombatant.h"
@@ -37,28 +39,15 @@ class Character;
 class Grapple;
 } // namespace Zarn::Game
 
+namespace Zarn::UI {
+class BattlePanel;
+}
+
 namespace Zarn {
-
-// A pooled status bar as the headless screen uses it: the bar's slider holds the health fill.
-class HeadlessStatusBar final : public Engine::Component, public UI::IStatusBar {
-public:
-    void RefreshSlider() override;
-    void SetHide(bool hide) override { hidden = hide; }
-    void SetHpSlider(float val) override;
-    void SetEnergySlider(float val) override { energy = val; }
-    void Restore() override;
-
-    float hp = 1.f;
-    float energy = 0.f;
-    bool hidden = false;
-
-private:
-    Engine::Slider* slider_ = nullptr;
-};
 
 class HeadlessBattleScreen final : public Engine::Component, public ZarnController {
 public:
-    // Where the claw machine's screen object and the bars are put (made by Awake).
+    // The battle screen and the claw machine's screen, from their templates (made by Awake).
     void Awake() override;
 
     // The claw machine (nullptr when its template is missing).
@@ -66,21 +55,18 @@ public:
     // The screen the battle asked to show last (BattleWinPanel or BattleLosePanel), if any.
     const std::optional<Data::PanelEnum>& Verdict() const { return verdict_; }
     void ClearVerdict() { verdict_.reset(); }
-    bool CountdownExpired() const { return countdownExpired_; }
+    bool CountdownExpired() const;
     // Seconds left of the battle countdown (180 at the start).
     float CountdownLeft() const;
 
 private:
     void OnStartBattle();
     void OnQuitBattle();
-    void OnSpawnStatusBar(Game::ICombatant* target);
 
     Engine::ObjectRef<Engine::GameObject> machineHolder_;
-    Engine::ObjectRef<Engine::GameObject> sliderParent_;
     Engine::ObjectRef<Game::Grapple> machine_;
-    Engine::ObjectRef<ThirdPart::Utility::UniTimer> countDown_;
+    Engine::ObjectRef<UI::BattlePanel> panel_;
     std::optional<Data::PanelEnum> verdict_;
-    bool countdownExpired_ = false;
 };
 
 // How the player uses the claw: never; whenever a catch is affordable (and the claw is idle);

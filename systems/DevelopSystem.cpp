@@ -101,8 +101,7 @@ bool DevelopSystem::JudgeAffordAndLevelUp(const CardData& cardData) {
     }
     _selectedItemLSt = {inventory.GetItemData(Consts::ITEM_KJY_ID, row->Exp()),
                         inventory.GetItemData(Consts::ITEM_COIN_ID, row->Gold())};
-    GetInventorySys().RemoveItemInPkg(_selectedItemLSt);
-    return true;
+    return GetInventorySys().UseItem(_selectedItemLSt);
 }
 
 bool DevelopSystem::JudgeMatEnough() {
@@ -125,18 +124,21 @@ bool DevelopSystem::JudgeAffordAndStarUp(const CardData& /*cardData*/) {
     if (!JudgeMatEnough()) {
         return false;
     }
+    // A growth that cannot pay in full takes nothing.
     auto& mat = SelectedMat();
-    GetInventorySys().UseItem(mat.ItemMatLst);
-    GetInventorySys().UseCard(mat.CardMatLst);
-    return true;
+    auto& rules = GetInventorySys();
+    if (!rules.CanUseItem(mat.ItemMatLst) || !rules.CanUseCard(mat.CardMatLst) ||
+        !rules.UseItem(mat.ItemMatLst)) {
+        return false;
+    }
+    return rules.UseCard(mat.CardMatLst);
 }
 
 bool DevelopSystem::JudgeAffordAndEvolution(const CardData& /*cardData*/) {
     if (!JudgeMatEnough()) {
         return false;
     }
-    GetInventorySys().UseCard(SelectedMat().CardMatLst);
-    return true;
+    return GetInventorySys().UseCard(SelectedMat().CardMatLst);
 }
 
 int DevelopSystem::GetMatNeedCount() {
@@ -300,16 +302,36 @@ std::vector<GrowthMatSlot> DevelopSystem::GetGrowthMatLst() {
 }
 
 bool DevelopSystem::ChooseGrowthMat(const GrowthMatSlot& slot) {
-    if (slot.locked || (!slot.chosen && JudgeMatEnough())) {
+    // The slot may be a stale copy: whether it is chosen or locked is worked out again from the
+    // choice itself, so one card or unit can never be chosen twice.
+    const Data::CardDataPtr card = GetGlobalCfg().SelectedCard();
+    if (!card) {
         return false;
     }
     auto& mat = SelectedMat();
+    auto& inventory = GetInventoryData();
     if (slot.kind == GrowthMatSlot::Kind::Item) {
-        if (!slot.item || (!slot.chosen && slot.number <= 0)) {
-            return false; // every unit of the stack is chosen already
+        if (!slot.item || !Consts::GrowIdLst.contains(slot.item->ItemId)) {
+            return false;
         }
-        const Data::ItemDataPtr unit = GetInventoryData().GetItemData(slot.item->ItemId, 1);
-        if (slot.chosen) {
+        const int itemId = slot.item->ItemId;
+        const bool chosen =
+            std::find(mat.ItemMatLst.begin(), mat.ItemMatLst.end(), slot.item) != mat.ItemMatLst.end();
+        const int faction = card->GetCard() != nullptr ? card->GetCard()->Factions() : 0;
+        if (!chosen && !IsGrowthItemUnlocked(card->Quality, faction, itemId)) {
+            return false;
+        }
+        if (!chosen) {
+            int64_t held = 0;
+            for (const auto& stack : inventory.ItemInPkg()) {
+                held += stack && stack->ItemId == itemId ? std::max(stack->Number, 0) : 0;
+            }
+            if (held <= mat.GetContainItemNum(*slot.item) || JudgeMatEnough()) {
+                return false; // every unit is chosen already, or the price is met
+            }
+        }
+        const Data::ItemDataPtr unit = inventory.GetItemData(itemId, 1);
+        if (chosen) {
             mat.RemoveItemMat(*unit);
         } else {
             mat.AddItemMat(unit);
@@ -317,15 +339,20 @@ bool DevelopSystem::ChooseGrowthMat(const GrowthMatSlot& slot) {
         SendEvent<Event::RefreshQualityGrowthEvt>();
         return true;
     }
-    if (!slot.card) {
+    if (!slot.card || slot.card == card) {
         return false;
     }
-    if (slot.chosen) {
-        mat.RemoveCardMat(slot.card);
-    } else {
-        mat.AddCardMat(slot.card);
+    if (mat.HasCardMat(slot.card)) {
+        return mat.RemoveCardMat(slot.card);
     }
-    return true;
+    const auto& package = inventory.CardPackage();
+    const bool owned = std::find(package.begin(), package.end(), slot.card) != package.end();
+    const bool fits = GetGlobalCfg().IsEvolution() ? slot.card->CardId == card->CardId
+                                                   : slot.card->Quality == card->Quality;
+    if (!owned || !fits || JudgeMatEnough()) {
+        return false;
+    }
+    return mat.AddCardMat(slot.card);
 }
 
 std::string DevelopSystem::GetSelectedCountText(int selectedCount) {

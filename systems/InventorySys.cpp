@@ -105,8 +105,79 @@ void InventorySys::RemoveItemInPkg(const Data::ItemList& itemDataLst) {
     }
 }
 
-void InventorySys::UseItem(const Data::ItemList& itemLst) {
-    RemoveItemInPkg(itemLst);
+bool InventorySys::NeededUnits(const Data::ItemList& itemLst, std::vector<std::pair<int, int64_t>>& needed) {
+    needed.clear();
+    for (const auto& stack : itemLst) {
+        if (!stack) {
+            continue;
+        }
+        if (stack->Number < 0) {
+            return false;
+        }
+        auto it = std::find_if(needed.begin(), needed.end(),
+                               [&](const auto& n) { return n.first == stack->ItemId; });
+        if (it == needed.end()) {
+            needed.emplace_back(stack->ItemId, stack->Number);
+        } else {
+            it->second += stack->Number;
+        }
+    }
+    return std::all_of(needed.begin(), needed.end(),
+                       [this](const auto& n) { return TotalUnits(n.first) >= n.second; });
+}
+
+bool InventorySys::CanUseItem(const Data::ItemList& itemLst) {
+    std::vector<std::pair<int, int64_t>> needed;
+    return NeededUnits(itemLst, needed);
+}
+
+bool InventorySys::UseItem(const Data::ItemList& itemLst) {
+    std::vector<std::pair<int, int64_t>> needed;
+    if (!NeededUnits(itemLst, needed)) {
+        return false;
+    }
+    auto& package = GetInventoryData().ItemInPkg();
+    // Kept to put the package back if the units did not leave it.
+    const Data::ItemList before = package;
+    std::vector<int> numbers;
+    numbers.reserve(before.size());
+    std::vector<int64_t> held;
+    for (const auto& stack : before) {
+        numbers.push_back(stack ? stack->Number : 0);
+    }
+    for (const auto& need : needed) {
+        const int itemId = need.first;
+        const int64_t units = need.second;
+        held.push_back(TotalUnits(itemId));
+        int64_t left = units;
+        for (const auto& stack : package) {
+            if (left == 0) {
+                break;
+            }
+            if (stack && stack->ItemId == itemId && stack->Number > 0) {
+                const int take = static_cast<int>(std::min<int64_t>(left, stack->Number));
+                stack->Number -= take;
+                left -= take;
+            }
+        }
+        std::erase_if(package, [itemId](const Data::ItemDataPtr& s) {
+            return s && s->ItemId == itemId && s->Number <= 0;
+        });
+    }
+    for (size_t i = 0; i < needed.size(); ++i) {
+        if (TotalUnits(needed[i].first) != held[i] - needed[i].second) {
+            Engine::Log::Warning("UseItem: " + std::to_string(needed[i].second) + " units of item " +
+                                 std::to_string(needed[i].first) + " did not leave the bag; nothing is paid");
+            for (size_t k = 0; k < before.size(); ++k) {
+                if (before[k]) {
+                    before[k]->Number = numbers[k];
+                }
+            }
+            package = before;
+            return false;
+        }
+    }
+    return true;
 }
 
 int64_t InventorySys::TotalUnits(int itemId) {
@@ -278,15 +349,38 @@ CardList InventorySys::SummonTenHero() {
     return cards;
 }
 
-void InventorySys::UseCard(const CardList& cardLst) {
-    const CardList using_ = cardLst; // the list may be the package itself
-    auto& package = GetInventoryData().CardPackage();
-    for (const auto& card : using_) {
-        auto it = std::find(package.begin(), package.end(), card);
-        if (it != package.end()) {
-            package.erase(it);
+bool InventorySys::CanUseCard(const CardList& cardLst) {
+    const auto& package = GetInventoryData().CardPackage();
+    for (size_t i = 0; i < cardLst.size(); ++i) {
+        const auto& card = cardLst[i];
+        if (!card || std::find(package.begin(), package.end(), card) == package.end() ||
+            std::find(cardLst.begin() + static_cast<std::ptrdiff_t>(i) + 1, cardLst.end(), card) !=
+                cardLst.end()) {
+            return false;
         }
     }
+    return true;
+}
+
+bool InventorySys::UseCard(const CardList& cardLst) {
+    if (!CanUseCard(cardLst)) {
+        return false;
+    }
+    const CardList using_ = cardLst; // the list may be the package itself
+    auto& inventory = GetInventoryData();
+    auto& package = inventory.CardPackage();
+    for (const auto& card : using_) {
+        // A consumed hero fights no more: its place is emptied and its pieces come off.
+        for (auto& place : inventory.CardGroup()) {
+            if (place == card) {
+                place = nullptr;
+            }
+        }
+        card->IsOn = false;
+        RemoveEquipHolder(GetAllEquipment(*card));
+        package.erase(std::find(package.begin(), package.end(), card));
+    }
+    return true;
 }
 
 // ---- equipment ----

@@ -31,7 +31,8 @@ public:
     void AddItemToPkg(const Data::ItemList& itemDataLst) override;
     void RemoveItemInPkg(const Data::ItemData& itemData) override;
     void RemoveItemInPkg(const Data::ItemList& itemDataLst) override;
-    void UseItem(const Data::ItemList& itemLst) override;
+    bool CanUseItem(const Data::ItemList& itemLst) override;
+    bool UseItem(const Data::ItemList& itemLst) override;
     int GetMaxLevel(const Data::CardData& cardData) const override;
     int GetAtk(const Data::CardData& card) override;
     int GetDef(const Data::CardData& card) override;
@@ -43,7 +44,8 @@ public:
     Data::CardDataPtr GetUpgradedCard(const Data::CardData& cardData) override;
     Data::CardDataPtr SummonHero() override;
     Data::CardList SummonTenHero() override;
-    void UseCard(const Data::CardList& cardLst) override;
+    bool CanUseCard(const Data::CardList& cardLst) override;
+    bool UseCard(const Data::CardList& cardLst) override;
     Data::EquipList GetAllEquipment(const Data::CardData& cardData) const override;
     void AddEquipToPkg(Data::EquipDataPtr equipData) override;
     void RemoveEquipHolder(const Data::EquipDataPtr& equipData) override;
@@ -67,6 +69,8 @@ private:
     const cfg::cardBaseAttr::CardBaseAttr* BaseRow(const Data::CardData& card);
     // Units of the item in the whole package.
     int64_t TotalUnits(int itemId);
+    // Units asked for per item; false when a stack asks for fewer than 0 or the package lacks them.
+    bool NeededUnits(const Data::ItemList& itemLst, std::vector<std::pair<int, int64_t>>& needed);
     // Removes that many units of the stack's item; false (with a warning) when the package did
     // not give them up.
     bool TakeUnits(const Data::ItemData& stack, int amount);

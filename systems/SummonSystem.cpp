@@ -1,12 +1,15 @@
 #include "systems/SummonSystem.h"
 
+#include "api/CardData.h"
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
 #include "api/InitTrace.h"
 #include "api/ItemData.h"
 #include "engine/Log.h"
+#include "util/CommonUti.h"
 #include "util/UtiGeneral.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -115,26 +118,59 @@ int SummonSystem::Held(int itemId) {
     return GetInventoryData().GetItemCount(itemId);
 }
 
-bool SummonSystem::JudgeAffordAndPay(const std::vector<CostInfo>& price) {
-    const CostInfo* paid = nullptr;
+const CostInfo* SummonSystem::AffordableEntry(const std::vector<CostInfo>& price) {
     if (price.size() == 2) {
         if (Held(price[1].Id()) >= price[1].Num()) {
-            paid = &price[1];
-        } else if (Held(price[0].Id()) >= price[0].Num()) {
-            paid = &price[0];
+            return &price[1];
+        }
+        if (Held(price[0].Id()) >= price[0].Num()) {
+            return &price[0];
         }
     } else if (price.size() == 1 && Held(price[0].Id()) >= price[0].Num()) {
-        paid = &price[0];
+        return &price[0];
     }
-    if (paid == nullptr) {
-        return false;
-    }
+    return nullptr;
+}
+
+bool SummonSystem::Pay(const CostInfo& entry) {
+    return GetInventorySys().UseItem(Data::ItemList{GetInventoryData().GetItemData(entry.Id(), entry.Num())});
+}
+
+bool SummonSystem::JudgeAffordAndPay(const std::vector<CostInfo>& price) {
+    const CostInfo* paid = AffordableEntry(price);
     // A pool that cannot be drawn from takes nothing: the draw after the payment would give nothing.
-    if (GetSelectedRate() == nullptr) {
+    if (paid == nullptr || GetSelectedRate() == nullptr) {
         return false;
     }
-    GetInventorySys().RemoveItemInPkg(*GetInventoryData().GetItemData(paid->Id(), paid->Num()));
-    return true;
+    return Pay(*paid);
+}
+
+Data::CardList SummonSystem::PayAndDraw(SummonDraw draw) {
+    const bool ten = draw == SummonDraw::Ten;
+    const auto* pool = GetSelectedSummon();
+    const CostInfo* price = pool != nullptr ? AffordableEntry(ten ? pool->Cost10() : pool->Cost1()) : nullptr;
+    if (price == nullptr || GetSelectedRate() == nullptr) {
+        return {};
+    }
+    // Drawn before paying: a card row the rate row names but the card table lacks costs nothing.
+    auto& rules = GetInventorySys();
+    Data::CardList cards = ten ? rules.SummonTenHero() : Data::CardList{rules.SummonHero()};
+    const size_t wanted = ten ? 10 : 1;
+    if (cards.size() != wanted || std::find(cards.begin(), cards.end(), nullptr) != cards.end()) {
+        Engine::Log::Warning("summon pool " + std::to_string(pool->Id()) + " gave " +
+                             std::to_string(cards.size()) + " of " + std::to_string(wanted) +
+                             " cards; nothing is paid");
+        return {};
+    }
+    if (!Pay(*price)) {
+        return {};
+    }
+    if (ten) {
+        Uti::CommonUti::MaxEleToLast(cards);
+    }
+    auto& package = GetInventoryData().CardPackage();
+    package.insert(package.end(), cards.begin(), cards.end());
+    return cards;
 }
 
 bool SummonSystem::JudgeAffordAndPayOne() {

@@ -28,11 +28,16 @@ public:
     const cfg::summonRate::SummonRate* GetSummonRateById(int id) const override;
     const cfg::summonRate::SummonRate* GetSelectedRate() override;
     SummonPriceView GetPriceDisplay() override;
+    Data::CardList PayAndDraw(SummonDraw draw) override;
 
 protected:
     void OnInit() override;
 
 private:
+    // The entry of the price list the player would pay (see JudgeAffordAndPayOne), or nullptr.
+    const cfg::summon::CostInfo* AffordableEntry(const std::vector<cfg::summon::CostInfo>& price);
+    // Takes the entry's units out of the package; false when they did not leave it.
+    bool Pay(const cfg::summon::CostInfo& entry);
     // Pays one of the price list's entries (see JudgeAffordAndPayOne).
     bool JudgeAffordAndPay(const std::vector<cfg::summon::CostInfo>& price);
     int Held(int itemId);

@@ -54,13 +54,4 @@ void HeroUI::ClearWnd() {
     }
 }
 
-void SummonPanel::Awake() {
-    OnClick(btnBack.Get(), this, [](SummonPanel& s) { s.OnClickBack(); });
-}
-
-void SummonPanel::OnClickBack() {
-    UIRoot::ShowPanel(Data::PanelEnum::MainCityPanel, Data::PanelType::Common);
-    UIRoot::HidePanel(Data::PanelEnum::SummonPanel);
-}
-
 } // namespace Zarn::UI

@@ -41,14 +41,4 @@ public:
     void ClearWnd() override;
 };
 
-// The summon screen's way back to the main city (its draws come with the summoning screens).
-class SummonPanel final : public PanelBase {
-public:
-    Engine::ObjectRef<Engine::Button> btnBack;
-
-    void Awake() override;
-    // Shows the main city and hides this screen.
-    void OnClickBack();
-};
-
 } // namespace Zarn::UI

@@ -276,7 +276,22 @@ void SlotItem::Forget() {
 }
 
 void SlotItemGrowth::SetSlotItem(Data::ItemDataPtr itemData) {
+    _material.reset();
     SlotItem::SetSlotItem(std::move(itemData));
+    ShowMarks();
+}
+
+void SlotItemGrowth::SetMaterial(const Manager::GrowthMatSlot& material) {
+    // The package stack shows the units not chosen yet: a copy carries that count.
+    Data::ItemDataPtr shown = material.item;
+    if (shown && !material.chosen && shown->Number != material.number) {
+        shown = std::make_shared<Data::ItemData>(*material.item);
+        shown->Number = material.number;
+    }
+    SlotItem::SetSlotItem(std::move(shown));
+    _material = material;
+    _chosen = material.chosen;
+    _locked = material.locked;
     ShowMarks();
 }
 
@@ -301,6 +316,11 @@ void SlotItemGrowth::ShowMarks() {
 }
 
 void SlotItemGrowth::OnClick() {
+    if (_material) {
+        // The rules choose one unit and rebuild the list.
+        GetSystem<Manager::IDevelopSystem>().ChooseGrowthMat(*_material);
+        return;
+    }
     const std::shared_ptr<Data::GrowthMaterial> mat = GetGlobalCfg().SelectedMat();
     if (!_itemData || !mat || !MayFlip(*this, _locked, _chosen)) {
         return;
@@ -374,7 +394,17 @@ void SlotCard::Forget() {
     _cardData.reset();
 }
 
+void SlotCardGrowth::SetMaterial(const Manager::GrowthMatSlot& material) {
+    _cardData = material.card;
+    ShowHead(_cardData, false);
+    _material = material;
+    _chosen = material.chosen;
+    _locked = material.locked;
+    ShowMarks();
+}
+
 void SlotCardGrowth::SetSlotCard(Data::CardDataPtr cardData) {
+    _material.reset();
     _cardData = std::move(cardData);
     ShowHead(_cardData, false);
     ShowMarks();
@@ -397,6 +427,13 @@ void SlotCardGrowth::ShowMarks() {
 }
 
 void SlotCardGrowth::OnClick() {
+    if (_material) {
+        if (GetSystem<Manager::IDevelopSystem>().ChooseGrowthMat(*_material)) {
+            _material->chosen = !_material->chosen;
+            SetSelected(_material->chosen);
+        }
+        return;
+    }
     const std::shared_ptr<Data::GrowthMaterial> mat = GetGlobalCfg().SelectedMat();
     if (!_cardData || !mat || !MayFlip(*this, _locked, _chosen)) {
         return;

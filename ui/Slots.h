@@ -17,6 +17,7 @@
 // Every widget gives itself back with RecycleSlot() (or ObjectPool::Recycle of its object).
 #pragma once
 
+#include "api/IDevelopSystem.h"
 #include "engine/Object.h"
 #include "ui/ISlot.h"
 #include "ui/UIBase.h"
@@ -109,6 +110,9 @@ public:
     Engine::ObjectRef<Engine::GameObject> lockMark;
     Engine::ObjectRef<Engine::GameObject> selectableMark;
 
+    // Shows an entry of the growth popup's material list (its units, chosen and lock marks); a
+    // tap then chooses or drops it through the development rules.
+    void SetMaterial(const Manager::GrowthMatSlot& material);
     void SetSlotItem(Data::ItemDataPtr itemData) override;
     void SetSelected(bool selected);
     void SetLocked(bool locked = true) override;
@@ -123,6 +127,7 @@ private:
     void ShowMarks();
     bool _chosen = false;
     bool _locked = false;
+    std::optional<Manager::GrowthMatSlot> _material; // set by SetMaterial
 };
 
 // A hero's head: rarity frame by the card's quality, head icon, race icon, level, name, stars.
@@ -167,6 +172,8 @@ public:
     Engine::ObjectRef<Engine::GameObject> lockMark;
     Engine::ObjectRef<Engine::GameObject> selectableMark;
 
+    // As SlotItemGrowth::SetMaterial, for a card entry.
+    void SetMaterial(const Manager::GrowthMatSlot& material);
     void SetSlotCard(Data::CardDataPtr cardData) override;
     const Data::CardDataPtr& GetCardData() const override { return _cardData; }
     void SetSelected(bool selected);
@@ -181,6 +188,7 @@ private:
     void ShowMarks();
     bool _chosen = false;
     bool _locked = false;
+    std::optional<Manager::GrowthMatSlot> _material;
 };
 
 // A hero of the formation screen's list: rarity frame by the card row's quality, head icon, race

@@ -7,9 +7,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "ui/BattleScreens.h"
 #include "ui/ButtonLongPress.h"
 #include "ui/CombatReadinessPanel.h"
 #include "ui/DraggableFormation.h"
+#include "ui/EquipPopups.h"
 #include "ui/GuidanceForBeginners.h"
 #include "ui/ImageDrag.h"
 #include "ui/InfiniteScrollView.h"
@@ -20,8 +23,13 @@
 #include "ui/MultipleLinkButton.h"
 #include "ui/Paging.h"
 #include "ui/PopupEnsureTip.h"
+#include "ui/PopupQualityGrowth.h"
 #include "ui/PopupTip.h"
+#include "ui/ShowDamage.h"
+#include "ui/Slots.h"
 #include "ui/StartPanel.h"
+#include "ui/StatusBar.h"
+#include "ui/SummonPanel.h"
 #include "ui/UIRoot.h"
 #include "ui/WorldCanvasHandler.h"
 
@@ -95,6 +103,61 @@ template <class C> ComponentTypeBuilder<C> PanelBuilder(std::string name) {
     return b;
 }
 
+// The battle screens and the pieces they spawn (bars and damage numbers).
+void RegisterBattleScreens() {
+    {
+        auto b = PanelBuilder<BattlePanel>("BattlePanel");
+        Ref(b, "txtCountDown", &BattlePanel::txtCountDown, "Text");
+        Ref(b, "heroPointTrans", &BattlePanel::heroPointTrans);
+        Ref(b, "enemyPointTrans", &BattlePanel::enemyPointTrans);
+        Ref(b, "btnQuitBattle", &BattlePanel::btnQuitBattle, "Button");
+        Ref(b, "sliderParent", &BattlePanel::sliderParent);
+        Ref(b, "dmgTextParent", &BattlePanel::dmgTextParent);
+        Ref(b, "liHui", &BattlePanel::liHui);
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<DollMachinePanel>("DollMachinePanel");
+        Ref(b, "btnCatch", &DollMachinePanel::btnCatch, "Button");
+        Ref(b, "imgEnergy", &DollMachinePanel::imgEnergy);
+        Ref(b, "txtNoEnergy", &DollMachinePanel::txtNoEnergy);
+        b.Float(
+            "noticeSeconds", [](DollMachinePanel& c, float v) { c.noticeSeconds = v > 0.f ? v : 0.f; },
+            [](const DollMachinePanel& c) { return c.noticeSeconds; });
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<BattleWinPanel>("BattleWinPanel");
+        Ref(b, "btnClosePanel", &BattleWinPanel::btnClosePanel, "Button");
+        Ref(b, "txtStageNum", &BattleWinPanel::txtStageNum, "Text");
+        Ref(b, "sliderExp", &BattleWinPanel::sliderExp, "Slider");
+        Ref(b, "txtExp", &BattleWinPanel::txtExp, "Text");
+        Ref(b, "awardContent", &BattleWinPanel::awardContent);
+        Ref(b, "txtDailyTask", &BattleWinPanel::txtDailyTask);
+        Ref(b, "txtMainTask", &BattleWinPanel::txtMainTask);
+        Ref(b, "btnStartNextStage", &BattleWinPanel::btnStartNextStage, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<BattleLosePanel>("BattleLosePanel");
+        Ref(b, "btnClosePanel", &BattleLosePanel::btnClosePanel, "Button");
+        Ref(b, "btnTryAgain", &BattleLosePanel::btnTryAgain, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<StatusBar> b("StatusBar");
+        Ref(b, "hpSlider", &StatusBar::hpSlider, "Slider");
+        Ref(b, "energySlider", &StatusBar::energySlider, "Slider");
+        Ref(b, "showAni", &StatusBar::_showAni, "Animator");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<ShowDamage> b("ShowDamage");
+        Ref(b, "dmgText", &ShowDamage::dmgText, "Text");
+        ComponentRegistry::Register(b.Build());
+    }
+}
+
 void RegisterPanels() {
     ComponentRegistry::Register(PanelBuilder<PanelBase>("PanelBase").Build());
     {
@@ -145,7 +208,89 @@ void RegisterPanels() {
     ComponentRegistry::Register(PanelBuilder<HeroUI>("HeroUI").Build());
     {
         auto b = PanelBuilder<SummonPanel>("SummonPanel");
+        Ref(b, "topBar", &SummonPanel::topBar, "CanvasGroup");
+        Ref(b, "txtPkgLimit", &SummonPanel::txtPkgLimit, "Text");
+        Ref(b, "imgTicket", &SummonPanel::imgTicket, "Image");
+        Ref(b, "txtTicket", &SummonPanel::txtTicket, "Text");
+        Ref(b, "txtDiamond", &SummonPanel::txtDiamond, "Text");
+        Ref(b, "imgPoint", &SummonPanel::imgPoint, "Image");
+        Ref(b, "txtPoint", &SummonPanel::txtPoint, "Text");
+        Ref(b, "mainAni", &SummonPanel::mainAni, "CanvasGroup");
+        Ref(b, "reveal", &SummonPanel::reveal);
+        RefList(b, "posLst", &SummonPanel::posLst);
+        Ref(b, "resultArea", &SummonPanel::resultArea);
+        Ref(b, "resultParent", &SummonPanel::resultParent);
+        Ref(b, "btnConfirm", &SummonPanel::btnConfirm, "Button");
+        Ref(b, "summonControls", &SummonPanel::summonControls, "CanvasGroup");
+        Ref(b, "tglSkipAni", &SummonPanel::tglSkipAni, "Toggle");
+        Ref(b, "imgSelectedPool", &SummonPanel::imgSelectedPool, "Image");
+        Ref(b, "btnOne", &SummonPanel::btnOne, "Button");
+        Ref(b, "imgOnePrice", &SummonPanel::imgOnePrice, "Image");
+        Ref(b, "txtOnePrice", &SummonPanel::txtOnePrice, "Text");
+        Ref(b, "btnTen", &SummonPanel::btnTen, "Button");
+        Ref(b, "imgTenPrice", &SummonPanel::imgTenPrice, "Image");
+        Ref(b, "txtTenPrice", &SummonPanel::txtTenPrice, "Text");
+        Ref(b, "selectPaging", &SummonPanel::selectPaging, "SelectPaging");
         Ref(b, "btnBack", &SummonPanel::btnBack, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        ComponentTypeBuilder<EquipSelectBar> b("EquipSelectBar");
+        Ref(b, "slotEquip", &EquipSelectBar::slotEquip, "SlotEquip");
+        Ref(b, "txtName", &EquipSelectBar::txtName, "Text");
+        Ref(b, "cardHead", &EquipSelectBar::cardHead, "SlotCardHead");
+        Ref(b, "wornMark", &EquipSelectBar::wornMark);
+        Ref(b, "btnEquip", &EquipSelectBar::btnEquip, "Button");
+        Ref(b, "btnReplace", &EquipSelectBar::btnReplace, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupEquipSelect>("PopupEquipSelect");
+        Ref(b, "content", &PopupEquipSelect::content);
+        Ref(b, "btnClose", &PopupEquipSelect::btnClose, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupEquipInfo>("PopupEquipInfo");
+        Ref(b, "txtName", &PopupEquipInfo::txtName, "Text");
+        Ref(b, "slotEquip", &PopupEquipInfo::slotEquip, "SlotEquip");
+        Ref(b, "txtPower", &PopupEquipInfo::txtPower, "Text");
+        Ref(b, "txtPosition", &PopupEquipInfo::txtPosition, "Text");
+        Ref(b, "txtCareer", &PopupEquipInfo::txtCareer, "Text");
+        Ref(b, "txtDesc", &PopupEquipInfo::txtDesc, "Text");
+        RefList(b, "txtAttrLst", &PopupEquipInfo::txtAttrLst, "Text");
+        Ref(b, "txtSpecial", &PopupEquipInfo::txtSpecial, "Text");
+        Ref(b, "btnImprove", &PopupEquipInfo::btnImprove, "Button");
+        Ref(b, "btnReset", &PopupEquipInfo::btnReset, "Button");
+        Ref(b, "buttonGroup", &PopupEquipInfo::buttonGroup);
+        Ref(b, "btnRemove", &PopupEquipInfo::btnRemove, "Button");
+        Ref(b, "btnStrengthen", &PopupEquipInfo::btnStrengthen, "Button");
+        Ref(b, "btnReplace", &PopupEquipInfo::btnReplace, "Button");
+        Ref(b, "btnEquip", &PopupEquipInfo::btnEquip, "Button");
+        Ref(b, "btnClose", &PopupEquipInfo::btnClose, "Button");
+        Ref(b, "bgClose", &PopupEquipInfo::bgClose, "Button");
+        ComponentRegistry::Register(b.Build());
+    }
+    {
+        auto b = PanelBuilder<PopupQualityGrowth>("PopupQualityGrowth");
+        RefList(b, "titleLst", &PopupQualityGrowth::titleLst);
+        RefList(b, "tipLst", &PopupQualityGrowth::tipLst);
+        Ref(b, "skillUpgrade", &PopupQualityGrowth::skillUpgrade);
+        Ref(b, "attrChange", &PopupQualityGrowth::attrChange);
+        Ref(b, "cardHeadNow", &PopupQualityGrowth::cardHeadNow, "SlotCardHead");
+        Ref(b, "cardHeadNext", &PopupQualityGrowth::cardHeadNext, "SlotCardHead");
+        RefList(b, "txtNowLst", &PopupQualityGrowth::txtNowLst, "Text");
+        RefList(b, "txtNextLst", &PopupQualityGrowth::txtNextLst, "Text");
+        Ref(b, "btnSelectMat", &PopupQualityGrowth::btnSelectMat, "Button");
+        Ref(b, "txtChosenCount", &PopupQualityGrowth::txtChosenCount, "Text");
+        Ref(b, "txtHint", &PopupQualityGrowth::txtHint);
+        Ref(b, "imgChosen", &PopupQualityGrowth::imgChosen, "Image");
+        Ref(b, "materialPanel", &PopupQualityGrowth::materialPanel, "CanvasGroup");
+        Ref(b, "matContent", &PopupQualityGrowth::matContent);
+        Ref(b, "btnMatConfirm", &PopupQualityGrowth::btnMatConfirm, "Button");
+        Ref(b, "btnMatCancel", &PopupQualityGrowth::btnMatCancel, "Button");
+        Ref(b, "btnConfirm", &PopupQualityGrowth::btnConfirm, "Button");
+        Ref(b, "btnCancel", &PopupQualityGrowth::btnCancel, "Button");
         ComponentRegistry::Register(b.Build());
     }
     {
@@ -156,6 +301,7 @@ void RegisterPanels() {
         Ref(b, "txtLoaded", &Panel::StartPanel::txtLoaded, "Text");
         ComponentRegistry::Register(b.Build());
     }
+    RegisterBattleScreens();
     {
         auto b = PanelBuilder<CombatReadinessPanel>("CombatReadinessPanel");
         RefList(b, "formationLst", &CombatReadinessPanel::formationLst, "DraggableFormation");

@@ -6,6 +6,8 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "ui/ShowDamage.h"
+#include "ui/StatusBar.h"
 #include "ui/UIRoot.h"
 
 namespace Zarn::UI {
@@ -107,21 +109,20 @@ void WorldCanvasHandler::SetLayer(bool shown) {
     }
 }
 
-// WIRE AFTER MERGE: spawn "Slider_StatusBar" / "Slider_StatusBar_enemy" under SliderParent()
-// for evt.Target the way the battle screen does.
+// The road's fighters get their bars and numbers only while the stage layer shows; hidden, they
+// run without them.
 void WorldCanvasHandler::SpawnBar(const Event::SpawnStatusBarEvt& evt) {
     if (!LevelSelectShown() || evt.Target == nullptr) {
         return;
     }
+    StatusBar::Spawn(SliderParent(), evt);
 }
 
-// WIRE AFTER MERGE: spawn "ShowDamage" under DmgTextParent() at evt.TargetPos the way the
-// battle screen does.
 void WorldCanvasHandler::SpawnDmgText(const Event::SpawnDmgTextEvt& evt) {
     if (!LevelSelectShown()) {
         return;
     }
-    static_cast<void>(evt);
+    ShowDamage::Spawn(DmgTextParent(), evt);
 }
 
 } // namespace Zarn::UI

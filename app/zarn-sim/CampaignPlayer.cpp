@@ -200,25 +200,18 @@ void CampaignPlayer::Summon() {
             }
             return false;
         };
-        const auto take = [&](const CardList& cards) {
-            for (const auto& card : cards) {
-                if (card) {
-                    inventory.CardPackage().push_back(card);
-                }
-            }
-        };
         for (int guard = 0; guard < 10000; ++guard) {
             const bool ticket = policy_.summonTickets && usesTicket && ticketHeld();
             const bool paid = ticket || (usesLikability ? policy_.summonLikability : policy_.summonDiamonds);
             if (!paid) {
                 break;
             }
-            // Ten at a time when the ten-draw is affordable, else one at a time.
-            if (!ticket && summon.JudgeAffordAndPayTen()) {
-                take(InventorySys().SummonTenHero());
-            } else if ((ticket || !usesTicket || usesLikability) && summon.JudgeAffordAndPayOne()) {
-                take({InventorySys().SummonHero()});
-            } else {
+            // Ten at a time when the ten-draw is affordable, else one at a time, by the summon
+            // screen's own operation (pay, draw, add to the package).
+            const bool tenDrawn = !ticket && !summon.PayAndDraw(Zarn::Manager::SummonDraw::Ten).empty();
+            const bool oneDrawn = !tenDrawn && (ticket || !usesTicket || usesLikability) &&
+                                  !summon.PayAndDraw(Zarn::Manager::SummonDraw::One).empty();
+            if (!tenDrawn && !oneDrawn) {
                 break;
             }
         }

@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "util/UtiGeneral.h"
 
 #include <CLI/CLI.hpp>
 
@@ -181,6 +182,8 @@ int main(int argc, char** argv) {
     Engine::Application::SetDataPath(package);
     if (seed >= 0) {
         Engine::Random::InitState(static_cast<uint64_t>(seed));
+        // The ten-draw's shared generator too: a seeded run summons the same heroes.
+        Zarn::Uti::UtiGeneral::SeedRandom(static_cast<uint64_t>(seed));
     } else {
         Engine::Random::InitFromTime();
     }

@@ -14,6 +14,20 @@ void Text::SetText(std::string t) {
     }
 }
 
+void Text::AssignText(std::string_view t) {
+    if (t != text_) {
+        text_.assign(t);
+        ++version_;
+    }
+}
+
+void Text::Reserve(size_t textBytes, size_t glyphs, size_t lines) {
+    text_.reserve(textBytes);
+    layout_.characters.reserve(glyphs);
+    layout_.quads.reserve(glyphs);
+    layout_.lines.reserve(lines);
+}
+
 void Text::SetAlignment(TextAnchor a) {
     const int v = static_cast<int>(a);
     alignment_ = (v >= 0 && v <= static_cast<int>(TextAnchor::LowerRight)) ? a : TextAnchor::UpperLeft;

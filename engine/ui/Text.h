@@ -20,6 +20,12 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string t);
+    // The same, copied into the text's own storage: once it has held a text this long, setting
+    // another allocates nothing (labels rewritten every frame, numbers from a pool).
+    void AssignText(std::string_view t);
+    // Room for a text of textBytes and a layout of glyphs characters on lines lines, so that
+    // texts up to that size (a pooled number's) allocate nothing when set and laid out.
+    void Reserve(size_t textBytes, size_t glyphs, size_t lines = 1);
     // At least 1.
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }

@@ -37,6 +37,8 @@ public:
     void SetCharacter(Zarn::Game::Character&, const Zarn::Data::CardDataPtr&) override {}
     void SpawnEnemy(std::string_view, int) override {}
     void SpawnEnemyWave() override {}
+    void SpawnEnemyWaveAfter(float) override {}
+    void BattleWinAfter(float) override {}
     void RecycleAllDoll() override {}
     void SpawnStatusBar(Zarn::Game::Character&) override {}
     void SpawnDmgText(int, Zarn::Data::DmgType, Engine::Vec3) override {}

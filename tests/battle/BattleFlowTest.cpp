@@ -298,3 +298,55 @@ TEST_F(BattleFlowTest, QuitGivesEverythingBackAndTheNextBattleStartsFresh) {
         EXPECT_EQ(c->transform().localEulerAngles(), Engine::Vec3{});
     }
 }
+
+// The next-wave and win delays belong to the battle that started them: a quit cancels them, so a
+// battle started right after one that was quit gets neither a second first wave nor a free win.
+TEST_F(BattleFlowTest, ANextWaveDelayOfAQuitBattleDoesNotReachTheNextBattle) {
+    StartWith();
+    GameSeconds(2.1);
+    KillAll(CampType::Enemy);
+    ASSERT_TRUE(Battle().HasNextWaveTimer());
+    Battle().QuitBattle();
+    EXPECT_FALSE(Battle().HasNextWaveTimer());
+    RealSeconds(0.5);
+    battle->Start();
+    const size_t firstWave = Enemies().size();
+    ASSERT_GT(firstWave, 0u);
+    int enemiesSpawned = 0;
+    auto handle = Reg().RegisterEvent<Zarn::Event::SpawnStatusBarEvt>([&enemiesSpawned](const auto& e) {
+        if (e.Target != nullptr && e.Target->Camp() == CampType::Enemy) {
+            ++enemiesSpawned;
+        }
+    });
+    RealSeconds(2.0); // past the quit battle's 2 s
+    handle.UnRegister();
+    EXPECT_EQ(enemiesSpawned, 0);
+    EXPECT_LE(Enemies().size(), firstWave);
+    EXPECT_EQ(Stage().CurWaveNum(), 1);
+}
+
+TEST_F(BattleFlowTest, AWinDelayOfAQuitBattleDoesNotWinTheNextBattle) {
+    StartWith();
+    GameSeconds(2.1);
+    Stage().SetCurWaveNum(3);
+    KillAll(CampType::Enemy);
+    ASSERT_TRUE(Battle().HasWinTimer());
+    RealSeconds(1.0);
+    Battle().QuitBattle();
+    EXPECT_FALSE(Battle().HasWinTimer());
+    battle->Start();
+    RealSeconds(3.0); // past the quit battle's 3.3 s
+    EXPECT_FALSE(battle->Decided());
+    EXPECT_FALSE(Reg().GetSystem<Zarn::Manager::IStageSystem>().GetStageReward().has_value());
+    EXPECT_TRUE(Battle().IsFighting());
+}
+
+// A delay still runs out in its own battle: it is cancelled only by a quit.
+TEST_F(BattleFlowTest, TheNextWaveDelayEndsAndLetsGoOfItsTimer) {
+    StartWith();
+    GameSeconds(2.1);
+    KillAll(CampType::Enemy);
+    RealSeconds(2.05);
+    EXPECT_FALSE(Battle().HasNextWaveTimer());
+    EXPECT_FALSE(Enemies().empty());
+}

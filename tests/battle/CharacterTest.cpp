@@ -2,6 +2,8 @@
 // the skeleton, effect events and their timing, damage and its text, and leaving the field.
 #include "BattleTestSupport.h"
 
+#include "ui/StatusBar.h"
+
 #include "api/Events.h"
 #include "api/IInventorySys.h"
 #include "core/Consts.h"
@@ -159,10 +161,10 @@ TEST_F(CharacterTest, AThreePartSkillPlaysBackToBackAndEndsInIdleWithTheBarShown
     const float d1 = ani.GetAniDurationByName("skill1_xuli");
     const float d2 = ani.GetAniDurationByName("skill1");
     const float d3 = ani.GetAniDurationByName("skill1_2");
-    auto* bar = dynamic_cast<Zarn::HeadlessStatusBar*>(hero->StatusBar());
+    auto* bar = dynamic_cast<Zarn::UI::StatusBar*>(hero->StatusBar());
     ASSERT_NE(bar, nullptr);
     hero->ChangeState(CharState::Skill);
-    EXPECT_TRUE(bar->hidden);
+    EXPECT_TRUE(bar->Hidden());
     EXPECT_EQ(Playing(*hero), "skill1_xuli");
     GameSeconds(d1 + 0.02);
     EXPECT_EQ(Playing(*hero), "skill1");
@@ -170,7 +172,7 @@ TEST_F(CharacterTest, AThreePartSkillPlaysBackToBackAndEndsInIdleWithTheBarShown
     EXPECT_EQ(Playing(*hero), "skill1_2");
     GameSeconds(d3);
     EXPECT_EQ(hero->charState, CharState::Idle);
-    EXPECT_FALSE(bar->hidden); // the group's end shows the bar again
+    EXPECT_FALSE(bar->Hidden()); // the group's end shows the bar again
 }
 
 TEST_F(CharacterTest, EffectEventsFireAtTheirTimeEachHitsAndAnEmptyIdNeverFires) {

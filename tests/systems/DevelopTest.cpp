@@ -262,3 +262,137 @@ TEST_F(DevelopTest, TheUpgradeButtonDoesNothingWhereNoStepIsDue) {
     EXPECT_TRUE(log.Contains("card 1001 at stored level 7 has no level-up row (1 rows)"));
     EXPECT_EQ(Zarn::UI::PopupTip::Task(), 0);
 }
+
+TEST_F(DevelopTest, ACardChosenTwiceCountsOnceAndATwoCardStarUpTakesTwoCards) {
+    UseLevelUps({CardLevelUpRow(1, 2, 0)});
+    const auto card = OwnCard(1001);
+    const auto a = OwnCard(1005);
+    const auto b = OwnCard(1001);
+    Select(card);
+    const auto stale = CardSlot(Develop().GetGrowthMatLst(), a); // says "not chosen" from now on
+    EXPECT_TRUE(Develop().ChooseGrowthMat(stale));
+    EXPECT_TRUE(Develop().ChooseGrowthMat(stale)) << "a second tap drops the card, whatever the copy says";
+    EXPECT_TRUE(Settings().SelectedMat()->CardMatLst.empty());
+    EXPECT_EQ(Settings().SelectedMat()->SelectedCount.Value(), 0);
+
+    // The choice itself refuses a card it holds already.
+    auto& mat = *Settings().SelectedMat();
+    EXPECT_TRUE(mat.AddCardMat(a));
+    EXPECT_FALSE(mat.AddCardMat(a));
+    EXPECT_FALSE(mat.AddCardMat(nullptr));
+    EXPECT_EQ(mat.SelectedCount.Value(), 1);
+    EXPECT_FALSE(Develop().JudgeMatEnough());
+    EXPECT_FALSE(Develop().ConfirmGrowth()) << "one card of two";
+    EXPECT_TRUE(InPackage(a));
+
+    // Neither the card being grown nor a card outside the package can be chosen.
+    EXPECT_FALSE(Develop().ChooseGrowthMat({GrowthMatSlot::Kind::Card, nullptr, 0, card, false, false}));
+    const auto stranger = InventoryRules().GetCardDataById(1005);
+    EXPECT_FALSE(Develop().ChooseGrowthMat({GrowthMatSlot::Kind::Card, nullptr, 0, stranger, false, false}));
+    // A slot that claims to be unlocked is still locked by its quality.
+    const auto high = OwnCard(1002);
+    EXPECT_FALSE(Develop().ChooseGrowthMat({GrowthMatSlot::Kind::Card, nullptr, 0, high, false, false}));
+    // Dropping a card that was never chosen changes no count.
+    EXPECT_FALSE(mat.RemoveCardMat(b));
+    EXPECT_EQ(mat.SelectedCount.Value(), 1);
+
+    EXPECT_TRUE(Develop().ChooseGrowthMat(CardSlot(Develop().GetGrowthMatLst(), b)));
+    EXPECT_TRUE(Develop().ConfirmGrowth());
+    EXPECT_FALSE(InPackage(a));
+    EXPECT_FALSE(InPackage(b));
+    EXPECT_EQ(card->Star, 1);
+}
+
+TEST_F(DevelopTest, AStarUpTakesItsUnitsAcrossStacksOrTakesNothing) {
+    UseLevelUps({CardLevelUpRow(1, 3, 0)});
+    const auto card = OwnCard(1001);
+    const auto a = OwnCard(1005);
+    const auto b = OwnCard(1001);
+    // Two stacks of one stone, as an older save may hold them.
+    Inventory().ItemInPkg().push_back(Inventory().GetItemData(2010001, 3));
+    Inventory().ItemInPkg().push_back(Inventory().GetItemData(2010001, 6));
+    Select(card);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(Develop().ChooseGrowthMat(ItemSlot(Develop().GetGrowthMatLst(), 2010001, false))) << i;
+    }
+    EXPECT_TRUE(Develop().ChooseGrowthMat(CardSlot(Develop().GetGrowthMatLst(), a)));
+    EXPECT_TRUE(Develop().ChooseGrowthMat(CardSlot(Develop().GetGrowthMatLst(), b)));
+    ASSERT_TRUE(Develop().JudgeMatEnough());
+
+    // The bag loses two stones behind the popup's back: 7 chosen, 7 held... then 6.
+    ASSERT_EQ(Units(2010001), 9);
+    Inventory().ItemInPkg().back()->Number = 3;
+    EXPECT_FALSE(Develop().ConfirmGrowth()) << "6 stones cannot pay 7";
+    EXPECT_EQ(Units(2010001), 6);
+    EXPECT_TRUE(InPackage(a));
+    EXPECT_TRUE(InPackage(b));
+    EXPECT_EQ(card->Star, 0);
+    EXPECT_EQ(card->Level, 1);
+    EXPECT_EQ(Zarn::UI::PopupTip::TipStrQueue().back(), "Not enough materials");
+
+    Inventory().ItemInPkg().back()->Number = 6;
+    EXPECT_TRUE(Develop().ConfirmGrowth());
+    EXPECT_EQ(Units(2010001), 2);
+    ASSERT_EQ(Inventory().ItemInPkg().size(), 1u) << "the emptied stack goes";
+    EXPECT_FALSE(InPackage(a));
+    EXPECT_FALSE(InPackage(b));
+    EXPECT_EQ(card->Star, 1);
+    EXPECT_EQ(card->Level, 2);
+}
+
+TEST_F(DevelopTest, ThePaymentOfMaterialsIsAllOrNothing) {
+    Give(2010002, 4);
+    Give(kCoin, 10);
+    const struct {
+        std::vector<std::pair<int, int>> asked;
+        bool paid;
+        int stonesLeft, coinsLeft;
+    } cases[] = {{{{2010002, 4}, {kCoin, 10}}, true, 0, 0},
+                 {{{2010002, 2}, {2010002, 2}}, true, 0, 10},
+                 {{{2010002, 3}, {2010002, 2}}, false, 4, 10}, // 5 of one item over two stacks
+                 {{{2010002, 1}, {kCoin, 11}}, false, 4, 10},
+                 {{{2010002, -1}}, false, 4, 10},
+                 {{{2010003, 1}}, false, 4, 10}};
+    for (const auto& c : cases) {
+        Inventory().ItemInPkg().clear();
+        Give(2010002, 4);
+        Give(kCoin, 10);
+        ItemList asked;
+        for (const auto& [id, n] : c.asked) {
+            asked.push_back(Inventory().GetItemData(id, 1));
+            asked.back()->Number = n;
+        }
+        EXPECT_EQ(InventoryRules().CanUseItem(asked), c.paid);
+        EXPECT_EQ(InventoryRules().UseItem(asked), c.paid);
+        EXPECT_EQ(Units(2010002), c.stonesLeft);
+        EXPECT_EQ(Units(kCoin), c.coinsLeft);
+    }
+}
+
+TEST_F(DevelopTest, AConsumedCardLeavesItsPlaceInTheGroupEmptyAndTakesOffItsPieces) {
+    UseLevelUps({CardLevelUpRow(1, 0, 2)});
+    const auto card = OwnCard(1001, 2, 1);
+    const auto copy1 = OwnCard(1001);
+    const auto copy2 = OwnCard(1001);
+    Inventory().SetCardGroup(CardList{copy1, card, nullptr});
+    copy1->IsOn = true;
+    auto sword = std::make_shared<EquipData>();
+    sword->Holder = copy1;
+    Inventory().SetEquipHasHolder(EquipList{sword});
+
+    Select(card, true);
+    EXPECT_TRUE(Develop().ChooseGrowthMat(CardSlot(Develop().GetGrowthMatLst(), copy1)));
+    EXPECT_TRUE(Develop().ChooseGrowthMat(CardSlot(Develop().GetGrowthMatLst(), copy2)));
+    EXPECT_TRUE(Develop().ConfirmGrowth());
+    EXPECT_EQ(Inventory().CardGroup(), (CardList{nullptr, card, nullptr}));
+    EXPECT_FALSE(copy1->IsOn);
+    EXPECT_TRUE(Inventory().EquipHasHolder().empty());
+    EXPECT_EQ(sword->Holder, nullptr);
+    ASSERT_EQ(Inventory().EquipInPkg().size(), 1u);
+    EXPECT_EQ(Inventory().EquipInPkg()[0], sword);
+
+    // A list naming a card twice, or a card outside the package, consumes nothing.
+    EXPECT_FALSE(InventoryRules().UseCard(CardList{card, card}));
+    EXPECT_FALSE(InventoryRules().UseCard(CardList{card, copy1}));
+    EXPECT_TRUE(InPackage(card));
+}

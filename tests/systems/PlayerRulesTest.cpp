@@ -361,7 +361,7 @@ TEST_F(PlayerRulesTest, TheCardGroupFromTheFormationScreen) {
     EXPECT_EQ(Inventory().CardGroup().back(), gerda);
 }
 
-TEST_F(PlayerRulesTest, UsedCardsLeaveThePackageAndTheirPlacesCloseAtTheNextLoad) {
+TEST_F(PlayerRulesTest, AUsedCardLeavesThePackageItsPlaceAndItsPiecesAtOnceAndAfterALoad) {
     auto ailier = NewCard(1001, 2, 1);
     auto gerda = NewCard(1002, 3, 1);
     Inventory().SetCardPackage(CardList{ailier, gerda});
@@ -372,10 +372,11 @@ TEST_F(PlayerRulesTest, UsedCardsLeaveThePackageAndTheirPlacesCloseAtTheNextLoad
     EXPECT_EQ(InventoryRules().GetAllEquipment(*gerda), EquipList{sword});
     EXPECT_TRUE(InventoryRules().GetAllEquipment(*ailier).empty());
 
-    InventoryRules().UseCard(CardList{gerda});
+    EXPECT_TRUE(InventoryRules().UseCard(CardList{gerda}));
     EXPECT_EQ(Inventory().CardPackage(), CardList{ailier});
-    EXPECT_EQ(Inventory().CardGroup().size(), 2u); // left until the next load
-    EXPECT_EQ(sword->Holder, gerda);               // still worn by it
+    EXPECT_EQ(Inventory().CardGroup(), (CardList{nullptr, ailier})); // the place is empty at once
+    EXPECT_EQ(sword->Holder, nullptr);                               // and the piece is back
+    EXPECT_EQ(Inventory().EquipInPkg(), EquipList{sword});
     Inventory().SaveData();
     ZarnBase::ResetForTests();
     auto& loaded = Inventory();

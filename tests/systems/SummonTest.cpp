@@ -251,3 +251,64 @@ TEST_F(SummonTest, ASeededHundredThousandDrawsFollowTheWeights) {
         EXPECT_EQ(InventoryRules().SummonHero()->CardId, first[static_cast<size_t>(i)]);
     }
 }
+
+TEST_F(SummonTest, ATenDrawTakesAWeight0FirstEntryOnceInSumPlusOneDraws) {
+    // Weights 0, 10: the ten-draw's values 0..10 give entry 0 one chance in 11, the single
+    // draw's 1..10 never.
+    SelectPool(1);
+    constexpr int kDraws = 110000;
+    Zarn::Uti::UtiGeneral::SeedRandom(424242);
+    std::map<int, int> ten;
+    for (int i = 0; i < kDraws / 10; ++i) {
+        for (const auto& card : InventoryRules().SummonTenHero()) {
+            ++ten[card->CardId];
+        }
+    }
+    EXPECT_EQ(ten[1001] + ten[1005], kDraws);
+    ExpectFrequency(ten[1001], kDraws, 1.0 / 11, "ten 1001");
+    Engine::Random::InitState(424242);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(InventoryRules().SummonHero()->CardId, 1005);
+    }
+}
+
+TEST_F(SummonTest, PayAndDrawPaysDrawsPutsTheBestLastAndAddsTheCardsOrDoesNothing) {
+    SelectPool(0); // tickets 1 / 10, else diamonds 100 / 900; weights 70, 25, 5
+    Give(kTicket, 5);
+    Give(kDiamond, 899);
+    EXPECT_TRUE(Summon().PayAndDraw(SummonDraw::Ten).empty());
+    EXPECT_EQ(Units(kTicket), 5);
+    EXPECT_EQ(Units(kDiamond), 899);
+    EXPECT_TRUE(Inventory().CardPackage().empty());
+
+    Give(kDiamond, 1);
+    Zarn::Uti::UtiGeneral::SeedRandom(99);
+    const CardList ten = Summon().PayAndDraw(SummonDraw::Ten);
+    ASSERT_EQ(ten.size(), 10u);
+    EXPECT_EQ(Units(kDiamond), 0);
+    EXPECT_EQ(Units(kTicket), 5);
+    EXPECT_EQ(Inventory().CardPackage(), ten) << "added at once, in the order revealed";
+    for (const auto& card : ten) {
+        EXPECT_LE(card->Quality, ten.back()->Quality);
+    }
+
+    const CardList one = Summon().PayAndDraw(SummonDraw::One);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(Units(kTicket), 4);
+    EXPECT_EQ(Inventory().CardPackage().size(), 11u);
+    EXPECT_EQ(Inventory().CardPackage().back(), one[0]);
+}
+
+TEST_F(SummonTest, APoolNamingAMissingCardTakesNoPayment) {
+    UsePools({SummonRow(1, {{kDiamond, 10}}, {{kDiamond, 100}}, 1),
+              SummonRow(2, {{kDiamond, 10}}, {{kDiamond, 100}}, 2)},
+             {SummonRateRow(1, {1001}, {1}), SummonRateRow(2, {1001, 9999}, {1, 1000})});
+    SelectPool(1);
+    Give(kDiamond, 1000);
+    EXPECT_TRUE(Summon().PayAndDraw(SummonDraw::Ten).empty());
+    EXPECT_EQ(Units(kDiamond), 1000);
+    EXPECT_TRUE(Inventory().CardPackage().empty());
+    SelectPool(0);
+    EXPECT_EQ(Summon().PayAndDraw(SummonDraw::One).size(), 1u);
+    EXPECT_EQ(Units(kDiamond), 990);
+}

@@ -17,9 +17,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/LevelSelectUI.h"
+#include "ui/ShowDamage.h"
+#include "ui/StatusBar.h"
 #include "ui/WorldCanvasHandler.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace UiTest;
@@ -306,4 +309,26 @@ TEST(StageIconName, ByStageTypeAndByTheStageNumberAgainstTheCurrentOne) {
     for (const auto& c : cases) {
         EXPECT_EQ(LevelSelectUI::IconName(c.type, c.num, c.cur), c.icon) << c.type << " " << c.num;
     }
+}
+
+TEST_F(StagePageTest, TheRoadsFightersGetBarsAndNumbersUnderTheLayerWhileItShows) {
+    PressStart();
+    ShowPage(UIType::LevelSelectUI);
+    Steps(60 * 8); // the road is made and its first wave fights
+    auto activeWith = [&](const char* parent, auto* component) {
+        int n = 0;
+        for (Engine::Transform* t : Find(std::string(kLayer) + "/" + parent)->transform().Children()) {
+            using C = std::remove_pointer_t<decltype(component)>;
+            if (t->gameObject()->activeSelf() && t->gameObject()->GetComponent<C>() != nullptr) {
+                ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(activeWith("SliderParent", static_cast<Zarn::UI::StatusBar*>(nullptr)), 0)
+        << "bars over the fighters";
+    EXPECT_GT(activeWith("DmgTextParent", static_cast<Zarn::UI::ShowDamage*>(nullptr)) +
+                  static_cast<int>(Find(std::string(kLayer) + "/DmgTextParent")->transform().childCount()),
+              0)
+        << "damage numbers were shown";
 }

@@ -2,7 +2,6 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/World.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "util/ObjectPool.h"
 
@@ -53,24 +52,23 @@ protected:
 
 TEST_F(PrefabPoolTest, TemplateFactorySpawnsAndReuses) {
     // A pooled template made of engine components only (the slots carry the game's widgets).
-    ASSERT_NE(AddShipped("UI/Widget", "Equip_Select_Bar"), nullptr);
+    ASSERT_NE(AddShipped("UI/Widget", "ShowDamage"), nullptr);
     GameObject* panel = world_->CreateUIObject("Panel");
-    GameObject* a = ObjectPool::Spawn("Equip_Select_Bar", &panel->transform());
-    GameObject* b = ObjectPool::Spawn("Equip_Select_Bar", &panel->transform());
+    GameObject* a = ObjectPool::Spawn("ShowDamage", &panel->transform());
+    GameObject* b = ObjectPool::Spawn("ShowDamage", &panel->transform());
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
-    EXPECT_EQ(a->name(), "Equip_Select_Bar(Clone)");
+    EXPECT_EQ(a->name(), "ShowDamage(Clone)");
     EXPECT_EQ(panel->transform().GetChild(1), &b->transform());
-    EXPECT_NE(a->GetComponent<Engine::Image>(), nullptr);
-    EXPECT_NE(a->transform().Find("Text")->gameObject()->GetComponent<Engine::Text>(), nullptr);
+    EXPECT_NE(a->GetComponent<Engine::Text>(), nullptr);
 
     ObjectPool::Recycle(a);
     EXPECT_FALSE(a->activeSelf());
-    GameObject* again = ObjectPool::Spawn("Equip_Select_Bar", &panel->transform());
+    GameObject* again = ObjectPool::Spawn("ShowDamage", &panel->transform());
     EXPECT_EQ(again, a) << "the given-back instance is reused";
     EXPECT_TRUE(again->activeInHierarchy());
-    EXPECT_EQ(ObjectPool::GetSubPool("Equip_Select_Bar")->Count(), 2u);
+    EXPECT_EQ(ObjectPool::GetSubPool("ShowDamage")->Count(), 2u);
 }
 
 // Every pooled name and the dolls' layout are checked with the game's components in

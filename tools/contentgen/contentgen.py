@@ -790,6 +790,17 @@ LANGUAGE = [
     ("k_label_tower_floor", "第{0}层", "Floor {0}", "ชั้นที่ {0}"),
 ]
 
+# The battle screens' labels: the claw machine's notice of a press the energy cannot pay.
+LANGUAGE += [
+    ("k_label_no_energy", "能量不足：娃娃会掉落", "No energy: the doll will fall", "พลังงานไม่พอ ตุ๊กตาจะหล่น"),
+]
+
+# Growth, equipment and summoning screens.
+LANGUAGE += [
+    ("k_btn_strengthen", "精炼", "Refine", "ขัดเกลา"),
+    ("k_label_worn", "已穿戴", "Worn", "สวมอยู่"),
+]
+
 # The formation screen.
 LANGUAGE += [
     ("k_tip_formation_full", "阵容已满，先点击一个英雄让他下阵", "The formation is full: tap a hero in it to take them out",

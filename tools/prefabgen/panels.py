@@ -316,17 +316,31 @@ def point_row(name, pos, count=3, mark=GREEN):
 
 
 def battle_panel():
-    # Child 1 holds the heroes' portraits ("<hero>_LiHui"); they come from the package with the
-    # battle screen, which fills it (a portrait's figure needs the package's skeletons).
-    li_hui = el("liHui", (-220, -260), (600, 900), active=False, kids=[
+    # Child 1 holds the heroes' portraits ("<hero>_LiHui"): the battle screen takes each from the
+    # pool the first time its hero's unique skill shows it. The frame's animator slides it in on
+    # the trigger "PlayLh".
+    slide = {"name": "lihui_in", "length": 0.3, "loop": False,
+             "curves": [{"path": "", "property": "position.x", "keys": [[0, -560], [0.3, -220]]},
+                        {"path": "", "property": "alpha", "keys": [[0, 0], [0.3, 1]]}]}
+    li_hui_ani = comp("Animator", unscaledTime=True, controller={
+        "defaultState": "Idle", "parameters": [{"name": "PlayLh", "type": "trigger"}],
+        "states": [{"name": "Idle"}, {"name": "Play", "clip": slide}],
+        "transitions": [{"from": "*", "to": "Play", "trigger": "PlayLh"}]})
+    li_hui = el("liHui", (-220, 160), (600, 900), comps=[comp("CanvasGroup"), li_hui_ani], active=False, kids=[
         el("Frame", size=(600, 900), comps=[image("frame_white", GOLD, raycast=False)]),
         el("Portraits", size=(600, 900))])
-    return panel("BattlePanel", base(COMMON), [
-        label("Title", pos=(0, 900), size=(600, 70), font=40, color=DIM, key="k_title_battle"),
-        label("txtCountDown", "00:03:00", (0, 820), (400, 90), 60, INK),
-        point_row("heroPointTrans", (-360, 820)),
-        point_row("enemyPointTrans", (360, 820), mark=RED),
-        button("btnQuitBattle", "k_btn_quit", (430, 900), (180, 80), sprite="btn_red", font=30),
+    component = comp("BattlePanel", panelType=COMMON, txtCountDown="txtCountDown", heroPointTrans="heroPointTrans",
+                     enemyPointTrans="enemyPointTrans", btnQuitBattle="btnQuitBattle", sliderParent="sliderParent",
+                     dmgTextParent="dmgTextParent", liHui="liHui")
+    return panel("BattlePanel", component, [
+        el("TopBar", (0, 860), (1080, 200), [image("white", "#1B2233C0", sliced=False, raycast=False)]),
+        label("Title", pos=(0, 915), size=(400, 60), font=34, color=DIM, key="k_title_battle"),
+        label("txtCountDown", "00:03:00", (0, 835), (360, 90), 60, INK),
+        label("HeroPointsLabel", "", (-360, 905), (300, 44), 28, DIM, key="k_label_hero_points"),
+        point_row("heroPointTrans", (-360, 840)),
+        label("EnemyPointsLabel", "", (280, 905), (300, 44), 28, DIM, key="k_label_wave"),
+        point_row("enemyPointTrans", (280, 840), mark=RED),
+        button("btnQuitBattle", "k_btn_quit", (470, 840), (120, 80), sprite="btn_red", font=28),
         el("sliderParent", stretch=True),
         el("dmgTextParent", stretch=True),
         li_hui,
@@ -334,9 +348,13 @@ def battle_panel():
 
 
 def battle_win_panel():
-    return panel("BattleWinPanel", base(POPUP), [
-        label("txtStageNum", "", (0, 440), (800, 70), 40, INK, extra=[comp("LocalText", key="k_label_stage_num",
-                                                                             isDynamic=True)]),
+    component = comp("BattleWinPanel", panelType=POPUP, btnClosePanel="Window/btnClosePanel",
+                     txtStageNum="Window/txtStageNum", sliderExp="Window/sliderExp", txtExp="Window/txtExp",
+                     awardContent="Window/awardContent", txtDailyTask="Window/txtDailyTask",
+                     txtMainTask="Window/txtMainTask", btnStartNextStage="Window/btnStartNextStage")
+    return panel("BattleWinPanel", component, [
+        # The screen writes the stage text ("k_label_stage_num" with chapter and stage).
+        label("txtStageNum", "", (0, 440), (800, 70), 40, INK),
         slider("sliderExp", (0, 330), (700, 36)),
         label("txtExp", "0/0", (0, 270), (700, 50), 30, DIM),
         scroll("awardContent", (0, 0), (800, 400), cell=(160, 160), spacing=(16, 16)),
@@ -353,7 +371,9 @@ def link(name, key, pos):
 
 
 def battle_lose_panel():
-    return panel("BattleLosePanel", base(POPUP), [
+    component = comp("BattleLosePanel", panelType=POPUP, btnClosePanel="Window/btnClosePanel",
+                     btnTryAgain="Window/btnTryAgain")
+    return panel("BattleLosePanel", component, [
         link("gotoCard", "k_link_card", (0, 220)),
         link("gotoEquip", "k_link_equip", (0, 110)),
         link("gotoRune", "k_link_rune", (0, 0)),
@@ -493,7 +513,14 @@ def item_popup(name, title_key):
 
 def popup_equip_info():
     attrs = [label(f"txtAttr_{i}", "", (0, 120 - i * 60), (700, 56), 32, INK, LEFT) for i in range(4)]
-    return panel("PopupEquipInfo", base(POPUP), [
+    fields = dict(panelType=POPUP, txtName="Window/txtName", slotEquip="Window/SlotEquip", txtPower="Window/txtPower",
+                  txtPosition="Window/txtPosition", txtCareer="Window/txtCareer", txtDesc="Window/txtDesc",
+                  txtAttrLst=[f"Window/txtAttr_{i}" for i in range(4)], txtSpecial="Window/txtSpecial",
+                  btnImprove="Window/btnImprove", btnReset="Window/btnReset", buttonGroup="Window/ButtonGroup",
+                  btnRemove="Window/ButtonGroup/btnRemove", btnStrengthen="Window/ButtonGroup/btnStrengthen",
+                  btnReplace="Window/ButtonGroup/btnReplace", btnEquip="Window/btnEquip", btnClose="Window/btnClose",
+                  bgClose="bgClose")
+    return panel("PopupEquipInfo", comp("PopupEquipInfo", **fields), [
         label("txtName", "", (80, 440), (560, 70), 44, GOLD, LEFT),
         placed("Slot_Equip", "SlotEquip", (-300, 400)),
         label("txtPower", "", (80, 370), (560, 56), 32, DIM, LEFT),
@@ -506,7 +533,7 @@ def popup_equip_info():
         button("btnReset", "k_btn_reset", (200, -250), (280, 100), sprite="btn_grey", font=32),
         el("ButtonGroup", (0, -380), (800, 110), kids=[
             button("btnRemove", "k_btn_remove", (-270, 0), (240, 100), sprite="btn_red", font=32),
-            button("btnStrengthen", "k_btn_improve", (0, 0), (240, 100), sprite="btn_grey", font=32),
+            button("btnStrengthen", "k_btn_strengthen", (0, 0), (240, 100), sprite="btn_grey", font=32),
             button("btnReplace", "k_btn_replace", (270, 0), (240, 100), sprite="btn_green", font=32)]),
         button("btnEquip", "k_btn_equip", (0, -380), (300, 110), sprite="btn_green", active=False),
         button("btnClose", "k_btn_close", (0, -510), (300, 100), sprite="btn_grey"),
@@ -514,10 +541,25 @@ def popup_equip_info():
 
 
 def popup_equip_select():
-    return panel("PopupEquipSelect", base(POPUP), [
+    fields = dict(panelType=POPUP, content="Window/Content/Content", btnClose="Window/btnClose")
+    return panel("PopupEquipSelect", comp("PopupEquipSelect", **fields), [
         scroll("Content", (0, 0), (860, 1100), cell=(840, 160), spacing=(0, 16)),
         button("btnClose", "k_btn_close", (0, -650), (300, 100), sprite="btn_grey"),
     ], popup=True, window=(940, 1500), title_key="k_title_equip_select")
+
+
+def popup_equip_select_bar():
+    """One candidate of the selection popup: the piece, its name, its holder's head with the worn
+    marker, and the equip or replace button."""
+    fields = dict(slotEquip="SlotEquip", txtName="txtName", cardHead="CardHead", wornMark="wornMark",
+                  btnEquip="btnEquip", btnReplace="btnReplace")
+    return el("Equip_Select_Bar", size=(840, 160), comps=[image("white", WINDOW), comp("EquipSelectBar", **fields)],
+              kids=[placed("Slot_Equip", "SlotEquip", (-340, 0)),
+                    label("txtName", "", (-80, 30), (340, 56), 32, INK, LEFT),
+                    label("wornMark", "", (-80, -30), (340, 44), 26, GREEN, LEFT, key="k_label_worn"),
+                    placed("Slot_CardHead", "CardHead", (170, 0)),
+                    button("btnEquip", "k_btn_equip", (330, 0), (160, 90), sprite="btn_green", font=30),
+                    button("btnReplace", "k_btn_replace", (330, 0), (160, 90), sprite="btn_blue", font=30)])
 
 
 def popup_lay_reward():
@@ -567,7 +609,17 @@ def popup_quality_growth():
         button("btnMatConfirm", "k_btn_confirm", (180, -190), (260, 90), sprite="btn_green", font=30),
         button("btnMatCancel", "k_btn_cancel", (-180, -190), (260, 90), sprite="btn_grey", font=30),
     ], active=False)
-    return panel("PopupQualityGrowth", base(POPUP), [
+    fields = dict(panelType=POPUP, titleLst=["Window/Title_0", "Window/Title_1"], tipLst=["Window/Tip_0", "Window/Tip_1"],
+                  skillUpgrade="Window/SkillUpgrade", attrChange="Window/AttrChange",
+                  cardHeadNow="Window/AttrChange/CardHeadNow", cardHeadNext="Window/AttrChange/CardHeadNext",
+                  txtNowLst=[f"Window/AttrChange/ColumnNow/txt_{i}" for i in range(4)],
+                  txtNextLst=[f"Window/AttrChange/ColumnNext/txt_{i}" for i in range(4)],
+                  btnSelectMat="Window/btnSelectMat", txtChosenCount="Window/txtChosenCount", txtHint="Window/txtHint",
+                  imgChosen="Window/imgChosen", materialPanel="Window/MaterialPanel",
+                  matContent="Window/MaterialPanel/Content/Content", btnMatConfirm="Window/MaterialPanel/btnMatConfirm",
+                  btnMatCancel="Window/MaterialPanel/btnMatCancel", btnConfirm="Window/btnConfirm",
+                  btnCancel="Window/btnCancel")
+    return panel("PopupQualityGrowth", comp("PopupQualityGrowth", **fields), [
         label("Title_0", "", (0, 600), (700, 80), 50, GOLD, key="k_title_star_up"),
         label("Title_1", "", (0, 600), (700, 80), 50, GOLD, key="k_title_evolution", active=False),
         label("Tip_0", "", (0, 520), (760, 56), 30, DIM, active=False),
@@ -600,43 +652,62 @@ def popup_rune():
 
 
 def summon_panel():
-    reveal = row("Pos", 5, 260, 190, (160, 240), lambda n, p, s, i: el(n, p, s)) + \
-        row("Pos", 5, -20, 190, (160, 240), lambda n, p, s, i: el(n, p, s))
+    # The reveal places: two rows of five, the single draw on the last. The reveal group zooms in
+    # (down to -300, scale 1.5) while a ten-draw shows its heroes one by one.
+    reveal = row("Pos", 5, 380, 190, (160, 240), lambda n, p, s, i: el(n, p, s)) + \
+        row("Pos", 5, 100, 190, (160, 240), lambda n, p, s, i: el(n, p, s))
     for i, node in enumerate(reveal):
         node["name"] = f"Pos_{i}"
     pool_tabs = [button(f"btnPool_{i}", "", (0, 0), (260, 100), sprite=f"btn_pool_{i}", value=f"{i + 1}", font=40)
                  for i in range(3)]
-    tabs = scroll("PoolTabs", (0, -330), (900, 120), horizontal=True, content=pool_tabs, cell=(260, 100),
+    tabs = scroll("PoolTabs", (0, 230), (900, 120), horizontal=True, content=pool_tabs, cell=(260, 100),
                   spacing=(30, 0), length=3 * 290 + 20, pad=10,
                   extra=[comp("SelectPaging", scrollRect="", btnPoolLst=[f"Content/btnPool_{i}" for i in range(3)],
                               spLst=[f"summon_pool_{i}" for i in range(3)])])
-    controls = el("SummonControls", (0, -560), (1080, 420), kids=[
-        el("tglSkipAni", (-360, 150), (70, 70), [image("white", "#11151F"), comp("Toggle", graphic="Check")], [
+
+    def price(name):
+        return [el("imgPrice", (-110, -95), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
+                label("txtPrice", "1", (10, -95), (180, 50), 32, align=LEFT)]
+
+    # The pool selector goes with the controls: both leave while a result shows.
+    controls = el("SummonControls", (0, -560), (1080, 700), [comp("CanvasGroup", alpha=1)], kids=[
+        tabs,
+        el("tglSkipAni", (-460, 120), (70, 70), [image("white", "#11151F"), comp("Toggle", graphic="Check")], [
             el("Check", size=(50, 50), comps=[image("white", GREEN, raycast=False)])]),
-        label("txtSkipAni", "", (-180, 150), (280, 60), 30, DIM, LEFT, key="k_label_skip_ani"),
-        el("imgSelectedPool", (300, 150), (260, 90), [image("summon_pool_1", sliced=False)]),
-        button("btnOne", "k_btn_summon_one", (-240, 0), (400, 130), sprite="btn_blue", font=36, kids=[
-            el("imgPrice", (-150, -90), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
-            label("txtPrice", "1", (-60, -90), (120, 50), 30)]),
-        button("btnTen", "k_btn_summon_ten", (240, 0), (400, 130), sprite="btn_gold", font=36, kids=[
-            el("imgPrice", (-150, -90), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
-            label("txtPrice", "10", (-60, -90), (120, 50), 30)]),
+        label("txtSkipAni", "", (-230, 120), (360, 60), 30, DIM, LEFT, key="k_label_skip_ani"),
+        el("imgSelectedPool", (300, 120), (260, 90), [image("summon_pool_1", sliced=False)]),
+        button("btnOne", "k_btn_summon_one", (-240, -40), (400, 130), sprite="btn_blue", font=36,
+               kids=price("One")),
+        button("btnTen", "k_btn_summon_ten", (240, -40), (400, 130), sprite="btn_gold", font=36,
+               kids=price("Ten")),
     ])
     top = el("TopBar", (0, 820), (1080, 130), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
-        label("txtPkgLimit", "0/0", (-380, 0), (220, 60), 32, DIM),
-        el("imgTicket", (-180, 0), (60, 60), [image("icon_item_2020001", sliced=False, raycast=False)]),
-        label("txtTicket", "0", (-90, 0), (120, 60), 32),
-        el("imgDiamond", (60, 0), (60, 60), [image("icon_item_1000002", sliced=False, raycast=False)]),
-        label("txtDiamond", "0", (150, 0), (120, 60), 32),
-        el("imgPoint", (300, 0), (60, 60), [image("white", GOLD, raycast=False)]),
-        label("txtPoint", "0", (390, 0), (120, 60), 32),
+        label("txtPkgLimit", "0/0", (-400, 0), (200, 60), 32, DIM),
+        el("imgTicket", (-240, 0), (60, 60), [image("icon_item_2020001", sliced=False, raycast=False)]),
+        label("txtTicket", "0", (-130, 0), (140, 60), 32, align=LEFT),
+        el("imgDiamond", (20, 0), (60, 60), [image("icon_item_1000002", sliced=False, raycast=False)]),
+        label("txtDiamond", "0", (130, 0), (140, 60), 32, align=LEFT),
+        el("imgPoint", (280, 0), (60, 60), [image("white", GOLD, raycast=False)]),
+        label("txtPoint", "0", (390, 0), (140, 60), 32, align=LEFT),
     ])
-    return panel("SummonPanel", comp("SummonPanel", panelType=COMMON, btnBack="btnBack"), [
+    fields = dict(panelType=COMMON, btnBack="btnBack", topBar="TopBar", txtPkgLimit="TopBar/txtPkgLimit",
+                  imgTicket="TopBar/imgTicket", txtTicket="TopBar/txtTicket", txtDiamond="TopBar/txtDiamond",
+                  imgPoint="TopBar/imgPoint", txtPoint="TopBar/txtPoint", mainAni="MainAni", reveal="Reveal",
+                  posLst=[f"Reveal/Pos_{i}" for i in range(10)], resultArea="ResultArea",
+                  resultParent="ResultArea/Content", btnConfirm="btnConfirm", summonControls="SummonControls",
+                  tglSkipAni="SummonControls/tglSkipAni", imgSelectedPool="SummonControls/imgSelectedPool",
+                  btnOne="SummonControls/btnOne", imgOnePrice="SummonControls/btnOne/imgPrice",
+                  txtOnePrice="SummonControls/btnOne/txtPrice", btnTen="SummonControls/btnTen",
+                  imgTenPrice="SummonControls/btnTen/imgPrice", txtTenPrice="SummonControls/btnTen/txtPrice",
+                  selectPaging="SummonControls/PoolTabs")
+    return panel("SummonPanel", comp("SummonPanel", **fields), [
         top,
-        el("MainAni", (0, 120), (1080, 900), kids=reveal),
-        scroll("ResultArea", (0, 120), (1000, 700), cell=(155, 170), spacing=(20, 20), active=False),
-        button("btnConfirm", "k_btn_confirm", (0, -330), (320, 110), sprite="btn_green", active=False),
-        tabs,
+        # The idle picture behind the controls; it fades while a result shows.
+        el("MainAni", (0, 240), (760, 760), [comp("CanvasGroup", alpha=1)], [
+            el("Altar", size=(760, 760), comps=[image("white", "#2C3A5E", raycast=False)])]),
+        el("Reveal", (0, 0), (1080, 900), kids=reveal),
+        scroll("ResultArea", (0, -330), (880, 400), cell=(155, 170), spacing=(20, 20), length=400, active=False),
+        button("btnConfirm", "k_btn_confirm", (0, -640), (320, 110), sprite="btn_green", active=False),
         controls,
         button("btnRule", "k_btn_rule", (430, 700), (160, 70), sprite="btn_grey", font=28),
         slider("sliderReward", (-100, 700), (500, 30)),

@@ -279,7 +279,9 @@ def battle_road():
 
 # The claw machine (the lower part of the battle screen, canvas units, y up). Dolls start at
 # Consts.OriDollPos (-659, -740) under "Dolls" and ride right on the belt; the claw swings at
-# y -200 and its drop takes the tip 470 units down, into the dolls' trigger boxes.
+# y -200 and its drop takes the tip 470 units down, into the dolls' trigger boxes. The gauge with
+# its cells sits above the claw's swing on the left, the catch button right of it (both outside
+# the claw's path, so they change nothing of a drop).
 CLAW_DROP = 470
 CLAW_DOWN, CLAW_CYCLE = 0.8, 2.0
 
@@ -314,7 +316,7 @@ def doll_machine():
     area, where delivered dolls go, the energy gauge with five cells and the catch button.
     The running speeds are the preset ones (StopGrapple(false) would set the same)."""
     grapple = comp("Grapple", direction=1, grappleSpeed=120, grappleLength=300, trackSpeed=60, trackLength=100,
-                   btnCatch="BtnCatch", imgEnergy="Energy", catchAni="Claw", trigger2d="Claw/Tip",
+                   btnCatch="btnCatch", imgEnergy="Energy", catchAni="Claw", trigger2d="Claw/Tip",
                    outPosition="OutPosition", trackTrans="Track", dollsRoot="Dolls")
     claw = ui("Claw", size=(120, 120), position=(0, -200, 0),
               components=[comp("Animator", controller=claw_controller()), comp("CatchAniEvent")],
@@ -325,12 +327,22 @@ def doll_machine():
     cells = [ui(f"Cell_{i}", size=(70, 36), position=(-140 + 70 * i, 0, 0),
                 components=[image("energy_cell"), comp("Animator", controller=energy_cell_controller())])
              for i in range(5)]
-    energy = ui("Energy", size=(360, 40), position=(-300, -1010, 0),
+    energy = ui("Energy", size=(360, 40), position=(-330, -330, 0),
                 components=[image("energy_bar", color="#40C0FF", type=3, fillAmount=0.4)], children=cells)
-    button = ui("BtnCatch", size=(220, 220), position=(360, -1010, 0),
+    button = ui("btnCatch", size=(170, 150), position=(448, -560, 0),
                 components=[image("btn_catch"), comp("Button")],
-                children=[ui("Text", size=(200, 80), components=[text("Catch", size=44)])])
-    return ui("DollMachinePanel", size=(1080, 1920), components=[comp("PanelBase", panelType=1), grapple], children=[
+                children=[ui("Text", size=(160, 70), components=[text("Catch", size=40),
+                                                                 comp("LocalText", key="k_btn_catch")])])
+    # Shown for a moment when a press cannot pay: the claw still drops, and a doll it grabs falls.
+    notice = ui("NoEnergy", size=(600, 56), position=(150, -330, 0), active=False,
+                components=[image("", color="#000000B0", raycastTarget=False),
+                            comp("Text", text="", fontSize=34, color="#FF8A7A", alignment=4, raycastTarget=False),
+                            comp("LocalText", key="k_label_no_energy")])
+    screen = comp("DollMachinePanel", panelType=1, btnCatch="btnCatch", imgEnergy="Energy", txtNoEnergy="NoEnergy")
+    return ui("DollMachinePanel", size=(1080, 1920), components=[screen, grapple], children=[
+        # The machine's cabinet, under everything else of it.
+        ui("Cabinet", size=(1080, 680), position=(0, -620, 0),
+           components=[image("", color="#141A28E0", raycastTarget=False)]),
         ui("Track", size=(1280, 60), position=(0, -880, 0), components=[image("belt", color="#505050")]),
         ui("Dolls", size=(10, 10)),
         claw,
@@ -338,7 +350,66 @@ def doll_machine():
         ui("OutPosition", size=(10, 10), position=(1540, -200, 0)),
         energy,
         button,
+        notice,
     ])
+
+
+# ---- the battle screen's pieces: a fighter's bar and a damage number ----
+
+# Where a bar stands above its fighter's feet (canvas units; the fighters are about 2.4 world units
+# = 240 canvas units tall).
+BAR_RISE = 250
+
+
+def status_bar(name):
+    """A fighter's bar: health above energy. Its animator fades it in and out on the bool "Show"
+    and blinks it on the trigger "Flicker" (health at zero)."""
+    fill = "#E04040" if name.endswith("_enemy") else "#40C040"
+
+    def fill_slider(child, y, height, color, value):
+        return ui(child, size=(120, height), position=(0, y, 0),
+                  components=[image("", color="#202020", raycastTarget=False),
+                              comp("Slider", minValue=0, maxValue=1, value=value, interactable=False,
+                                   fillRect="Fill")],
+                  children=[ui("Fill", size=(0, 0), components=[image("", color=color, raycastTarget=False)])])
+
+    def fade(clip, keys, length):
+        return {"name": clip, "length": length, "loop": False,
+                "curves": [{"path": "", "property": "alpha", "keys": keys}]}
+
+    controller = {
+        "defaultState": "Shown",
+        "parameters": [{"name": "Show", "type": "bool", "default": True}, {"name": "Flicker", "type": "trigger"}],
+        "states": [{"name": "Shown", "clip": fade("bar_shown", [[0, 1], [0.1, 1]], 0.1)},
+                   {"name": "Hidden", "clip": fade("bar_hidden", [[0, 0], [0.1, 0]], 0.1)},
+                   {"name": "Flicker",
+                    "clip": fade("bar_flicker", [[0, 1], [0.1, 0.2], [0.2, 1], [0.3, 0.2], [0.4, 1]], 0.4)}],
+        "transitions": [{"from": "*", "to": "Flicker", "trigger": "Flicker"},
+                        {"from": "Flicker", "to": "Shown", "exitTime": 1},
+                        {"from": "Shown", "to": "Hidden", "conditions": [{"bool": "Show", "value": False}]},
+                        {"from": "Hidden", "to": "Shown", "conditions": [{"bool": "Show", "value": True}]}]}
+    return ui(name, size=(10, 10),
+              components=[comp("CanvasGroup"), comp("Animator", controller=controller),
+                          comp("StatusBar", hpSlider="Bars/Hp", energySlider="Bars/Energy", showAni="")],
+              children=[ui("Bars", size=(124, 28), position=(0, BAR_RISE, 0),
+                           components=[image("", color="#000000A0", raycastTarget=False)],
+                           children=[fill_slider("Hp", 5, 14, fill, 1),
+                                     fill_slider("Energy", -8, 8, "#40A8FF", 0)])])
+
+
+def show_damage():
+    """A damage number of digit sprites: it rises and fades in 0.8 s, then gives itself back
+    (the clip's event "OnShowEnd")."""
+    clip = {"name": "dmg_rise", "length": 0.8, "loop": False,
+            "curves": [{"path": "Text", "property": "position.y", "keys": [[0, BAR_RISE - 30], [0.8, BAR_RISE + 60]]},
+                       {"path": "", "property": "alpha", "keys": [[0, 1], [0.45, 1], [0.8, 0]]}],
+            "events": [{"time": 0.8, "function": "OnShowEnd"}]}
+    controller = {"defaultState": "Rise", "states": [{"name": "Rise", "clip": clip}]}
+    number = comp("Text", text="", fontSize=40, color="#FFFFFF", alignment=4, raycastTarget=False)
+    return ui("ShowDamage", size=(10, 10),
+              components=[comp("CanvasGroup"), comp("Animator", controller=controller),
+                          comp("ShowDamage", dmgText="Text")],
+              children=[ui("Text", size=(400, 60), position=(0, BAR_RISE - 30, 0), components=[number])])
 
 
 def widget(name):
@@ -365,27 +436,13 @@ def widget(name):
     if name.startswith("Icon_"):
         return ui(name, size=(96, 96), components=[image(name.lower())])
     if name.startswith("Slider_StatusBar"):
-        fill = "#E04040" if name.endswith("_enemy") else "#40C040"
-        return ui(
-            name,
-            size=(120, 14),
-            components=[comp("Slider", minValue=0, maxValue=1, value=1, interactable=False)],
-            children=[
-                ui("Background", size=(120, 14), components=[image("", color="#202020")]),
-                ui("Fill", size=(120, 14), components=[image("", color=fill, type=3, fillAmount=1)]),
-            ],
-        )
+        return status_bar(name)
     if name == "ShowDamage":
-        return ui(name, size=(300, 60), components=[text("0", size=40)])
+        return show_damage()
     if name == "Tip_Bg":
         return tip()
     if name == "Equip_Select_Bar":
-        return ui(
-            name,
-            size=(900, 160),
-            components=[image("bar"), comp("Button")],
-            children=[ui("Text", size=(600, 60), components=[text("", size=30)])],
-        )
+        return panels.popup_equip_select_bar()
     sys.exit(f"prefabgen: no template family for {name}")
 
 
