@@ -348,9 +348,15 @@ void Renderer::DrawFrame() {
     Walk walk{true, nullptr, nullptr, {}};
     Passes(walk);
     atlas_.Sync(backend_);
+    stats_.vertices = list_.VertexCount();
+    if (onlyWhenRead_ && !captureRequested_) {
+        stats_.batches = list_.DrawCallCount(); // what rasterising it would send
+        listPending_ = true;
+        return;
+    }
+    listPending_ = false;
     list_.Submit(backend_, atlas_);
     stats_.batches = static_cast<int>(backend_.Stats().geometryCalls - callsBefore);
-    stats_.vertices = list_.VertexCount();
     if (captureRequested_) {
         captureRequested_ = false;
         hasCapture_ = backend_.ReadPixels(captured_);
@@ -366,6 +372,12 @@ void Renderer::CollectUiTargets(std::vector<UiHitTarget>& out) {
 }
 
 bool Renderer::ReadFrame(Bitmap& out) {
+    if (listPending_) {
+        // The last frame, rasterised now that someone looks at it.
+        listPending_ = false;
+        list_.Submit(backend_, atlas_);
+        backend_.Present();
+    }
     return backend_.ReadPixels(out);
 }
 
