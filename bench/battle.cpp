@@ -1,6 +1,7 @@
 // The stage battle on the shipped package, headless on the fixed 60-Hz step:
 //   BM_BattleFrame5v5   one frame of five companions fighting five enemies (the last wave of the
-//                       boss stage 1030, nobody falling), the claw machine running
+//                       boss stage 1030, nobody falling), the claw machine running, its doll pool
+//                       grown to its size before the timing starts
 //   BM_StageBattle60Hz  a whole stage battle (first-run cards, a catch whenever affordable),
 //                       start to verdict; counters give its game time and the ratio of game time
 //                       to wall time
@@ -55,11 +56,26 @@ void BM_BattleFrame5v5(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) {
         game.battle->Step(never); // into the thick of it
     }
+    // The claw machine's dolls come from a pool that grows as new kinds of doll first appear:
+    // fight on until it has stopped growing for a minute of game time, so that the timed frames
+    // make nothing for the first time.
+    size_t objects = game.world->ObjectCount();
+    for (int calm = 0, i = 0; calm < 60 * 60 && i < 60 * 60 * 30; ++i, ++calm) {
+        game.battle->Step(never);
+        if (game.world->ObjectCount() > objects) {
+            objects = game.world->ObjectCount();
+            calm = 0;
+        }
+    }
+    const size_t warmObjects = game.world->ObjectCount();
     for (auto _ : state) {
         game.battle->Step(never);
     }
     state.counters["fighters"] =
         static_cast<double>(character.CompanionTrans().size() + character.EnemyTrans().size());
+    // Objects made during the timed frames (0 when the pool was warm).
+    state.counters["objectsMadeTimed"] =
+        static_cast<double>(game.world->ObjectCount()) - static_cast<double>(warmObjects);
 }
 
 void BM_StageBattle60Hz(benchmark::State& state) {
@@ -100,4 +116,4 @@ void BM_StageBattle60Hz(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_BattleFrame5v5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StageBattle60Hz)->Arg(1001)->Arg(1010)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageBattle60Hz)->Arg(1001)->Arg(1010)->Arg(1030)->Unit(benchmark::kMillisecond);

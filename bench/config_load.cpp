@@ -3,8 +3,10 @@
 // checked rows cost on top of parsing. BM_LoadRatio is the measure to read: it times both in the same
 // iterations, so a busy machine slows both alike, and reports the ratio as a counter (the goal: at
 // most 2). BM_TablesFromFiles and BM_TablesFromMemory time a whole build as start-up does it once,
-// including freeing the tables again.
+// including freeing the tables again. Start-up also reads the skill-event document
+// ("allSkillData"): BM_LoadRatio times it too, on its own and within the whole.
 #include "config/RowReader.h"
+#include "config/SkillEvents.h"
 #include "config/Tables.h"
 
 #include <benchmark/benchmark.h>
@@ -88,6 +90,18 @@ std::size_t BareParse(simdjson::dom::parser& parser, const std::map<std::string,
     return rows;
 }
 
+// simdjson alone over the skill-event document, touching every hero's entry.
+std::size_t BareParseSkills(simdjson::dom::parser& parser, const std::string& text) {
+    std::size_t entries = 0;
+    simdjson::dom::object object;
+    if (parser.parse(text).get_object().get(object) == simdjson::SUCCESS) {
+        for (auto field : object) {
+            entries += field.value.is_object() ? 1 : 0;
+        }
+    }
+    return entries;
+}
+
 // The goal's measure, taken in one run so that a busy machine slows every part alike. Each iteration
 // parses the 21 texts bare and builds the Tables from the same texts, each twice:
 //   warm: with a parser kept between iterations (its buffers already allocated and touched);
@@ -101,10 +115,11 @@ void BM_LoadRatio(benchmark::State& state) {
     const cfg::Loader loader = [&](std::string_view name) {
         return cfg::PaddedCopy(texts.at(std::string(name)));
     };
+    const std::string skills = cfg::PaddedCopy(cfg::PackageLoader(kPackage)(cfg::kSkillEventsAsset));
     simdjson::dom::parser bareWarm;
     cfg::JsonParser loadWarm;
     using Clock = std::chrono::steady_clock;
-    Clock::duration times[4]{};
+    Clock::duration times[6]{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(BareParse(bareWarm, texts));
@@ -120,6 +135,11 @@ void BM_LoadRatio(benchmark::State& state) {
         auto cold = std::make_unique<cfg::Tables>(loader);
         benchmark::DoNotOptimize(cold->TbCardBaseAttr().DataList().data());
         const auto t4 = Clock::now();
+        benchmark::DoNotOptimize(BareParseSkills(bareWarm, skills));
+        const auto t5 = Clock::now();
+        auto skillMap = cfg::ParseSkillEvents(skills);
+        benchmark::DoNotOptimize(skillMap.size());
+        const auto t6 = Clock::now();
         // Freeing the tables is not part of loading them (start-up keeps them for the whole run).
         warm.reset();
         cold.reset();
@@ -127,6 +147,8 @@ void BM_LoadRatio(benchmark::State& state) {
         times[1] += t2 - t1;
         times[2] += t3 - t2;
         times[3] += t4 - t3;
+        times[4] += t5 - t4;
+        times[5] += t6 - t5;
     }
     const double n = static_cast<double>(state.iterations());
     auto us = [n](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
@@ -136,6 +158,10 @@ void BM_LoadRatio(benchmark::State& state) {
     state.counters["load_cold_us"] = us(times[3]);
     state.counters["ratio"] = us(times[2]) / us(times[0]);
     state.counters["ratio_cold"] = us(times[3]) / us(times[1]);
+    // The skill-event document: bare and typed, and the whole start-up read with it.
+    state.counters["skills_bare_us"] = us(times[4]);
+    state.counters["skills_load_us"] = us(times[5]);
+    state.counters["ratio_with_skills"] = (us(times[2]) + us(times[5])) / (us(times[0]) + us(times[4]));
 }
 BENCHMARK(BM_LoadRatio)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,9 @@
 // Drawing off-screen with the software renderer (540 x 960): a frame of 200 sprites and 50
 // labels through the whole draw walk, against the same quads sent by bare SDL geometry calls in
-// the same run (the ratio is the cost of the walk, layout and batching on top of SDL); the text
+// the same run (the ratio is the cost of the walk, layout and batching on top of SDL), and the
+// engine's own part of the frame (the same frame without rasterising: with the software
+// rasteriser the ratio stays near 1 whatever the engine does); the same frame in a window on the
+// device's own renderer when there is a display (skipped without one); the text
 // work of an unchanged frame; and the time from process start to the first drawn frame of the
 // game executable.
 #include "engine/Camera.h"
@@ -17,6 +20,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -29,9 +33,12 @@ using namespace Engine;
 using Clock = std::chrono::steady_clock;
 
 struct Scene {
-    Scene() : world(std::make_unique<FixedStepClock>(1.f / 60.f)) {
-        std::string error;
-        backend = SdlRenderBackend::CreateOffscreen(540, 960, &error);
+    explicit Scene(bool window = false) : world(std::make_unique<FixedStepClock>(1.f / 60.f)) {
+        backend = window ? SdlRenderBackend::CreateWindow("bench", 540, 960, &error)
+                         : SdlRenderBackend::CreateOffscreen(540, 960, &error);
+        if (!backend) {
+            return;
+        }
         renderer = std::make_unique<Renderer>(world, *backend);
         world.CreateObject("UICamera")->AddComponent<Camera>();
         GameObject* canvas = world.CreateUIObject("Canvas");
@@ -102,6 +109,7 @@ struct Scene {
         SDL_RenderPresent(r);
     }
 
+    std::string error;
     World world;
     std::unique_ptr<SdlRenderBackend> backend;
     std::unique_ptr<Renderer> renderer;
@@ -109,7 +117,11 @@ struct Scene {
 
 void BM_Frame200Sprites50Labels_VsBareSdl(benchmark::State& state) {
     Scene s;
-    double ours = 0.0, bare = 0.0, perQuad = 0.0;
+    if (!s.backend) {
+        state.SkipWithError(("no off-screen renderer: " + s.error).c_str());
+        return;
+    }
+    double ours = 0.0, bare = 0.0, perQuad = 0.0, engine = 0.0;
     int64_t frames = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -119,13 +131,19 @@ void BM_Frame200Sprites50Labels_VsBareSdl(benchmark::State& state) {
         const auto t2 = Clock::now();
         s.BarePerQuad();
         const auto t3 = Clock::now();
+        s.renderer->SetRasteriseOnlyWhenRead(true);
+        s.world.Step(); // the same frame, made but not rasterised
+        s.renderer->SetRasteriseOnlyWhenRead(false);
+        const auto t4 = Clock::now();
         ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
         bare += std::chrono::duration<double, std::milli>(t2 - t1).count();
         perQuad += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        engine += std::chrono::duration<double, std::milli>(t4 - t3).count();
         ++frames;
     }
     const double n = static_cast<double>(frames);
     state.counters["renderer_ms"] = ours / n;
+    state.counters["engine_ms"] = engine / n;
     state.counters["bare_sdl_ms"] = bare / n;
     state.counters["bare_per_quad_ms"] = perQuad / n;
     state.counters["ratio"] = ours / bare;
@@ -134,9 +152,42 @@ void BM_Frame200Sprites50Labels_VsBareSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame200Sprites50Labels_VsBareSdl)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The same frame in a window on the device's renderer (a GPU where there is one; the window
+// shows frames at the display's rate, so renderer_ms includes the wait for it).
+void BM_Frame200Sprites50Labels_Window(benchmark::State& state) {
+    Scene s(true);
+    if (!s.backend) {
+        state.SkipWithError(("no window here: " + s.error).c_str());
+        return;
+    }
+    double ours = 0.0, engine = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        s.world.Step();
+        const auto t1 = Clock::now();
+        s.renderer->SetRasteriseOnlyWhenRead(true);
+        s.world.Step();
+        s.renderer->SetRasteriseOnlyWhenRead(false);
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        engine += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++frames;
+    }
+    const double n = static_cast<double>(frames);
+    state.counters["renderer_ms"] = ours / n;
+    state.counters["engine_ms"] = engine / n;
+    state.SetLabel(s.backend->RendererName());
+}
+BENCHMARK(BM_Frame200Sprites50Labels_Window)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // Shaping and rasterising of frames in which nothing changed (the goal is 0).
 void BM_UnchangedFrameTextWork(benchmark::State& state) {
     Scene s;
+    if (!s.backend) {
+        state.SkipWithError(("no off-screen renderer: " + s.error).c_str());
+        return;
+    }
     const TextStats before = s.renderer->text().Stats();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -154,9 +205,11 @@ void BM_UnchangedFrameTextWork(benchmark::State& state) {
 BENCHMARK(BM_UnchangedFrameTextWork)->Unit(benchmark::kMillisecond);
 
 // The game executable from process start to its first drawn frame (and out again): it prints
-// the time of its first frame, which this reads from its standard error.
+// the time of its first frame, which this reads from its standard error. The printed figure counts
+// from main(); first_frame_from_spawn_ms counts from the spawn to the moment that line arrives
+// (the loading of shared libraries and everything before main() included).
 void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
-    double firstFrame = 0.0, whole = 0.0;
+    double firstFrame = 0.0, whole = 0.0, fromSpawn = 0.0;
     int runs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -179,8 +232,13 @@ void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
         std::string err;
         char buf[4096];
         ssize_t got = 0;
+        const std::string key = "first frame drawn ";
+        std::optional<Clock::time_point> lineSeen;
         while ((got = read(pipefd[0], buf, sizeof buf)) > 0) {
             err.append(buf, static_cast<size_t>(got));
+            if (!lineSeen && err.find(key) != std::string::npos) {
+                lineSeen = Clock::now();
+            }
         }
         close(pipefd[0]);
         int status = 0;
@@ -189,15 +247,16 @@ void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
             return;
         }
         whole += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        const std::string key = "first frame drawn ";
         const size_t at = err.find(key);
-        if (at != std::string::npos) {
+        if (at != std::string::npos && lineSeen) {
             firstFrame += std::stod(err.substr(at + key.size()));
+            fromSpawn += std::chrono::duration<double, std::milli>(*lineSeen - t0).count();
             ++runs;
         }
     }
     if (runs > 0) {
         state.counters["first_frame_ms"] = firstFrame / runs;
+        state.counters["first_frame_from_spawn_ms"] = fromSpawn / runs;
         state.counters["whole_run_ms"] = whole / runs;
     }
 }

@@ -4,6 +4,7 @@
 #include "boot/Boot.h"
 #include "boot/GameRoot.h"
 #include "boot/LocalText.h"
+#include "boot/PlayerNotices.h"
 #include "boot/StartUpNotice.h"
 #include "engine/ComponentRegistry.h"
 #include "idle/IdleComponents.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     ThirdPart::Utility::RegisterUtilComponents();
     UI::RegisterUIComponents();
     ComponentRegistry::Register(ComponentTypeBuilder<StartUpNotice>("StartUpNotice").Build());
+    ComponentRegistry::Register(ComponentTypeBuilder<PlayerNotices>("PlayerNotices").Build());
     ComponentRegistry::Register(
         ComponentTypeBuilder<Game::GameRoot>("GameRoot")
             .Enum(

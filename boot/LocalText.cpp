@@ -53,8 +53,9 @@ void LocalText::UpdateText(const std::string& keyStr) {
 }
 
 void LocalText::SetText(const std::string& val) {
-    const bool chinese = GetGlobalCfg().CurLanguage() == Data::LangType::Chinese;
-    transform().SetLocalScale(chinese ? Data::Consts::TextScaleCn : Data::Consts::TextScaleEn);
+    // One size in every language: a label is laid out for its rectangle, not squeezed or
+    // stretched per language (the layout check holds every language to the same rectangle).
+    transform().SetLocalScale({1.f, 1.f, 1.f});
     if (text_ != nullptr) {
         text_->SetText(val);
     }

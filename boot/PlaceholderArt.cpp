@@ -17,6 +17,7 @@ using Data::Consts;
 using Engine::Color;
 using Engine::PlaceholderSpec;
 using Engine::PlaceholderStyle;
+using Engine::PlaceholderSymbol;
 
 // The number after a prefix ("public_item_bg_3" -> 3), or -1.
 long long Suffix(std::string_view name, std::string_view prefix) {
@@ -134,11 +135,16 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
         if (name == Consts::EQUIP_NULL_BG) {
             return Frame(Rarity(0), 128, 128, 16, "+");
         }
+        // Rarity frames carry their rank as marks too: colours alone fail colour-blind players.
         if (const long long q = Suffix(name, "public_item_bg_"); q >= 0) {
-            return Frame(Rarity(q), 128, 128, 16);
+            PlaceholderSpec s = Frame(Rarity(q), 128, 128, 16);
+            s.pips = q < 8 ? static_cast<int>(q) : 0;
+            return s;
         }
         if (const long long q = Suffix(name, Consts::ICON_CARD_FRAME_PREF); q >= 0) {
-            return Frame(Rarity(q), 200, 312, 20);
+            PlaceholderSpec s = Frame(Rarity(q), 200, 312, 20);
+            s.pips = q < 8 ? static_cast<int>(q) : 0;
+            return s;
         }
         if (const long long q = Suffix(name, Consts::ICON_CARD_BG_PREF); q >= 0) {
             PlaceholderSpec s = Frame(Rarity(q), 200, 312, 24);
@@ -146,15 +152,52 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
             s.fill = Darker(Rarity(q), 0.8f);
             return s;
         }
+        // Races and careers: a shape each (and the old letters as the label, for the readers of
+        // sprite names), so that neither colour nor reading is needed to tell them apart.
         if (const long long r = Suffix(name, Consts::ICON_RACE_PREF); r >= 0) {
             static const std::array<const char*, 6> marks{"?", "I", "II", "III", "IV", "V"};
-            return Badge(Engine::ColorOfName(name), marks[r >= 0 && r < 6 ? static_cast<size_t>(r) : 0u]);
+            static constexpr std::array<PlaceholderSymbol, 6> shapes{
+                PlaceholderSymbol::Question, PlaceholderSymbol::Triangle, PlaceholderSymbol::Rhombus,
+                PlaceholderSymbol::Crescent, PlaceholderSymbol::Star,     PlaceholderSymbol::Ring};
+            const size_t i = r >= 0 && r < 6 ? static_cast<size_t>(r) : 0u;
+            PlaceholderSpec s = Badge(Engine::ColorOfName(name), marks[i]);
+            s.symbol = shapes[i];
+            return s;
         }
         if (const long long c = Suffix(name, Consts::ICON_CAREER_PREF); c >= 0) {
-            const std::string_view career = c >= 0 && c < static_cast<long long>(Consts::CareerStr.size())
-                                                ? Consts::CareerStr[static_cast<size_t>(c)]
-                                                : "";
-            return Badge(Engine::ColorOfName(name), career.empty() ? "?" : std::string(1, career[0]));
+            const bool known = c > 0 && c < static_cast<long long>(Consts::CareerStr.size());
+            const std::string_view career = known ? Consts::CareerStr[static_cast<size_t>(c)] : "";
+            static constexpr std::array<PlaceholderSymbol, 6> shapes{
+                PlaceholderSymbol::Question, PlaceholderSymbol::Shield, PlaceholderSymbol::Spark,
+                PlaceholderSymbol::Arrow,    PlaceholderSymbol::Sword,  PlaceholderSymbol::Cross};
+            PlaceholderSpec s =
+                Badge(Engine::ColorOfName(name), career.empty() ? "?" : std::string(1, career[0]));
+            s.symbol = shapes[known ? static_cast<size_t>(c) : 0u];
+            return s;
+        }
+        // The currencies as what they are: coins, diamonds and the summoning tickets.
+        if (const long long id = Suffix(name, "icon_item_"); id > 0) {
+            PlaceholderSpec s;
+            s.width = 64;
+            s.height = 64;
+            if (id == Consts::ITEM_COIN_ID) {
+                s.style = PlaceholderStyle::Coin;
+                s.fill = Html("#F2B83A");
+                return s;
+            }
+            if (id == Consts::ITEM_DIA_ID) {
+                s.style = PlaceholderStyle::Gem;
+                s.fill = Html("#4FB8F0");
+                return s;
+            }
+            if (id >= Consts::ITEM_CKJ1_ID && id <= Consts::ITEM_CKJ1_ID + 3) {
+                // One colour per kind of ticket: the summon, race, limited and special ones.
+                static constexpr std::array<std::string_view, 4> kTickets{"#E0656B", "#9C7BE8", "#E8A33C",
+                                                                          "#4DBF8F"};
+                s.style = PlaceholderStyle::Ticket;
+                s.fill = Html(kTickets[static_cast<size_t>(id - Consts::ITEM_CKJ1_ID)]);
+                return s;
+            }
         }
         // Hero heads and card pictures: the hero's initials on the hero's colour.
         const bool head = name.starts_with(Consts::ICON_CHARA_PREF);

@@ -9,9 +9,6 @@ namespace Engine {
 Transform& Component::transform() const {
     return gameObject_->transform();
 }
-World& Component::world() const {
-    return gameObject_->world();
-}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
@@ -22,6 +19,9 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    if (gameObject_ != nullptr) {
+        gameObject_->world().TouchStructure();
+    }
     if (gameObject_ == nullptr || !gameObject_->activeInHierarchy()) {
         return;
     }

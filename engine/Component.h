@@ -10,6 +10,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class GameObject;
@@ -23,7 +25,7 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
-    World& world() const;
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -38,8 +40,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base ones only note that the component has nothing to do there, so that the frame
+    // loop stops visiting it (an override that calls them is visited no more either).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The application went to the background (true) or came back (false).
@@ -51,10 +55,17 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    World* world_ = nullptr; // its object's, kept here for the many who ask
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false; // OnEnable delivered and OnDisable not yet
+    bool enabledCalled_ = false;    // OnEnable delivered and OnDisable not yet
+    bool noUpdate_ = false;         // its Update is the base one
+    bool noLateUpdate_ = false;     // its LateUpdate is the base one
+    bool inUpdates_ = false;        // in the world's list of components to update
+    bool inLateUpdates_ = false;    // in the world's list of components to late-update
+    bool objectDestroying_ = false; // its object's Destroy was called (the loops read it here)
+    uint64_t order_ = 0;            // creation order in its world
 };
 
 } // namespace Engine

@@ -15,7 +15,10 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->world_ = world_;
+    raw->objectDestroying_ = destroying_;
     components_.push_back(std::move(c));
+    world_->TouchStructure();
     world_->RegisterComponent(raw);
     if (activeInHierarchy_) {
         world_->ActivateComponent(raw);

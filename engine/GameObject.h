@@ -41,7 +41,9 @@ public:
     Transform& transform() { return *transform_; }
     const Transform& transform() const { return *transform_; }
     // nullptr unless the object was made as an interface element.
-    RectTransform* rectTransform() { return dynamic_cast<RectTransform*>(transform_.get()); }
+    RectTransform* rectTransform() {
+        return transform_->isRect() ? static_cast<RectTransform*>(transform_.get()) : nullptr;
+    }
     World& world() const { return *world_; }
     // Destroy was called; the object is freed at the end of the frame.
     bool IsDestroying() const { return destroying_; }

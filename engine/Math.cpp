@@ -2,33 +2,28 @@
 
 namespace Engine {
 
+namespace {
+// Cosine and sine of an angle in degrees. A zero angle (most of a 2D scene) skips the library:
+// its cosine is exactly 1 and its sine the (signed) zero itself, as the library would give.
+void CosSin(float degrees, float& c, float& s) {
+    const float r = degrees * kDegToRad;
+    if (r == 0.f) {
+        c = 1.f;
+        s = r;
+        return;
+    }
+    c = std::cos(r);
+    s = std::sin(r);
+}
+} // namespace
+
 Mat4 Mat4::TRS(Vec3 t, Vec3 e, Vec3 s) {
     // Rotation R = Ry * Rx * Rz, so z is applied first.
-    const float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
-    const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
-    const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
-    // Rows of R.
-    const float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
-    const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
-    const float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
-    Mat4 out;
-    out.m[0][0] = r00 * s.x;
-    out.m[0][1] = r10 * s.x;
-    out.m[0][2] = r20 * s.x;
-    out.m[0][3] = 0;
-    out.m[1][0] = r01 * s.y;
-    out.m[1][1] = r11 * s.y;
-    out.m[1][2] = r21 * s.y;
-    out.m[1][3] = 0;
-    out.m[2][0] = r02 * s.z;
-    out.m[2][1] = r12 * s.z;
-    out.m[2][2] = r22 * s.z;
-    out.m[2][3] = 0;
-    out.m[3][0] = t.x;
-    out.m[3][1] = t.y;
-    out.m[3][2] = t.z;
-    out.m[3][3] = 1;
-    return out;
+    float cx, sx, cy, sy, cz, sz;
+    CosSin(e.x, cx, sx);
+    CosSin(e.y, cy, sy);
+    CosSin(e.z, cz, sz);
+    return FromCosSin(t, cx, sx, cy, sy, cz, sz, s);
 }
 
 Mat4 Mat4::operator*(const Mat4& o) const {

@@ -88,6 +88,8 @@ struct Color {
     static constexpr Color Clear() { return {0.f, 0.f, 0.f, 0.f}; }
 };
 
+constexpr float kDegToRad = 3.14159265358979f / 180.f;
+
 // Column-major affine 4x4 matrix: m[col][row].
 struct Mat4 {
     float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
@@ -95,14 +97,42 @@ struct Mat4 {
     static Mat4 Identity() { return {}; }
     // Translation * rotation (Euler degrees, applied z, then x, then y) * scale.
     static Mat4 TRS(Vec3 t, Vec3 eulerDeg, Vec3 s);
+    // TRS for angles that are all zero (of either sign), without the trigonometry: the same bits.
+    static Mat4 TRSUnrotated(Vec3 t, Vec3 eulerDeg, Vec3 s) {
+        return FromCosSin(t, 1.f, eulerDeg.x * kDegToRad, 1.f, eulerDeg.y * kDegToRad, 1.f,
+                          eulerDeg.z * kDegToRad, s);
+    }
+    // Translation * rotation (from the angles' cosines and sines) * scale.
+    static Mat4 FromCosSin(Vec3 t, float cx, float sx, float cy, float sy, float cz, float sz, Vec3 s) {
+        // Rows of R = Ry * Rx * Rz.
+        const float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
+        const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
+        const float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
+        Mat4 out;
+        out.m[0][0] = r00 * s.x;
+        out.m[0][1] = r10 * s.x;
+        out.m[0][2] = r20 * s.x;
+        out.m[0][3] = 0;
+        out.m[1][0] = r01 * s.y;
+        out.m[1][1] = r11 * s.y;
+        out.m[1][2] = r21 * s.y;
+        out.m[1][3] = 0;
+        out.m[2][0] = r02 * s.z;
+        out.m[2][1] = r12 * s.z;
+        out.m[2][2] = r22 * s.z;
+        out.m[2][3] = 0;
+        out.m[3][0] = t.x;
+        out.m[3][1] = t.y;
+        out.m[3][2] = t.z;
+        out.m[3][3] = 1;
+        return out;
+    }
     Mat4 operator*(const Mat4& o) const;
     Vec3 MultiplyPoint(Vec3 p) const;
     Vec3 MultiplyVector(Vec3 v) const;
     // Inverse of an affine matrix; identity if it is singular.
     Mat4 InverseAffine() const;
 };
-
-constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
 inline float Clamp01(float v) {
     return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);

@@ -4,26 +4,131 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Engine {
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 m = LocalMatrix();
-    for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-        m = p->LocalMatrix() * m;
+bool Transform::SameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+bool Transform::SameBits(const Vec2& a, const Vec2& b) {
+    return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
+}
+
+namespace {
+// Whether TRS of these angles skips the trigonometry (the test it makes, see Math.cpp).
+bool NoRotation(Vec3 euler) {
+    return euler.x * kDegToRad == 0.f && euler.y * kDegToRad == 0.f && euler.z * kDegToRad == 0.f;
+}
+} // namespace
+
+const Mat4& Transform::LocalMatrixRef() const {
+    if (localDirty_) {
+        const Vec3 t = localPosition_ + AnchorOffset();
+        local_ = NoRotation(localEuler_) ? Mat4::TRSUnrotated(t, localEuler_, localScale_)
+                                         : Mat4::TRS(t, localEuler_, localScale_);
+        localDirty_ = false;
     }
-    return m;
+    return local_;
+}
+
+namespace {
+// a * b for the matrices of transforms, whose last row is (0, 0, 0, 1): the terms of the full
+// product that multiply by those zeros are left out, which (for finite values) gives the same
+// bits, since a sum that starts at +0 never holds a -0.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c) {
+        for (int row = 0; row < 3; ++row) {
+            r.m[c][row] =
+                ((0.f + a.m[0][row] * b.m[c][0]) + a.m[1][row] * b.m[c][1]) + a.m[2][row] * b.m[c][2];
+        }
+        r.m[c][3] = 0.f;
+    }
+    for (int row = 0; row < 3; ++row) {
+        r.m[3][row] =
+            (((0.f + a.m[0][row] * b.m[3][0]) + a.m[1][row] * b.m[3][1]) + a.m[2][row] * b.m[3][2]) +
+            a.m[3][row];
+    }
+    r.m[3][3] = 1.f;
+    return r;
+}
+// The same for two matrices without rotation (every entry off the diagonal a zero of either
+// sign): of each sum only the diagonal's term can be other than zero.
+Mat4 AlignedProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c) {
+        for (int row = 0; row < 3; ++row) {
+            r.m[c][row] = 0.f;
+        }
+        r.m[c][c] = 0.f + a.m[c][c] * b.m[c][c];
+        r.m[c][3] = 0.f;
+    }
+    for (int row = 0; row < 3; ++row) {
+        r.m[3][row] = (0.f + a.m[row][row] * b.m[3][row]) + a.m[3][row];
+    }
+    r.m[3][3] = 1.f;
+    return r;
+}
+} // namespace
+
+const Mat4& Transform::WorldMatrix() const {
+    if (worldDirty_) {
+        // The parent's first, so that a fresh matrix never sits under a stale one.
+        if (parent_ != nullptr) {
+            parent_->WorldMatrix();
+        }
+        // Multiplied from this object up to the root, in that order: the same rounding as ever,
+        // so results do not depend on what was asked before.
+        Mat4 m = LocalMatrixRef();
+        bool aligned = NoRotation(localEuler_);
+        for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
+            if (aligned && NoRotation(p->localEuler_)) {
+                m = AlignedProduct(p->LocalMatrixRef(), m);
+            } else {
+                m = AffineProduct(p->LocalMatrixRef(), m);
+                aligned = false;
+            }
+        }
+        world_ = m;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+void Transform::WorldChanged() const {
+    if (worldDirty_) {
+        return;
+    }
+    worldDirty_ = true;
+    for (const Transform* c : children_) {
+        c->WorldChanged();
+    }
+}
+
+void Transform::RectChanged() const {
+    if (!isRect_ || rectDirty_) {
+        return;
+    }
+    rectDirty_ = true;
+    for (Transform* c : children_) {
+        if (c->isRect_) {
+            c->localDirty_ = true; // its anchor offset reads this rectangle
+            c->RectChanged();
+        }
+    }
 }
 
 Vec3 Transform::position() const {
     const Vec3 local = localPosition_ + AnchorOffset();
-    return parent_ ? parent_->LocalToWorldMatrix().MultiplyPoint(local) : local;
+    return parent_ ? parent_->WorldMatrix().MultiplyPoint(local) : local;
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
     const Vec3 local =
-        parent_ ? parent_->LocalToWorldMatrix().InverseAffine().MultiplyPoint(worldPosition) : worldPosition;
-    localPosition_ = local - AnchorOffset();
+        parent_ ? parent_->WorldMatrix().InverseAffine().MultiplyPoint(worldPosition) : worldPosition;
+    SetLocalPosition(local - AnchorOffset());
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -66,19 +171,26 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 worldEuler = eulerAngles();
     const Vec3 worldScale = lossyScale();
 
+    gameObject_->world().TouchStructure();
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = newParent;
     SiblingList().push_back(this);
 
+    // A new parent: new anchor offset, rectangle size and world matrices.
+    if (isRect_) {
+        rectDirty_ = false; // so that the walk goes down
+        RectChanged();
+    }
+    LocalChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         const Vec3 pe = parent_ ? parent_->eulerAngles() : Vec3{};
-        localEuler_ = worldEuler - pe;
+        SetLocalEulerAngles(worldEuler - pe);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
-        localScale_ = {ps.x != 0.f ? worldScale.x / ps.x : worldScale.x,
+        SetLocalScale({ps.x != 0.f ? worldScale.x / ps.x : worldScale.x,
                        ps.y != 0.f ? worldScale.y / ps.y : worldScale.y,
-                       ps.z != 0.f ? worldScale.z / ps.z : worldScale.z};
+                       ps.z != 0.f ? worldScale.z / ps.z : worldScale.z});
     }
     const bool parentActive = parent_ ? parent_->gameObject_->activeInHierarchy() : true;
     gameObject_->RefreshActive(parentActive);
@@ -139,19 +251,24 @@ Transform* Transform::Find(std::string_view path) const {
 
 namespace {
 const RectTransform* ParentRect(const Transform& t) {
-    return t.parent() != nullptr ? dynamic_cast<const RectTransform*>(t.parent()) : nullptr;
+    const Transform* p = t.parent();
+    return p != nullptr && p->isRect() ? static_cast<const RectTransform*>(p) : nullptr;
 }
 } // namespace
 
 Vec2 RectTransform::RectSize() const {
-    Vec2 parentSize;
-    if (const RectTransform* p = ParentRect(*this)) {
-        parentSize = p->RectSize();
+    if (rectDirty_) {
+        Vec2 parentSize;
+        if (const RectTransform* p = ParentRect(*this)) {
+            parentSize = p->RectSize();
+        }
+        const float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + size_.x;
+        const float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + size_.y;
+        // A NaN size counts as zero, like a negative one.
+        rectSize_ = {w > 0.f ? w : 0.f, h > 0.f ? h : 0.f};
+        rectDirty_ = false;
     }
-    const float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + size_.x;
-    const float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + size_.y;
-    // A NaN size counts as zero, like a negative one.
-    return {w > 0.f ? w : 0.f, h > 0.f ? h : 0.f};
+    return rectSize_;
 }
 
 RectF RectTransform::rect() const {
@@ -164,16 +281,18 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     if (const RectTransform* p = ParentRect(*this)) {
         parentSize = p->RectSize();
     }
+    Vec2 s = size_;
     if (axis == 0) {
-        size_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+        s.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
     } else {
-        size_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+        s.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
     }
+    SetSizeDelta(s);
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
     const RectF r = rect();
-    const Mat4 m = LocalToWorldMatrix();
+    const Mat4& m = WorldMatrix();
     out[0] = m.MultiplyPoint({r.x, r.y, 0.f});
     out[1] = m.MultiplyPoint({r.x, r.yMax(), 0.f});
     out[2] = m.MultiplyPoint({r.xMax(), r.yMax(), 0.f});

@@ -24,27 +24,34 @@ public:
     GameObject* gameObject() const { return gameObject_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { SetLocal(localPosition_, p); }
     // Euler angles in degrees; a half turn about y mirrors a 2D figure.
     Vec3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vec3 e) { SetLocal(localEuler_, e); }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { SetLocal(localScale_, s); }
 
     // Places the object in its parent: local position (plus, for interface elements, the offset of
-    // their anchors in the parent's rectangle), rotation and scale.
-    Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_ + AnchorOffset(), localEuler_, localScale_); }
+    // their anchors in the parent's rectangle), rotation and scale. Kept until something it
+    // depends on changes.
+    Mat4 LocalMatrix() const { return LocalMatrixRef(); }
     // Where the local position's origin sits in the parent's space; zero for plain transforms.
     virtual Vec3 AnchorOffset() const { return {}; }
-    Mat4 LocalToWorldMatrix() const;
+    // The product of the local matrices from the root down to this one, kept until this object
+    // or one above it changes.
+    Mat4 LocalToWorldMatrix() const { return WorldMatrix(); }
+    // The same, without a copy: valid until this object or one above it changes.
+    const Mat4& WorldMatrix() const;
+    // Whether this is an interface element's RectTransform.
+    bool isRect() const { return isRect_; }
     Vec3 position() const;
     void SetPosition(Vec3 worldPosition);
     // Sum of the Euler angles up the hierarchy (exact for the rotations a 2D game uses).
     Vec3 eulerAngles() const;
     Vec3 lossyScale() const;
-    Vec3 TransformPoint(Vec3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
+    Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const {
-        return LocalToWorldMatrix().InverseAffine().MultiplyPoint(world);
+        return WorldMatrix().InverseAffine().MultiplyPoint(world);
     }
 
     Transform* parent() const { return parent_; }
@@ -66,12 +73,43 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
+protected:
+    static bool SameBits(const Vec3& a, const Vec3& b);
+    static bool SameBits(const Vec2& a, const Vec2& b);
+    Transform(GameObject* owner, bool rect) : gameObject_(owner), isRect_(rect) {}
+    // The local matrix of this object and the world matrices below it must be made again.
+    void LocalChanged() {
+        localDirty_ = true;
+        WorldChanged();
+    }
+    // This rectangle's size or pivot changed: the sizes and anchor offsets of the interface
+    // elements under it follow.
+    void RectChanged() const;
+    // Marks this world matrix and those under it stale. A stale matrix has only stale ones
+    // under it (a matrix is made only after its parent's), so the walk stops at one.
+    void WorldChanged() const;
+    // Set while a RectTransform's size is to be computed again (always for plain transforms).
+    mutable bool rectDirty_ = true;
+
 private:
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& SiblingList();
+    const Mat4& LocalMatrixRef() const;
+    // Values are compared by their bits: a change of the sign of a zero is a change too.
+    template <class V> void SetLocal(V& field, const V& value) {
+        if (!SameBits(field, value)) {
+            field = value;
+            LocalChanged();
+        }
+    }
 
     GameObject* gameObject_;
+    bool isRect_ = false;
+    mutable bool localDirty_ = true;
+    mutable bool worldDirty_ = true;
+    mutable Mat4 local_;
+    mutable Mat4 world_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
@@ -89,10 +127,15 @@ private:
 // parent's pivot. A parent that is no interface element counts as a rectangle of size zero.
 class RectTransform final : public Transform {
 public:
-    using Transform::Transform;
+    explicit RectTransform(GameObject* owner) : Transform(owner, true) {}
 
     Vec2 sizeDelta() const { return size_; }
-    void SetSizeDelta(Vec2 s) { size_ = s; }
+    void SetSizeDelta(Vec2 s) {
+        if (!SameBits(size_, s)) {
+            size_ = s;
+            SizeChanged();
+        }
+    }
     // The rectangle's size (see above); never negative.
     Vec2 RectSize() const;
     // The rectangle in local units, relative to the pivot (x, y is its lower-left corner).
@@ -103,17 +146,37 @@ public:
     void GetWorldCorners(Vec3 out[4]) const;
     Vec3 AnchorOffset() const override;
     Vec2 pivot() const { return pivot_; }
-    void SetPivot(Vec2 p) { pivot_ = p; }
+    void SetPivot(Vec2 p) {
+        if (!SameBits(pivot_, p)) {
+            pivot_ = p;
+            PlacementChanged();
+        }
+    }
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     void SetAnchors(Vec2 min, Vec2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        if (!SameBits(anchorMin_, min) || !SameBits(anchorMax_, max)) {
+            anchorMin_ = min;
+            anchorMax_ = max;
+            PlacementChanged();
+        }
     }
     Vec2 anchoredPosition() const { return localPosition().XY(); }
     void SetAnchoredPosition(Vec2 p) { SetLocalPosition({p.x, p.y, localPosition().z}); }
 
 private:
+    // The size changed: the elements under it follow.
+    void SizeChanged() {
+        RectChanged();
+        WorldChanged();
+    }
+    // Pivot or anchors changed: this element's own offset and size, and those under it.
+    void PlacementChanged() {
+        RectChanged();
+        LocalChanged();
+    }
+
+    mutable Vec2 rectSize_;
     Vec2 size_{100.f, 100.f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 anchorMin_{0.5f, 0.5f};

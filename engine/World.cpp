@@ -64,6 +64,9 @@ void World::Destroy(GameObject* obj) {
         return;
     }
     obj->destroying_ = true;
+    for (const auto& c : obj->components_) {
+        c->objectDestroying_ = true;
+    }
     pendingDestroy_.push_back(obj);
 }
 
@@ -83,7 +86,67 @@ GameObject* World::Find(std::string_view path) const {
 }
 
 void World::RegisterComponent(Component* c) {
+    c->order_ = nextOrder_++;
     updateList_.push_back(c);
+}
+
+void World::Enlist(Component* c) {
+    const auto insert = [this, c](std::vector<Component*>& list) {
+        // Mostly the newest component: at the end.
+        auto at = list.end();
+        if (!list.empty() && list.back()->order_ > c->order_) {
+            at = std::lower_bound(list.begin(), list.end(), c->order_, MadeBefore);
+        }
+        list.insert(at, c);
+        ++listEdits_;
+    };
+    if (!c->noUpdate_ && !c->inUpdates_) {
+        c->inUpdates_ = true;
+        insert(updates_);
+    }
+    if (!c->noLateUpdate_ && !c->inLateUpdates_) {
+        c->inLateUpdates_ = true;
+        insert(lateUpdates_);
+    }
+}
+
+void World::Unlist(Component* c) {
+    const auto remove = [this, c](std::vector<Component*>& list) {
+        auto at = std::lower_bound(list.begin(), list.end(), c->order_, MadeBefore);
+        if (at != list.end() && *at == c) {
+            list.erase(at);
+            ++listEdits_;
+        }
+    };
+    if (c->inUpdates_) {
+        c->inUpdates_ = false;
+        remove(updates_);
+    }
+    if (c->inLateUpdates_) {
+        c->inLateUpdates_ = false;
+        remove(lateUpdates_);
+    }
+}
+
+template <class Fn> void World::Visit(std::vector<Component*>& list, uint64_t limit, Fn&& fn) {
+    size_t i = 0;
+    while (i < list.size()) {
+        Component* c = list[i];
+        if (c->order_ >= limit) {
+            return; // made during this frame: from the next one on
+        }
+        const uint64_t edits = listEdits_;
+        fn(c);
+        if (listEdits_ == edits) {
+            ++i;
+        } else {
+            // Go on after it, wherever it (or its place) went.
+            i = static_cast<size_t>(
+                std::upper_bound(list.begin(), list.end(), c->order_,
+                                 [](uint64_t order, const Component* x) { return order < x->order_; }) -
+                list.begin());
+        }
+    }
 }
 
 void World::ActivateComponent(Component* c) {
@@ -93,6 +156,7 @@ void World::ActivateComponent(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
         c->enabledCalled_ = true;
+        Enlist(c);
         c->OnEnable();
     }
 }
@@ -100,6 +164,7 @@ void World::ActivateComponent(Component* c) {
 void World::DeactivateComponent(Component* c) {
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        Unlist(c);
         c->OnDisable();
     }
     StopRoutinesOf(c);
@@ -144,32 +209,43 @@ void World::Step() {
 
     RunPhase(FramePhase::Input);
 
-    // Components added during this frame start next frame.
-    const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c == nullptr || !c->enabledCalled_ || c->gameObject_->destroying_) {
-            continue;
+    // Components added during this frame start next frame. Only enabled ones are listed, and
+    // those whose Update (LateUpdate) is the base one leave the list after the first call.
+    const uint64_t limit = nextOrder_;
+    Visit(updates_, limit, [this](Component* c) {
+        if (!c->enabledCalled_ || c->objectDestroying_) {
+            return;
         }
         if (!c->started_) {
             c->started_ = true;
             c->Start();
             if (!c->enabledCalled_) {
-                continue;
+                return;
             }
         }
         c->Update();
-    }
+        if (c->noUpdate_ && c->inUpdates_) {
+            c->inUpdates_ = false;
+            updates_.erase(std::lower_bound(updates_.begin(), updates_.end(), c->order_, MadeBefore));
+            ++listEdits_;
+        }
+    });
     RunPhase(FramePhase::Physics);
     RunPhase(FramePhase::Timers);
     StepRoutines(false);
     tweens_->Step(deltaTime_, unscaledDeltaTime_);
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c != nullptr && c->enabledCalled_ && c->started_ && !c->gameObject_->destroying_) {
-            c->LateUpdate();
+    Visit(lateUpdates_, limit, [this](Component* c) {
+        if (!c->enabledCalled_ || !c->started_ || c->objectDestroying_) {
+            return;
         }
-    }
+        c->LateUpdate();
+        if (c->noLateUpdate_ && c->inLateUpdates_) {
+            c->inLateUpdates_ = false;
+            lateUpdates_.erase(
+                std::lower_bound(lateUpdates_.begin(), lateUpdates_.end(), c->order_, MadeBefore));
+            ++listEdits_;
+        }
+    });
     StepRoutines(true);
     FlushDestroyed();
     RunPhase(FramePhase::Render);
@@ -325,6 +401,7 @@ void World::FlushDestroyed() {
 
 void World::FreeObject(GameObject* obj) {
     obj->destroying_ = true;
+    TouchStructure();
     if (obj->activeInHierarchy_) {
         // Disable hooks run first, for the whole subtree.
         const bool self = obj->activeSelf_;
@@ -348,6 +425,7 @@ void World::FreeObject(GameObject* obj) {
     obj->FireListeners(false);
 
     for (auto& c : obj->components_) {
+        Unlist(c.get());
         auto it = std::find(updateList_.begin(), updateList_.end(), c.get());
         if (it != updateList_.end()) {
             *it = nullptr;

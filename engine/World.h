@@ -82,6 +82,12 @@ public:
 
     size_t ObjectCount() const { return objects_.size(); }
 
+    // Changes whenever an object gets a component, loses its objects, changes its parent, or a
+    // component is switched on or off (or a control group changes): what looked up components
+    // along the hierarchy may keep its answer while it stays the same.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void TouchStructure() { ++structureVersion_; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -111,12 +117,23 @@ private:
     void FreeObject(GameObject* obj);
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);
+    static bool MadeBefore(const Component* c, uint64_t order) { return c->order_ < order; }
+    void Enlist(Component* c);
+    void Unlist(Component* c);
+    // Calls fn on the listed components made before `limit`, in creation order, while the list
+    // may change under it: a component enabled meanwhile is reached if it comes later.
+    template <class Fn> void Visit(std::vector<Component*>& list, uint64_t limit, Fn&& fn);
 
     std::unique_ptr<IFrameClock> clock_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> updateList_; // creation order; null where a component was freed
+    // Enabled components that update / late-update (or have not started yet), in creation order.
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
+    uint64_t nextOrder_ = 1;
+    uint64_t listEdits_ = 0; // counts changes of updates_ and lateUpdates_
     std::vector<GameObject*> pendingDestroy_;
     std::vector<PhaseHook> hooks_;
     std::vector<RoutineEntry> routines_;
@@ -132,6 +149,7 @@ private:
     int64_t frameCount_ = 0;
     World* previous_ = nullptr;
     uint64_t serial_ = 0;
+    uint64_t structureVersion_ = 1;
 };
 
 } // namespace Engine

@@ -144,9 +144,11 @@ void MainCityPanel::Start() {
             p->SetPanelByUIType(evt.UIType);
         }
     }).UnRegisterWhenGameObjectDestroyed(go);
-    // After the listeners: the top bar shows the counts from before the grant until the next refresh.
+    // The top bar was filled when the panel was shown, before the grant: show what it paid at once.
     if (!notFirst) {
-        GrantFirstRun();
+        if (GrantFirstRun()) {
+            SetUIElement();
+        }
         notFirst = true;
     }
 }

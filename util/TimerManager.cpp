@@ -16,6 +16,10 @@ struct State {
     uint64_t worldSerial = 0; // the world that holds root
     int hookId = 0;
     std::vector<UniTimer*> active; // handed out, in order of hand-out
+    // Children of root whose objects are active, in child order (= order of making).
+    std::vector<UniTimer*> stepping;
+    uint64_t nextOrder = 1;
+    uint64_t steppingEdits = 0;
 };
 
 State& S() {
@@ -37,6 +41,11 @@ void TimerManager::StartOver() {
         t->handedOut_ = false;
     }
     s.active.clear();
+    for (UniTimer* t : s.stepping) {
+        t->stepping_ = false;
+    }
+    s.stepping.clear();
+    ++s.steppingEdits;
     s.hasParent = false;
     s.root.Reset();
     s.worldSerial = 0;
@@ -75,22 +84,65 @@ void TimerManager::StepTimers() {
     if (root == nullptr || Engine::World::Current() != &root->world()) {
         return;
     }
-    const Engine::Transform& rt = root->transform();
-    // Timers made during this walk are stepped from the next frame on.
-    const int n = rt.childCount();
-    for (int i = 0; i < n; ++i) {
-        const Engine::Transform* child = rt.GetChild(i);
-        if (child == nullptr) {
+    const Engine::Transform* rt = &root->transform();
+    // Timers made during this walk are stepped from the next frame on. A step may start, end or
+    // make timers: the walk goes on after the one it stepped.
+    const uint64_t limit = s.nextOrder;
+    size_t i = 0;
+    while (i < s.stepping.size()) {
+        UniTimer* timer = s.stepping[i];
+        if (timer->order_ >= limit) {
             break;
         }
-        Engine::GameObject* obj = child->gameObject();
-        if (!obj->activeInHierarchy() || obj->IsDestroying()) {
-            continue;
-        }
-        UniTimer* timer = obj->GetComponent<UniTimer>();
-        if (timer != nullptr && timer->enabled()) {
+        const uint64_t edits = s.steppingEdits;
+        // Listed means enabled on an active object.
+        const Engine::GameObject* obj = timer->gameObject();
+        if (!obj->IsDestroying() && obj->transform().parent() == rt) {
             timer->Step();
         }
+        if (edits == s.steppingEdits) {
+            ++i;
+        } else {
+            const uint64_t order = timer->order_;
+            i = static_cast<size_t>(
+                std::upper_bound(s.stepping.begin(), s.stepping.end(), order,
+                                 [](uint64_t o, const UniTimer* t) { return o < t->order_; }) -
+                s.stepping.begin());
+        }
+    }
+}
+
+void TimerManager::Enlist(UniTimer* timer) {
+    State& s = S();
+    const Engine::GameObject* root = s.root.Get();
+    if (timer->stepping_ || root == nullptr || timer->transform().parent() != &root->transform()) {
+        return;
+    }
+    timer->stepping_ = true;
+    auto at = s.stepping.end();
+    if (!s.stepping.empty() && s.stepping.back()->order_ > timer->order_) {
+        at = std::lower_bound(s.stepping.begin(), s.stepping.end(), timer->order_,
+                              [](const UniTimer* t, uint64_t o) { return t->order_ < o; });
+    }
+    s.stepping.insert(at, timer);
+    ++s.steppingEdits;
+}
+
+uint64_t TimerManager::NextOrder() {
+    return S().nextOrder++;
+}
+
+void TimerManager::Unlist(UniTimer* timer) {
+    if (!timer->stepping_) {
+        return;
+    }
+    timer->stepping_ = false;
+    State& s = S();
+    auto at = std::lower_bound(s.stepping.begin(), s.stepping.end(), timer->order_,
+                               [](const UniTimer* t, uint64_t o) { return t->order_ < o; });
+    if (at != s.stepping.end() && *at == timer) {
+        s.stepping.erase(at);
+        ++s.steppingEdits;
     }
 }
 
@@ -151,6 +203,7 @@ void TimerManager::Reserve(size_t count) {
         root->transform().ReserveChildren(count);
     }
     S().active.reserve(count);
+    S().stepping.reserve(count);
 }
 
 UniTimer* TimerManager::QuickTimer(float delay, CompleteEvent onComplete, bool ignoreTimeScale) {

@@ -2,7 +2,8 @@
 //
 // Every timer object is a child of the top-level object "TimerRoot". An ended timer stays there,
 // inactive, and the next CreateTimer reuses the first child (in child order) that is not handed
-// out. One Timers-phase hook per world steps the active timers in child order.
+// out. One Timers-phase hook per world steps the active timers in child order; it keeps a list of
+// them (timers join it when their object turns active), so idle pooled timers cost nothing.
 //
 // The state is static but belongs to one world: when the root has been freed or another world is
 // current, the manager starts over (no root, empty list).
@@ -10,6 +11,7 @@
 
 #include "util/UniTimer.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,10 @@ private:
     static Engine::GameObject* MakeRoot(Engine::World& world);
     static void StepTimers();
     static void Release(UniTimer* timer);
+    // The timers to step: those of "TimerRoot" whose objects are active, in child order.
+    static void Enlist(UniTimer* timer);
+    static uint64_t NextOrder();
+    static void Unlist(UniTimer* timer);
 };
 
 } // namespace ThirdPart::Utility

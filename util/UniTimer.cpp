@@ -153,6 +153,16 @@ void UniTimer::OnApplicationPause(bool paused) {
     }
 }
 
+UniTimer::UniTimer() : order_(TimerManager::NextOrder()) {}
+
+void UniTimer::OnEnable() {
+    TimerManager::Enlist(this);
+}
+
+void UniTimer::OnDisable() {
+    TimerManager::Unlist(this);
+}
+
 void UniTimer::Step() {
     if (!isTimer) {
         return;

@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,7 @@ using UpdateEvent = std::function<void(float)>;
 
 class UniTimer final : public Engine::Component {
 public:
+    UniTimer();
     // Always a new timer object under "TimerRoot" (made on first use), active but idle.
     // nullptr when no world lives.
     static UniTimer* CreateTimer(std::string timerName = "Timer");
@@ -62,6 +64,9 @@ public:
     float TimeNow() const;
 
     void OnApplicationPause(bool paused) override;
+    // A timer whose object is active is in TimerManager's list of timers to step.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // While one of these runs, its own member reads empty (the call runs from a copy that is put
     // back afterwards unless the call set a new one or cleared the timer).
@@ -96,6 +101,10 @@ private:
     unsigned lease_ = 0;
     // In TimerManager's list of handed-out timers.
     bool handedOut_ = false;
+    // Order of making among timers (the child order under "TimerRoot", where timers stay), and
+    // whether it is in TimerManager's list of timers to step.
+    uint64_t order_ = 0;
+    bool stepping_ = false;
 };
 
 } // namespace ThirdPart::Utility

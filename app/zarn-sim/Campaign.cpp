@@ -2,6 +2,9 @@
 // the campaign from a new profile (or a copy of a save) on the real package, battles and rewards,
 // and the report lists per stage the enemy waves, the team's level and power against the stage's,
 // won or lost, attempts, idle hours waited, play time so far and what the player holds.
+// With --seeds N it plays N seeds one after another (seed, seed + 1, ...), each in a process of
+// its own, --jobs of them at once; the reports come out in seed order, each as it would alone
+// (with --json one object a line).
 #include "app/CountOption.h"
 #include "app/zarn-sim/CampaignPlayer.h"
 #include "app/zarn-sim/SimSupport.h"
@@ -12,8 +15,11 @@
 #include "engine/Clock.h"
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +38,9 @@ struct CampaignOptions {
     std::string svg;
     std::string package = ZARN_ASSET_DIR;
     bool json = false;
+    int seeds = 1;
+    int jobs = 1;
+    bool progressBar = true; // off in the processes of a many-seed run
 };
 
 int BadArgument(const std::string& message) {
@@ -132,7 +141,7 @@ bool WriteSvg(const std::string& path, const std::vector<Sim::StageResult>& rows
     return static_cast<bool>(out);
 }
 
-int RunCampaign(const CampaignOptions& opts) {
+int PlayCampaign(const CampaignOptions& opts) {
     const Sim::CampaignPolicy* policy = Sim::FindPolicy(opts.policy);
     if (policy == nullptr) {
         std::string known;
@@ -165,7 +174,7 @@ int RunCampaign(const CampaignOptions& opts) {
     const int total =
         static_cast<int>(Zarn::ZarnBase::Interface().GetModel<Zarn::Data::IStageData>().StageCfg().size());
     const int limit = opts.stages > 0 ? std::min(opts.stages, total) : total;
-    const bool bar = !opts.json && isatty(STDERR_FILENO) != 0;
+    const bool bar = opts.progressBar && !opts.json && isatty(STDERR_FILENO) != 0;
 
     Sim::CampaignPlayer player(game.World(), clock, *policy, static_cast<uint64_t>(opts.seed));
     player.SetSessionHours(opts.sessionHours);
@@ -236,6 +245,117 @@ int RunCampaign(const CampaignOptions& opts) {
     return 0;
 }
 
+// One process per seed, at most opts.jobs at a time. Each writes its report into a file of its
+// own; the reports are copied out in seed order. The worst exit code is the run's.
+int PlayManySeeds(const CampaignOptions& opts) {
+    struct Child {
+        pid_t pid = -1;
+        std::FILE* out = nullptr;
+        int code = 0;
+    };
+    std::vector<Child> children(static_cast<size_t>(opts.seeds));
+    const auto finish = [&](size_t i) {
+        int status = 0;
+        if (waitpid(children[i].pid, &status, 0) < 0 || !WIFEXITED(status)) {
+            children[i].code = 1;
+        } else {
+            children[i].code = WEXITSTATUS(status);
+        }
+    };
+    size_t started = 0, finished = 0;
+    while (finished < children.size()) {
+        while (started < children.size() && started - finished < static_cast<size_t>(opts.jobs)) {
+            Child& c = children[started];
+            c.out = std::tmpfile();
+            if (c.out == nullptr) {
+                std::fprintf(stderr, "zarn-sim campaign: cannot make a file for a report\n");
+                c.code = 1;
+                ++started;
+                continue;
+            }
+            // Nothing buffered may go into the child with it (it would print it again).
+            std::fflush(stdout);
+            std::fflush(stderr);
+            c.pid = fork();
+            if (c.pid == 0) {
+                CampaignOptions one = opts;
+                one.seed = opts.seed + static_cast<long long>(started);
+                one.seeds = 1;
+                one.progressBar = false;
+                int code = 1;
+                if (dup2(fileno(c.out), STDOUT_FILENO) >= 0) {
+                    try {
+                        code = PlayCampaign(one);
+                    } catch (const std::exception& e) {
+                        std::fprintf(stderr, "zarn-sim campaign: %s\n", e.what());
+                    }
+                }
+                std::fflush(stdout);
+                std::fflush(stderr);
+                _exit(code);
+            }
+            if (c.pid < 0) {
+                std::fprintf(stderr, "zarn-sim campaign: cannot start a process for seed %lld\n",
+                             opts.seed + static_cast<long long>(started));
+                c.code = 1;
+            }
+            ++started;
+        }
+        // The oldest first: its report is the next to print.
+        Child& c = children[finished];
+        if (c.pid > 0) {
+            finish(finished);
+        }
+        if (c.out != nullptr) {
+            std::rewind(c.out);
+            char buf[65536];
+            size_t got = 0;
+            while ((got = std::fread(buf, 1, sizeof buf, c.out)) > 0) {
+                std::fwrite(buf, 1, got, stdout);
+            }
+            std::fclose(c.out);
+            c.out = nullptr;
+        }
+        ++finished;
+    }
+    std::fflush(stdout);
+    int worst = 0;
+    for (const Child& c : children) {
+        worst = std::max(worst, c.code);
+    }
+    return worst;
+}
+
+int RunCampaign(const CampaignOptions& opts) {
+    if (opts.seeds < 1 || opts.seeds > 10000) {
+        return BadArgument("--seeds: expected a number of seeds from 1 to 10000");
+    }
+    if (opts.jobs < 1 || opts.jobs > 256) {
+        return BadArgument("--jobs: expected a number of processes from 1 to 256");
+    }
+    if (opts.seed >= 0 && opts.seed > LLONG_MAX - opts.seeds) {
+        return BadArgument("--seeds: the last seed would not fit");
+    }
+    if (opts.seeds == 1) {
+        return PlayCampaign(opts);
+    }
+    if (!opts.svg.empty()) {
+        return BadArgument("--svg: one plot is written for one seed (without --seeds)");
+    }
+    // Refuse what every process would refuse, once, before any starts.
+    if (opts.seed < 0) {
+        return BadArgument("--seed: expected a number, 0 or more");
+    }
+    CampaignOptions probe = opts;
+    probe.seeds = 1;
+    if (Sim::FindPolicy(opts.policy) == nullptr || opts.stages < 0 || !(opts.maxIdleHours >= 0.0) ||
+        opts.maxIdleHours > 10000.0 || !(opts.sessionHours >= 0.25) || opts.sessionHours > 24.0 ||
+        (!opts.save.empty() && !Sim::ReportProfile::IsSaveFile(opts.save))) {
+        return PlayCampaign(probe); // says what is wrong, exits with 2, plays nothing
+    }
+    return PlayManySeeds(opts);
+}
+
 Sim::Runner AddCampaign(CLI::App& cmd) {
     auto opts = std::make_shared<CampaignOptions>();
     cmd.add_option("--save", opts->save, "Profile to start from (a copy is used; the file is not changed)");
@@ -250,6 +370,10 @@ Sim::Runner AddCampaign(CLI::App& cmd) {
     cmd.add_option("--svg", opts->svg, "Also write the difficulty curve as an SVG plot");
     cmd.add_option("--package", opts->package, "Content package folder")->check(CLI::ExistingDirectory);
     cmd.add_flag("--json", opts->json, "One JSON object instead of the table (no progress bar)");
+    cmd.add_option("--seeds", opts->seeds,
+                   "Play this many seeds, from --seed on, each in a process of its own (default 1); "
+                   "the reports come in seed order, with --json one object a line");
+    cmd.add_option("--jobs", opts->jobs, "Processes at once for --seeds (default 1)");
     return [opts] { return RunCampaign(*opts); };
 }
 

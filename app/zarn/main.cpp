@@ -222,6 +222,8 @@ int main(int argc, char** argv) {
     // Drawing, then (in the input phase, in this order) the window's events, the script, the
     // interface's event system.
     Engine::Renderer renderer(world, *backend);
+    // Off-screen, only the frames a screenshot takes are rasterised: the rest cost the walk.
+    renderer.SetRasteriseOnlyWhenRead(headless);
     auto* game = dynamic_cast<Zarn::Manager::GameSystem*>(
         &Zarn::ZarnBase::Interface().GetSystem<Zarn::Manager::IGameSystem>());
     renderer.sprites().SetPlaceholderRule(
@@ -320,7 +322,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (fixedDt <= 0.0) {
-            std::this_thread::sleep_until(start + frameBudget);
+            std::this_thread::sleep_until(start + (platform ? platform->FrameBudget() : frameBudget));
         }
     }
     // The state hash is taken where the run stopped, before the screenshot's extra drawing.

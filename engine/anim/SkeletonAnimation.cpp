@@ -4,6 +4,7 @@
 #include "engine/World.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 
@@ -29,14 +30,14 @@ void SkeletonAnimation::SetSkeletonData(SkeletonDataPtr data) {
     if (data_ && !startName_.empty()) {
         state_.SetAnimation(0, startName_, startLoop_);
     }
-    UpdatePose();
+    localDirty_ = worldDirty_ = true;
 }
 
 void SkeletonAnimation::SetStartingAnimation(const std::string& name) {
     startName_ = name;
     if (data_ && !name.empty()) {
         state_.SetAnimation(0, name, startLoop_);
-        UpdatePose();
+        localDirty_ = true;
     }
 }
 
@@ -45,6 +46,7 @@ void SkeletonAnimation::SetStartingLoop(bool loop) {
     TrackEntry* e = state_.GetCurrent(0);
     if (e != nullptr && e->animation()->name == startName_ && e->trackTime() == 0.f) {
         e->SetLoop(loop);
+        localDirty_ = true;
     }
 }
 
@@ -54,22 +56,46 @@ void SkeletonAnimation::Update() {
     }
     const float dt = unscaledTime_ ? world().unscaledDeltaTime() : world().deltaTime();
     state_.Update(dt * timeScale_);
-    ApplyLocal();
-}
-
-void SkeletonAnimation::LateUpdate() {
-    ComputeWorld();
+    localDirty_ = true;
 }
 
 void SkeletonAnimation::UpdatePose() {
-    ApplyLocal();
-    ComputeWorld();
+    localDirty_ = worldDirty_ = true;
+    Pose();
 }
 
-void SkeletonAnimation::ApplyLocal() {
+const SkeletonPose& SkeletonAnimation::Pose() const {
     if (!data_) {
-        return;
+        pose_ = SkeletonPose{};
+        return pose_;
     }
+    const Mat4 at = gameObject() != nullptr ? gameObject()->transform().WorldMatrix() : Mat4{};
+    if (localDirty_) {
+        ApplyLocal();
+        localDirty_ = false;
+        worldDirty_ = true;
+    }
+    if (worldDirty_ || std::memcmp(&at, &posedAt_, sizeof(Mat4)) != 0) {
+        posedAt_ = at;
+        ComputeWorld();
+        worldDirty_ = false;
+    }
+    pose_.sortingOrder = sortingOrder_;
+    pose_.flipX = scaleX_ < 0.f;
+    pose_.layer = gameObject() != nullptr ? gameObject()->layer() : 0;
+    return pose_;
+}
+
+std::span<const BoneLocal> SkeletonAnimation::LocalPose() const {
+    if (localDirty_ && data_) {
+        ApplyLocal();
+        localDirty_ = false;
+        worldDirty_ = true;
+    }
+    return local_;
+}
+
+void SkeletonAnimation::ApplyLocal() const {
     const auto& bones = data_->Bones();
     for (size_t i = 0; i < bones.size(); ++i) {
         local_[i] = BoneLocal{bones[i].position, bones[i].rotation, bones[i].scale, Color::White()};
@@ -77,15 +103,9 @@ void SkeletonAnimation::ApplyLocal() {
     state_.Apply(local_, scratch_);
 }
 
-void SkeletonAnimation::ComputeWorld() {
-    if (!data_) {
-        pose_ = SkeletonPose{};
-        return;
-    }
+void SkeletonAnimation::ComputeWorld() const {
     const auto& bones = data_->Bones();
-    const GameObject* go = gameObject();
-    const Affine2D root = Affine2D::FromMatrix(go->transform().LocalToWorldMatrix()) *
-                          Affine2D{scaleX_, 0.f, 0.f, 1.f, 0.f, 0.f};
+    const Affine2D root = Affine2D::FromMatrix(posedAt_) * Affine2D{scaleX_, 0.f, 0.f, 1.f, 0.f, 0.f};
     for (size_t i = 0; i < bones.size(); ++i) {
         const BoneLocal& l = local_[i];
         const Affine2D local = Affine2D::TRS(l.position, l.rotation, l.scale);
@@ -98,9 +118,6 @@ void SkeletonAnimation::ComputeWorld() {
     pose_.data = data_.get();
     pose_.bones = world_;
     pose_.drawOrder = data_->DrawOrder();
-    pose_.sortingOrder = sortingOrder_;
-    pose_.flipX = scaleX_ < 0.f;
-    pose_.layer = go->layer();
 }
 
 } // namespace Engine

@@ -2,10 +2,10 @@
 // the pose a renderer draws (SkeletonPose.h). It is also the figure's renderer as far as the game
 // is concerned: the sorting order lives here.
 //
-// Each frame, while active:
-//   Update      advances the state by the frame step x own time scale (game time, or unscaled
-//               time when `unscaledTime`), fires event and completion callbacks, poses the bones;
-//   LateUpdate  places the bones in the world (after tweens and other updates moved the object).
+// Each frame, while active, Update advances the state by the frame step x own time scale (game
+// time, or unscaled time when `unscaledTime`) and fires event and completion callbacks. The bones
+// are posed and placed in the world only when someone asks for the pose (a renderer drawing it),
+// so a simulation that draws nothing pays for no pose.
 // Effective speed = own time scale x the state's time scale (x the game's time scale on game
 // time). Template fields, in the order they apply: skeletonData, loop, animationName, timeScale,
 // unscaledTime, sortingOrder, scaleX, color.
@@ -37,7 +37,11 @@ public:
     void SetStartingLoop(bool loop);
     bool startingLoop() const { return startLoop_; }
 
-    AnimationState& state() { return state_; }
+    // The state may be changed through this: the pose is made again when next asked for.
+    AnimationState& state() {
+        localDirty_ = true;
+        return state_;
+    }
     const AnimationState& state() const { return state_; }
 
     // ---- time ----
@@ -53,13 +57,19 @@ public:
 
     // The skeleton's horizontal scale: 1 faces right, -1 faces left (any value is kept).
     float scaleX() const { return scaleX_; }
-    void SetScaleX(float s) { scaleX_ = s; }
+    void SetScaleX(float s) {
+        scaleX_ = s;
+        worldDirty_ = true;
+    }
     // The renderer's sorting order among figures of one layer.
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     // Multiplies every shape's colour (alpha fades the whole figure).
     Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    void SetColor(Color c) {
+        color_ = c;
+        worldDirty_ = true;
+    }
 
     // ---- callbacks (one listener each; the owner of the figure sets them) ----
 
@@ -68,20 +78,19 @@ public:
 
     // ---- pose ----
 
-    // Bones as the last LateUpdate / UpdatePose left them.
-    const SkeletonPose& Pose() const { return pose_; }
+    // The bones as the state and the object's place stand now (made on demand).
+    const SkeletonPose& Pose() const;
     // Applies the state to the bones and places them in the world now (after a jump of the play
-    // head, or to draw a figure that has not updated yet).
+    // head through a held track entry, which the figure does not see).
     void UpdatePose();
     // The bones' local values of the current pose, one per bone.
-    std::span<const BoneLocal> LocalPose() const { return local_; }
+    std::span<const BoneLocal> LocalPose() const;
 
     void Update() override;
-    void LateUpdate() override;
 
 private:
-    void ApplyLocal();
-    void ComputeWorld();
+    void ApplyLocal() const;
+    void ComputeWorld() const;
 
     std::string dataName_;
     SkeletonDataPtr data_;
@@ -94,11 +103,15 @@ private:
     int sortingOrder_ = 0;
     Color color_ = Color::White();
 
-    // Sized with the data; reused every frame.
-    std::vector<BoneLocal> local_;
-    std::vector<BoneLocal> scratch_;
-    std::vector<BonePose> world_;
-    SkeletonPose pose_;
+    // Sized with the data; reused every time the pose is made. The pose is a cache of the
+    // state, the object's place and the look: made again when one of them changed.
+    mutable std::vector<BoneLocal> local_;
+    mutable std::vector<BoneLocal> scratch_;
+    mutable std::vector<BonePose> world_;
+    mutable SkeletonPose pose_;
+    mutable bool localDirty_ = true;
+    mutable bool worldDirty_ = true;
+    mutable Mat4 posedAt_; // the object's world matrix the pose was made for
 };
 
 } // namespace Engine

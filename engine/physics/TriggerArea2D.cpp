@@ -11,18 +11,20 @@
 
 namespace Engine {
 
+struct TriggerSystem::Quad {
+    std::array<Vec2, 4> p;
+};
+
 namespace {
 
 bool Less(ObjectId x, ObjectId y) {
     return x.index != y.index ? x.index < y.index : x.generation < y.generation;
 }
 
-struct Quad {
-    std::array<Vec2, 4> p;
-};
+using Quad = TriggerSystem::Quad;
 
 Affine2D WorldOf(const TriggerArea2D& area) {
-    return Affine2D::FromMatrix(area.gameObject()->transform().LocalToWorldMatrix());
+    return Affine2D::FromMatrix(area.gameObject()->transform().WorldMatrix());
 }
 
 Quad BoxCorners(const TriggerArea2D& area, const Affine2D& m) {
@@ -103,25 +105,45 @@ void CircleOf(const TriggerArea2D& area, const Affine2D& m, Vec2& centre, float&
 
 } // namespace
 
+// An area where its object stands: the corners of a box, or the centre and radius of a circle.
+struct TriggerSystem::Placed {
+    TriggerShape shape = TriggerShape::Box;
+    Quad quad;
+    Vec2 centre;
+    float radius = 0.f;
+};
+
+namespace {
+
+TriggerSystem::Placed Place(const TriggerArea2D& area) {
+    TriggerSystem::Placed p;
+    const Affine2D m = WorldOf(area);
+    p.shape = area.shape();
+    if (p.shape == TriggerShape::Box) {
+        p.quad = BoxCorners(area, m);
+    } else {
+        CircleOf(area, m, p.centre, p.radius);
+    }
+    return p;
+}
+
+bool PlacedOverlap(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
+    if (a.shape == TriggerShape::Box && b.shape == TriggerShape::Box) {
+        return QuadsOverlap(a.quad, b.quad);
+    }
+    if (a.shape == TriggerShape::Circle && b.shape == TriggerShape::Circle) {
+        const Vec2 d = a.centre - b.centre;
+        return Dot(d, d) <= (a.radius + b.radius) * (a.radius + b.radius);
+    }
+    const TriggerSystem::Placed& circle = a.shape == TriggerShape::Circle ? a : b;
+    const TriggerSystem::Placed& box = a.shape == TriggerShape::Circle ? b : a;
+    return CircleQuadOverlap(circle.centre, circle.radius, box.quad);
+}
+
+} // namespace
+
 bool TriggerArea2D::Overlap(const TriggerArea2D& a, const TriggerArea2D& b) {
-    const Affine2D ma = WorldOf(a), mb = WorldOf(b);
-    if (a.shape() == TriggerShape::Box && b.shape() == TriggerShape::Box) {
-        return QuadsOverlap(BoxCorners(a, ma), BoxCorners(b, mb));
-    }
-    if (a.shape() == TriggerShape::Circle && b.shape() == TriggerShape::Circle) {
-        Vec2 ca, cb;
-        float ra = 0.f, rb = 0.f;
-        CircleOf(a, ma, ca, ra);
-        CircleOf(b, mb, cb, rb);
-        const Vec2 d = ca - cb;
-        return Dot(d, d) <= (ra + rb) * (ra + rb);
-    }
-    const TriggerArea2D& circle = a.shape() == TriggerShape::Circle ? a : b;
-    const TriggerArea2D& box = a.shape() == TriggerShape::Circle ? b : a;
-    Vec2 c;
-    float r = 0.f;
-    CircleOf(circle, &circle == &a ? ma : mb, c, r);
-    return CircleQuadOverlap(c, r, BoxCorners(box, &box == &a ? ma : mb));
+    return PlacedOverlap(Place(a), Place(b));
 }
 
 void TriggerArea2D::OnEnable() {
@@ -169,12 +191,14 @@ TriggerSystem* TriggerSystem::Join(World& world, TriggerArea2D* area) {
         // leaves, so a scene that comes back would otherwise grow the lists again).
         constexpr size_t kRoom = 32;
         system->areas_.reserve(kRoom);
+        system->placed_.reserve(kRoom);
         system->previous_.reserve(kRoom * (kRoom - 1) / 2);
         system->current_.reserve(kRoom * (kRoom - 1) / 2);
         system->entered_.reserve(kRoom * (kRoom - 1) / 2);
     }
     if (std::find(system->areas_.begin(), system->areas_.end(), area) == system->areas_.end()) {
         system->areas_.push_back(area);
+        system->placed_.reserve(system->areas_.size());
         // Room for every pair (up to a bound), so that frames never grow the lists.
         const size_t n = system->areas_.size();
         const size_t pairs = std::min<size_t>(n * (n - 1) / 2, 2048);
@@ -217,11 +241,16 @@ void TriggerSystem::Retire(TriggerSystem* system) {
 void TriggerSystem::Step() {
     current_.clear();
     entered_.clear();
+    // Each area placed once, then every pair tested.
+    placed_.clear();
+    for (const TriggerArea2D* area : areas_) {
+        placed_.push_back(Place(*area));
+    }
     for (size_t i = 0; i < areas_.size(); ++i) {
         for (size_t j = i + 1; j < areas_.size(); ++j) {
             TriggerArea2D* a = areas_[i];
             TriggerArea2D* b = areas_[j];
-            if (a->gameObject() == b->gameObject() || !TriggerArea2D::Overlap(*a, *b)) {
+            if (a->gameObject() == b->gameObject() || !PlacedOverlap(placed_[i], placed_[j])) {
                 continue;
             }
             Pair p = Less(a->Id(), b->Id()) ? Pair{a->Id(), b->Id()} : Pair{b->Id(), a->Id()};

@@ -65,6 +65,9 @@ public:
     static const TriggerSystem* Find(const World& world);
     size_t AreaCount() const { return areas_.size(); }
 
+    struct Quad;
+    struct Placed;
+
 private:
     friend class TriggerArea2D;
     struct Pair {
@@ -84,6 +87,7 @@ private:
     int hook_ = 0;
     bool stepping_ = false;
     std::vector<TriggerArea2D*> areas_;
+    std::vector<Placed> placed_; // areas_ where they stand, made at the start of a step
     std::vector<Pair> previous_;
     std::vector<Pair> current_;
     std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> entered_;

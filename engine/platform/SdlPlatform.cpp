@@ -60,6 +60,10 @@ SdlPlatform::~SdlPlatform() {
     world_.RemovePhaseHook(hookId_);
 }
 
+std::chrono::microseconds SdlPlatform::FrameBudget() const {
+    return renderer_.drawing() ? kShownFrame : kHiddenFrame;
+}
+
 void SdlPlatform::Poll() {
     if (Input::textInputWanted() != textActive_) {
         textActive_ = Input::textInputWanted();
@@ -78,6 +82,14 @@ void SdlPlatform::Poll() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                renderer_.SetDrawing(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                renderer_.SetDrawing(true);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
                 paused_ = true;
                 world_.SendApplicationPause(true);

@@ -73,6 +73,14 @@ int DrawList::BatchCount() const {
     return n;
 }
 
+int DrawList::DrawCallCount() const {
+    int n = 0;
+    for (const Command& c : commands_) {
+        n += !c.clear && c.vCount > 0 ? 1 : 0;
+    }
+    return n;
+}
+
 void DrawList::Submit(RenderBackend& backend, const TextureAtlas& atlas) const {
     bool clipSet = false;
     for (const Command& c : commands_) {

@@ -56,6 +56,8 @@ public:
 
     int CommandCount() const { return static_cast<int>(commands_.size()); }
     int BatchCount() const;
+    // The geometry calls Submit makes (batches that hold vertices).
+    int DrawCallCount() const;
     size_t VertexCount() const { return vertices_.size(); }
 
 private:

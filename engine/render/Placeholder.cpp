@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace Engine {
 
@@ -45,6 +47,24 @@ Color Shade(Color c, float k) {
 
 Color Lighten(Color c, float k) {
     return {c.r + (1.f - c.r) * k, c.g + (1.f - c.g) * k, c.b + (1.f - c.b) * k, c.a};
+}
+
+// Relative luminance (sRGB), as the contrast ratio of text against its background counts it.
+float Luminance(Color c) {
+    const auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// The colour, darkened as far as needed for white text on it to reach 5 : 1.
+Color DarkEnoughForWhite(Color c) {
+    constexpr float kMaxLuminance = 1.05f / 5.f - 0.05f;
+    float k = 1.f;
+    while (Luminance(Shade(c, k)) > kMaxLuminance && k > 0.05f) {
+        k *= 0.92f;
+    }
+    return Shade(c, k);
 }
 
 // Signed distance from (px, py) to a rounded rectangle (negative inside).
@@ -91,6 +111,136 @@ void FillRoundedRect(Bitmap& b, float x, float y, float w, float h, float radius
 void FillCircle(Bitmap& b, float cx, float cy, float r, Color c) {
     FillRoundedRect(b, cx - r, cy - r, 2.f * r, 2.f * r, r, c);
 }
+
+namespace {
+
+// A convex polygon (points clockwise as seen, y down), with a one-pixel soft edge.
+void FillConvex(Bitmap& b, std::initializer_list<Vec2> points, Color c) {
+    const std::vector<Vec2> p(points);
+    const Color32 c32 = Color32::From(c);
+    for (int yy = 0; yy < b.height(); ++yy) {
+        for (int xx = 0; xx < b.width(); ++xx) {
+            const float px = static_cast<float>(xx) + 0.5f, py = static_cast<float>(yy) + 0.5f;
+            float inside = 1e9f; // distance to the nearest edge, negative outside
+            for (size_t i = 0; i < p.size(); ++i) {
+                const Vec2 a = p[i], e = p[(i + 1) % p.size()];
+                const float ex = e.x - a.x, ey = e.y - a.y;
+                const float len = std::sqrt(ex * ex + ey * ey);
+                if (len > 0.f) {
+                    inside = std::min(inside, ((py - a.y) * ex - (px - a.x) * ey) / len);
+                }
+            }
+            const float cover = std::clamp(inside + 0.5f, 0.f, 1.f);
+            if (cover > 0.f) {
+                b.Blend(xx, yy, c32, cover);
+            }
+        }
+    }
+}
+
+void ClearCircle(Bitmap& b, float cx, float cy, float r) {
+    for (int yy = 0; yy < b.height(); ++yy) {
+        for (int xx = 0; xx < b.width(); ++xx) {
+            const float dx = static_cast<float>(xx) + 0.5f - cx, dy = static_cast<float>(yy) + 0.5f - cy;
+            const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            if (cover > 0.f) {
+                Color32 px = b.At(xx, yy);
+                px.a = static_cast<uint8_t>(static_cast<float>(px.a) * (1.f - cover));
+                b.Set(xx, yy, px);
+            }
+        }
+    }
+}
+
+// A symbol in `ink`, centred at (cx, cy), about 2 r across.
+void PaintSymbol(Bitmap& b, PlaceholderSymbol symbol, float cx, float cy, float r, Color ink, Color back) {
+    switch (symbol) {
+    case PlaceholderSymbol::None:
+        break;
+    case PlaceholderSymbol::Triangle:
+        FillConvex(b, {{cx, cy - r}, {cx + r * 0.95f, cy + r * 0.7f}, {cx - r * 0.95f, cy + r * 0.7f}}, ink);
+        break;
+    case PlaceholderSymbol::Rhombus:
+        FillConvex(b, {{cx, cy - r}, {cx + r * 0.7f, cy}, {cx, cy + r}, {cx - r * 0.7f, cy}}, ink);
+        break;
+    case PlaceholderSymbol::Crescent:
+        FillCircle(b, cx, cy, r * 0.85f, ink);
+        FillCircle(b, cx + r * 0.42f, cy - r * 0.2f, r * 0.7f, back);
+        break;
+    case PlaceholderSymbol::Star:
+        for (int i = 0; i < 5; ++i) {
+            const float a = -1.5708f + static_cast<float>(i) * 1.2566f;
+            const float a1 = a - 0.6283f, a2 = a + 0.6283f;
+            FillConvex(b,
+                       {{cx + std::cos(a1) * r * 0.4f, cy + std::sin(a1) * r * 0.4f},
+                        {cx + std::cos(a) * r, cy + std::sin(a) * r},
+                        {cx + std::cos(a2) * r * 0.4f, cy + std::sin(a2) * r * 0.4f},
+                        {cx, cy}},
+                       ink);
+        }
+        break;
+    case PlaceholderSymbol::Ring:
+        FillCircle(b, cx, cy, r * 0.85f, ink);
+        FillCircle(b, cx, cy, r * 0.5f, back);
+        FillCircle(b, cx, cy, r * 0.22f, ink);
+        break;
+    case PlaceholderSymbol::Question:
+        FillCircle(b, cx, cy - r * 0.25f, r * 0.6f, ink);
+        FillCircle(b, cx, cy - r * 0.25f, r * 0.33f, back);
+        FillConvex(b,
+                   {{cx - r * 0.7f, cy - r * 0.25f},
+                    {cx, cy - r * 0.25f},
+                    {cx, cy + r * 0.4f},
+                    {cx - r * 0.7f, cy + r * 0.4f}},
+                   back);
+        FillRoundedRect(b, cx - r * 0.14f, cy + r * 0.15f, r * 0.28f, r * 0.35f, r * 0.05f, ink);
+        FillCircle(b, cx, cy + r * 0.8f, r * 0.16f, ink);
+        break;
+    case PlaceholderSymbol::Shield:
+        FillConvex(b,
+                   {{cx - r * 0.75f, cy - r * 0.8f},
+                    {cx + r * 0.75f, cy - r * 0.8f},
+                    {cx + r * 0.7f, cy + r * 0.1f},
+                    {cx, cy + r},
+                    {cx - r * 0.7f, cy + r * 0.1f}},
+                   ink);
+        break;
+    case PlaceholderSymbol::Spark:
+        FillConvex(b, {{cx, cy - r}, {cx + r * 0.22f, cy}, {cx, cy + r}, {cx - r * 0.22f, cy}}, ink);
+        FillConvex(b, {{cx - r, cy}, {cx, cy - r * 0.22f}, {cx + r, cy}, {cx, cy + r * 0.22f}}, ink);
+        break;
+    case PlaceholderSymbol::Arrow:
+        FillConvex(b,
+                   {{cx + r * 0.9f, cy - r * 0.9f},
+                    {cx + r * 0.75f, cy - r * 0.1f},
+                    {cx + r * 0.1f, cy - r * 0.75f}},
+                   ink);
+        FillConvex(b,
+                   {{cx + r * 0.45f, cy - r * 0.6f},
+                    {cx + r * 0.6f, cy - r * 0.45f},
+                    {cx - r * 0.75f, cy + r * 0.9f},
+                    {cx - r * 0.9f, cy + r * 0.75f}},
+                   ink);
+        break;
+    case PlaceholderSymbol::Sword:
+        FillConvex(b,
+                   {{cx - r * 0.12f, cy - r * 0.6f},
+                    {cx, cy - r},
+                    {cx + r * 0.12f, cy - r * 0.6f},
+                    {cx + r * 0.12f, cy + r * 0.35f},
+                    {cx - r * 0.12f, cy + r * 0.35f}},
+                   ink);
+        FillRoundedRect(b, cx - r * 0.5f, cy + r * 0.35f, r, r * 0.16f, r * 0.05f, ink);
+        FillRoundedRect(b, cx - r * 0.1f, cy + r * 0.5f, r * 0.2f, r * 0.45f, r * 0.05f, ink);
+        break;
+    case PlaceholderSymbol::Cross:
+        FillRoundedRect(b, cx - r * 0.2f, cy - r * 0.85f, r * 0.4f, r * 1.7f, r * 0.08f, ink);
+        FillRoundedRect(b, cx - r * 0.7f, cy - r * 0.4f, r * 1.4f, r * 0.4f, r * 0.08f, ink);
+        break;
+    }
+}
+
+} // namespace
 
 Color ColorOfName(std::string_view name) {
     const uint32_t h = Fnv(name);
@@ -172,6 +322,14 @@ Bitmap PaintPlaceholder(const PlaceholderSpec& spec, const LabelPainter& label) 
         FillRoundedRect(b, 0.f, 0.f, fw, fh, r, spec.accent);
         FillRoundedRect(b, 1.5f, 1.5f, fw - 3.f, fh - 3.f, r - 1.f, spec.fill);
         FillRoundedRect(b, 1.5f, 1.5f, fw - 3.f, (fh - 3.f) * 0.45f, r - 1.f, Lighten(spec.fill, 0.25f));
+        // Rank marks in the top band, centred: dark-edged light dots that read on any frame colour.
+        const int pips = std::clamp(spec.pips, 0, 8);
+        const float pr = t * 0.3f, gap = t * 0.85f;
+        for (int i = 0; i < pips; ++i) {
+            const float px = fw * 0.5f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * gap;
+            FillCircle(b, px, t * 0.5f, pr + 1.f, Shade(spec.fill, 0.35f));
+            FillCircle(b, px, t * 0.5f, pr, Lighten(spec.fill, 0.85f));
+        }
         // Clear the middle: the item icon shows through.
         Bitmap hole(w, h);
         for (int yy = 0; yy < h; ++yy) {
@@ -190,10 +348,14 @@ Bitmap PaintPlaceholder(const PlaceholderSpec& spec, const LabelPainter& label) 
         break;
     }
     case PlaceholderStyle::Button: {
+        // A face dark enough for white labels, inside a light rim; a thin highlight along the top
+        // and a shadow under the foot give it depth, and leave the middle flat for the label.
+        const Color face = DarkEnoughForWhite(spec.fill);
         const float r = std::max(4.f, static_cast<float>(spec.border) * 0.8f);
-        FillRoundedRect(b, 0.f, 0.f, fw, fh, r, Shade(spec.fill, 0.55f));
-        FillRoundedRect(b, 1.f, 1.f, fw - 2.f, fh - 4.f, r - 1.f, spec.fill);
-        FillRoundedRect(b, 3.f, 3.f, fw - 6.f, (fh - 6.f) * 0.5f, r - 2.f, Lighten(spec.fill, 0.3f));
+        FillRoundedRect(b, 0.f, 0.f, fw, fh, r, Shade(face, 0.45f));
+        FillRoundedRect(b, 0.f, 0.f, fw, fh - 3.f, r, Lighten(face, 0.5f));
+        FillRoundedRect(b, 2.f, 2.f, fw - 4.f, fh - 7.f, r - 2.f, face);
+        FillRoundedRect(b, 4.f, 3.f, fw - 8.f, (fh - 7.f) * 0.16f, r - 3.f, Lighten(face, 0.16f));
         PaintLabel(b, spec, label, 0, 0, w, h);
         break;
     }
@@ -209,11 +371,58 @@ Bitmap PaintPlaceholder(const PlaceholderSpec& spec, const LabelPainter& label) 
     case PlaceholderStyle::Glyph: {
         FillCircle(b, fw * 0.5f, fh * 0.5f, minSide * 0.5f, spec.accent);
         FillCircle(b, fw * 0.5f, fh * 0.5f, minSide * 0.44f, spec.fill);
-        PaintLabel(b, spec, label, 0, 0, w, h);
+        if (spec.symbol != PlaceholderSymbol::None) {
+            // Light shapes on dark badges, dark ones on light badges.
+            const Color ink = Luminance(spec.fill) > 0.3f ? Shade(spec.fill, 0.25f) : Color::White();
+            PaintSymbol(b, spec.symbol, fw * 0.5f, fh * 0.5f, minSide * 0.27f, ink, spec.fill);
+        } else {
+            PaintLabel(b, spec, label, 0, 0, w, h);
+        }
         break;
     }
     case PlaceholderStyle::Sheet:
         break;
+    case PlaceholderStyle::Coin: {
+        const float cx = fw * 0.5f, cy = fh * 0.5f, r = minSide * 0.5f;
+        FillCircle(b, cx, cy, r, Shade(spec.fill, 0.55f));
+        FillCircle(b, cx, cy - r * 0.04f, r * 0.94f, spec.fill);
+        FillCircle(b, cx, cy, r * 0.68f, Shade(spec.fill, 0.78f));
+        FillCircle(b, cx, cy + r * 0.04f, r * 0.6f, Lighten(spec.fill, 0.12f));
+        FillRoundedRect(b, cx - r * 0.12f, cy - r * 0.34f, r * 0.24f, r * 0.68f, r * 0.1f,
+                        Shade(spec.fill, 0.7f));
+        FillCircle(b, cx - r * 0.45f, cy - r * 0.5f, r * 0.14f, Lighten(spec.fill, 0.7f));
+        break;
+    }
+    case PlaceholderStyle::Gem: {
+        const float l = fw * 0.08f, rr = fw * 0.92f, top = fh * 0.14f, crown = fh * 0.4f, foot = fh * 0.94f;
+        const float il = fw * 0.3f, ir = fw * 0.7f;
+        FillConvex(b, {{il, top}, {ir, top}, {rr, crown}, {fw * 0.5f, foot}, {l, crown}},
+                   Shade(spec.fill, 0.6f));
+        FillConvex(b,
+                   {{il + 1.5f, top + 1.5f},
+                    {ir - 1.5f, top + 1.5f},
+                    {rr - 3.f, crown},
+                    {fw * 0.5f, foot - 4.f},
+                    {l + 3.f, crown}},
+                   spec.fill);
+        FillConvex(b, {{il + 1.5f, top + 1.5f}, {ir - 1.5f, top + 1.5f}, {rr - 3.f, crown}, {l + 3.f, crown}},
+                   Lighten(spec.fill, 0.35f));
+        FillConvex(b, {{fw * 0.5f, crown}, {ir, crown}, {fw * 0.5f, foot - 4.f}}, Shade(spec.fill, 0.82f));
+        break;
+    }
+    case PlaceholderStyle::Ticket: {
+        const float top = fh * 0.2f, tall = fh * 0.6f;
+        FillRoundedRect(b, 0.f, top, fw, tall, fh * 0.08f, Shade(spec.fill, 0.55f));
+        FillRoundedRect(b, 2.f, top + 2.f, fw - 4.f, tall - 4.f, fh * 0.06f, spec.fill);
+        for (float x = fw * 0.68f, yy = top + 5.f; yy < top + tall - 5.f; yy += 7.f) {
+            FillRoundedRect(b, x, yy, 3.f, 4.f, 1.f, Shade(spec.fill, 0.6f));
+        }
+        FillRoundedRect(b, fw * 0.16f, fh * 0.42f, fw * 0.4f, fh * 0.16f, fh * 0.04f,
+                        Lighten(spec.fill, 0.45f));
+        ClearCircle(b, 0.f, fh * 0.5f, fh * 0.11f);
+        ClearCircle(b, fw, fh * 0.5f, fh * 0.11f);
+        break;
+    }
     }
     return b;
 }

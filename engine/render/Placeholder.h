@@ -17,10 +17,30 @@ namespace Engine {
 enum class PlaceholderStyle {
     Panel,  // a rounded panel in `fill` with an `accent` edge; nine-sliced by `border`
     Frame,  // a thick rounded frame in `fill` with an empty middle (rarity frames); nine-sliced
-    Button, // a raised rounded button, lighter at the top; nine-sliced
+    Button, // a raised rounded button with a light rim, dark enough for white labels; nine-sliced
     Emblem, // a rounded square in `fill` with `label` (initials) in the middle (heads, portraits)
     Glyph,  // a round badge in `fill` with `label` (race and career marks)
     Sheet,  // a row-major grid of cells, each with its own label and colour (inline sprites)
+    Coin,   // a coin: a disc in `fill` with a raised rim and an embossed ring (currencies)
+    Gem,    // a cut gem in `fill`: a faceted rhombus with a light crown
+    Ticket, // a ticket in `fill`: notched sides and a torn line
+};
+
+// A shape a Glyph badge shows instead of its label (race and career marks that do not lean on
+// colour or on reading).
+enum class PlaceholderSymbol {
+    None,
+    Triangle,
+    Rhombus,
+    Crescent,
+    Star,
+    Ring,
+    Question,
+    Shield,
+    Spark,
+    Arrow,
+    Sword,
+    Cross,
 };
 
 struct PlaceholderCell {
@@ -35,7 +55,9 @@ struct PlaceholderSpec {
     Color accent{0.15f, 0.15f, 0.15f, 1.f};
     Color textColor = Color::White();
     std::string label;
-    int border = 0;                     // nine-slice border in pixels (panel, frame, button)
+    int border = 0;                                     // nine-slice border in pixels (panel, frame, button)
+    PlaceholderSymbol symbol = PlaceholderSymbol::None; // Glyph: drawn instead of the label
+    int pips = 0;                       // Frame: light marks along the top, so ranks differ without colour
     std::vector<PlaceholderCell> cells; // Sheet only
     int columns = 8;                    // Sheet only
 };

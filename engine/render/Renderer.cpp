@@ -53,7 +53,11 @@ Renderer::Renderer(World& world, RenderBackend& backend, std::span<const FontFam
     // The screen's size and the canvases' places are set at the start of a frame too, so that the
     // frame's updates (and the figures posed in LateUpdate) see them.
     inputHookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { Prepare(); });
-    hookId_ = world_.AddPhaseHook(FramePhase::Render, [this] { DrawFrame(); });
+    hookId_ = world_.AddPhaseHook(FramePhase::Render, [this] {
+        if (drawing_) {
+            DrawFrame();
+        }
+    });
     Prepare();
 }
 
@@ -335,6 +339,7 @@ void Renderer::Passes(Walk& walk) {
 
 void Renderer::DrawFrame() {
     const int64_t callsBefore = backend_.Stats().geometryCalls;
+    ++framesDrawn_;
     stats_ = {};
     stats_.frame = world_.frameCount();
     Prepare();
@@ -343,9 +348,15 @@ void Renderer::DrawFrame() {
     Walk walk{true, nullptr, nullptr, {}};
     Passes(walk);
     atlas_.Sync(backend_);
+    stats_.vertices = list_.VertexCount();
+    if (onlyWhenRead_ && !captureRequested_) {
+        stats_.batches = list_.DrawCallCount(); // what rasterising it would send
+        listPending_ = true;
+        return;
+    }
+    listPending_ = false;
     list_.Submit(backend_, atlas_);
     stats_.batches = static_cast<int>(backend_.Stats().geometryCalls - callsBefore);
-    stats_.vertices = list_.VertexCount();
     if (captureRequested_) {
         captureRequested_ = false;
         hasCapture_ = backend_.ReadPixels(captured_);
@@ -361,6 +372,12 @@ void Renderer::CollectUiTargets(std::vector<UiHitTarget>& out) {
 }
 
 bool Renderer::ReadFrame(Bitmap& out) {
+    if (listPending_) {
+        // The last frame, rasterised now that someone looks at it.
+        listPending_ = false;
+        list_.Submit(backend_, atlas_);
+        backend_.Present();
+    }
     return backend_.ReadPixels(out);
 }
 

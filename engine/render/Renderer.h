@@ -92,6 +92,11 @@ public:
     // call it.
     void Prepare();
     void DrawFrame();
+    // Off: the render phase draws nothing (a minimised or hidden window); DrawFrame still draws.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+    // Frames DrawFrame has drawn.
+    int64_t framesDrawn() const { return framesDrawn_; }
     // The elements that pointer ray casts can hit, in drawing order (the last drawn last).
     // Graphics under a canvas group that blocks no ray casts or is not interactable are left out.
     void CollectUiTargets(std::vector<UiHitTarget>& out);
@@ -99,6 +104,11 @@ public:
     // The frame as drawn so far (off-screen: the last frame). A window's frame can only be read
     // before it is shown: use RequestCapture.
     bool ReadFrame(Bitmap& out);
+    // Off-screen, nobody looks at most frames: with this on, a frame is rasterised only when it is
+    // read (a capture or ReadFrame); the walk, the draw list, the hit targets and the frame's
+    // figures are made every frame as ever. Not for a window, which shows every frame.
+    void SetRasteriseOnlyWhenRead(bool on) { onlyWhenRead_ = on; }
+    bool rasterisesOnlyWhenRead() const { return onlyWhenRead_; }
     // The next DrawFrame keeps a copy of its frame before showing it.
     void RequestCapture() { captureRequested_ = true; }
     // The last captured frame (nullptr before any).
@@ -162,6 +172,10 @@ private:
 
     bool captureRequested_ = false;
     bool hasCapture_ = false;
+    bool drawing_ = true;
+    int64_t framesDrawn_ = 0;
+    bool onlyWhenRead_ = false;
+    bool listPending_ = false; // the last frame's list has not been rasterised yet
     Bitmap captured_;
     RenderFrameStats stats_;
 };

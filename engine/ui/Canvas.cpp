@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,20 @@ float CanvasScaler::ScaleFactorFor(float screenWidth, float screenHeight) const 
     const float w = std::max(1.f, screenWidth), h = std::max(1.f, screenHeight);
     const float lw = std::log2(w / referenceResolution_.x), lh = std::log2(h / referenceResolution_.y);
     return std::exp2(lw + (lh - lw) * match_);
+}
+
+void CanvasGroup::SetInteractable(bool v) {
+    interactable_ = v;
+    if (gameObject() != nullptr) {
+        world().TouchStructure();
+    }
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool v) {
+    ignoreParentGroups_ = v;
+    if (gameObject() != nullptr) {
+        world().TouchStructure();
+    }
 }
 
 void CanvasGroup::SetAlpha(float a) {

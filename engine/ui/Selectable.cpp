@@ -1,19 +1,39 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && isActiveAndEnabled() && GroupsAllowInteraction(*gameObject());
+    if (!interactable_ || !isActiveAndEnabled()) {
+        return false;
+    }
+    // The groups above change only with the hierarchy's structure.
+    const uint64_t version = world().structureVersion();
+    if (version != groupsSeen_) {
+        groupsAllow_ = GroupsAllowInteraction(*gameObject());
+        groupsSeen_ = version;
+    }
+    return groupsAllow_;
 }
 
 Graphic* Selectable::targetGraphic() const {
     if (targetSet_) {
         return target_.Get();
     }
-    return gameObject() != nullptr ? gameObject()->GetComponent<Graphic>() : nullptr;
+    const GameObject* go = gameObject();
+    if (go == nullptr) {
+        return nullptr;
+    }
+    // Components are only ever added (they go with their object), so the answer holds until the
+    // object has more of them.
+    if (go->Components().size() != ownGraphicSeen_) {
+        ownGraphic_ = go->GetComponent<Graphic>();
+        ownGraphicSeen_ = go->Components().size();
+    }
+    return ownGraphic_;
 }
 
 void Selectable::SetTargetGraphic(Graphic* g) {

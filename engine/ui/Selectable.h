@@ -10,6 +10,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace Engine {
 
 enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
@@ -61,6 +64,11 @@ private:
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool selected_ = false;
+    // Looked up once and kept (see targetGraphic and IsInteractable).
+    mutable Graphic* ownGraphic_ = nullptr;
+    mutable size_t ownGraphicSeen_ = ~size_t{0};
+    mutable uint64_t groupsSeen_ = 0;
+    mutable bool groupsAllow_ = true;
 };
 
 } // namespace Engine

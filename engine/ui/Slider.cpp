@@ -92,7 +92,12 @@ void Slider::UpdateVisuals() {
     const bool reversed =
         direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
     if (GameObject* f = fill_.Get()) {
-        Image* img = f->GetComponent<Image>();
+        if (f->Id() != fillSeen_ || f->Components().size() != fillComponentsSeen_) {
+            fillImage_ = f->GetComponent<Image>();
+            fillSeen_ = f->Id();
+            fillComponentsSeen_ = f->Components().size();
+        }
+        Image* img = fillImage_;
         if (img != nullptr && img->type() == ImageType::Filled) {
             img->SetFillAmount(t);
         } else if (RectTransform* rt = f->rectTransform()) {

@@ -11,6 +11,8 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 
 // The player drags the handle or presses anywhere on the track (the handle's parent, else the
 // fill's parent); the fill and the handle follow the value.
+class Image;
+
 class Slider final : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     float minValue() const { return min_; }
@@ -54,6 +56,10 @@ private:
 
     ObjectRef<GameObject> fill_;
     ObjectRef<GameObject> handle_;
+    // The fill's image, looked up again only when the fill or its components change.
+    Image* fillImage_ = nullptr;
+    ObjectId fillSeen_;
+    size_t fillComponentsSeen_ = 0;
 
     float min_ = 0.f;
     float max_ = 1.f;

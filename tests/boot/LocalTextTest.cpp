@@ -78,9 +78,11 @@ struct ScaleCase {
 
 class LocalTextScaleTest : public LocalTextTest, public ::testing::WithParamInterface<ScaleCase> {};
 
-TEST_P(LocalTextScaleTest, ChineseHasItsOwnScaleEveryOtherValueTheOther) {
+TEST_P(LocalTextScaleTest, EveryLanguageDrawsItsLabelsAtTheSameSize) {
     global().SetCurLanguage(static_cast<LangType>(GetParam().language));
     LocalText* label = Label("L", "k_title");
+    label->transform().SetLocalScale({0.5f, 2.f, 1.f}); // a scale left from before is undone
+    label->UpdateText("k_title");
     const Engine::Vec3 s = label->transform().localScale();
     EXPECT_FLOAT_EQ(s.x, GetParam().scale.x);
     EXPECT_FLOAT_EQ(s.y, GetParam().scale.y);
@@ -88,10 +90,8 @@ TEST_P(LocalTextScaleTest, ChineseHasItsOwnScaleEveryOtherValueTheOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LocalTextScaleTest,
-                         ::testing::Values(ScaleCase{0, Consts::TextScaleCn},
-                                           ScaleCase{1, Consts::TextScaleEn},
-                                           ScaleCase{2, Consts::TextScaleEn},
-                                           ScaleCase{7, Consts::TextScaleEn}));
+                         ::testing::Values(ScaleCase{0, {1.f, 1.f, 1.f}}, ScaleCase{1, {1.f, 1.f, 1.f}},
+                                           ScaleCase{2, {1.f, 1.f, 1.f}}, ScaleCase{7, {1.f, 1.f, 1.f}}));
 
 TEST_F(LocalTextTest, EmptyKeyShowsTheMissMarkAndNamesTheObject) {
     LogCapture log;

@@ -2,11 +2,13 @@
 #include "boot/PlaceholderArt.h"
 #include "config/Tables.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/Placeholder.h"
 #include "engine/render/SpriteStore.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using Engine::PlaceholderStyle;
 
@@ -30,6 +32,11 @@ TEST(PlaceholderArt, RarityFramesHeroesBadgesAndTheDigitSheet) {
     EXPECT_GT(purple->border, 0) << "frames are nine-sliced";
     EXPECT_TRUE(Close(rule("public_item_bg_9")->fill, rule("public_item_bg_0")->fill));
     EXPECT_EQ(rule("public_item_bg_add")->label, "+");
+    // Each rank has its own number of marks, so frames differ without their colours.
+    for (int q = 0; q < 8; ++q) {
+        EXPECT_EQ(rule("public_item_bg_" + std::to_string(q))->pips, q);
+    }
+    EXPECT_EQ(rule("public_item_bg_9")->pips, 0);
 
     // A hero head: the hero's initials (its English name) on the hero's own colour.
     const auto& card = tables.TbCard().DataList().front();
@@ -41,13 +48,50 @@ TEST(PlaceholderArt, RarityFramesHeroesBadgesAndTheDigitSheet) {
     const auto picture = rule("icon_herobook1_" + std::to_string(card.Id()));
     EXPECT_EQ(picture->label, head->label);
     EXPECT_GT(picture->height, picture->width) << "card pictures are portrait";
-    // An item's icon takes the item's initials.
-    const auto& item = tables.TbItem().DataList().front();
+    // An item's icon takes the item's initials; the currencies are drawn as what they are.
+    const auto& item = tables.TbItem().DataList().at(2);
+    ASSERT_GT(item.Id(), 1000002);
+    ASSERT_LT(item.Id(), 2020001);
+    EXPECT_EQ(rule(item.Icon())->style, PlaceholderStyle::Emblem);
     EXPECT_EQ(rule(item.Icon())->label.substr(0, 1), item.Nameen().substr(0, 1));
+    struct Currency {
+        const char* icon;
+        PlaceholderStyle style;
+    };
+    for (const Currency c : {Currency{"icon_item_1000001", PlaceholderStyle::Coin},
+                             Currency{"icon_item_1000002", PlaceholderStyle::Gem},
+                             Currency{"icon_item_2020001", PlaceholderStyle::Ticket},
+                             Currency{"icon_item_2020004", PlaceholderStyle::Ticket}}) {
+        const auto spec = rule(c.icon);
+        ASSERT_TRUE(spec.has_value()) << c.icon;
+        EXPECT_EQ(spec->style, c.style) << c.icon;
+        EXPECT_TRUE(spec->label.empty()) << c.icon << ": a symbol, not letters";
+        // The symbol is drawn: a good part of the icon is opaque, and its middle is.
+        const Engine::Bitmap b = Engine::PaintPlaceholder(*spec, {});
+        int opaque = 0;
+        for (int y = 0; y < b.height(); ++y) {
+            for (int x = 0; x < b.width(); ++x) {
+                opaque += b.At(x, y).a > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(opaque, b.width() * b.height() / 4) << c.icon;
+        EXPECT_GT(b.At(b.width() / 2, b.height() / 2).a, 200) << c.icon;
+    }
+    EXPECT_FALSE(Close(rule("icon_item_2020001")->fill, rule("icon_item_2020002")->fill)) << "tickets differ";
 
     EXPECT_EQ(rule("zhongzu_2")->style, PlaceholderStyle::Glyph);
     EXPECT_EQ(rule("zhongzu_2")->label, "II");
     EXPECT_EQ(rule("common_career_2")->label, "M") << "Mage";
+    // Each race and career has a shape of its own, drawn instead of the letters.
+    std::set<Engine::PlaceholderSymbol> races, careers;
+    for (int i = 1; i <= 5; ++i) {
+        races.insert(rule("zhongzu_" + std::to_string(i))->symbol);
+        careers.insert(rule("common_career_" + std::to_string(i))->symbol);
+    }
+    EXPECT_EQ(races.size(), 5u);
+    EXPECT_EQ(careers.size(), 5u);
+    EXPECT_FALSE(races.contains(Engine::PlaceholderSymbol::None));
+    EXPECT_FALSE(careers.contains(Engine::PlaceholderSymbol::None));
 
     // The damage digits: normal 13..22, healing 27..36, critical 38..47, and the three marks.
     const auto sheet = rule(Zarn::kDamageDigitSheet);

@@ -214,3 +214,69 @@ TEST(Lifecycle, WorldDestructionFreesEverythingWithHooks) {
     EXPECT_EQ(log, (Log{"a:OnDisable", "b:OnDisable", "b:OnDestroy", "a:OnDestroy"}));
     EXPECT_EQ(World::Current(), nullptr);
 }
+
+// The frame loop visits only enabled components, in creation order, while updates switch others
+// on and off: one made later and switched on during the frame updates in it, one made earlier
+// waits for the next frame, and switching off and on again keeps the creation order.
+TEST(Lifecycle, SwitchingComponentsDuringAFrameKeepsCreationOrder) {
+    Log log;
+    World world;
+    struct Switcher : Component {
+        Log* log;
+        Component* target = nullptr;
+        bool on = true;
+        explicit Switcher(Log* l) : log(l) {}
+        void Update() override {
+            log->push_back(on ? "switch on" : "switch off");
+            target->SetEnabled(on);
+            on = !on;
+        }
+    };
+    Probe* early = world.CreateObject("early")->AddComponent<Probe>(&log, "early");
+    Switcher* first = world.CreateObject("s1")->AddComponent<Switcher>(&log);
+    Switcher* second = world.CreateObject("s2")->AddComponent<Switcher>(&log);
+    Probe* late = world.CreateObject("late")->AddComponent<Probe>(&log, "late");
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    first->target = early;
+    second->target = late;
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (Log{"switch on", "early:OnEnable", "switch on", "late:OnEnable", "late:Start",
+                        "late:Update", "late:LateUpdate"}));
+    log.clear();
+    world.Step(); // both off again, early after its update
+    EXPECT_EQ(log, (Log{"early:Start", "early:Update", "switch off", "early:OnDisable", "switch off",
+                        "late:OnDisable"}));
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (Log{"switch on", "early:OnEnable", "switch on", "late:OnEnable", "late:Update",
+                        "early:LateUpdate", "late:LateUpdate"}));
+}
+
+// A component without an Update of its own still starts before the frame it would first update
+// in, and one with only a LateUpdate gets it every frame.
+TEST(Lifecycle, ComponentsWithoutUpdateStillStartAndLateUpdate) {
+    Log log;
+    World world;
+    struct StartOnly : Component {
+        Log* log;
+        explicit StartOnly(Log* l) : log(l) {}
+        void Start() override { log->push_back("start"); }
+    };
+    struct LateOnly : Component {
+        Log* log;
+        explicit LateOnly(Log* l) : log(l) {}
+        void LateUpdate() override { log->push_back("late"); }
+    };
+    GameObject* obj = world.CreateObject("o");
+    obj->AddComponent<StartOnly>(&log);
+    obj->AddComponent<LateOnly>(&log);
+    world.StepFrames(3);
+    EXPECT_EQ(log, (Log{"start", "late", "late", "late"}));
+    obj->SetActive(false);
+    obj->SetActive(true);
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (Log{"late"}));
+}

@@ -1,8 +1,10 @@
 // SDL's events as the game sees them: pushed into SDL's queue (no display needed) and read by the
 // platform layer in the input phase.
 #include "engine/Application.h"
+#include "engine/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "tests/engine/support/RenderFixture.h"
@@ -66,6 +68,39 @@ TEST_F(PlatformTest, FocusLossAndReturnReachTheGameAsThePauseNotice) {
     Push(e);
     scene.world.Step();
     EXPECT_TRUE(platform->quitRequested());
+}
+
+// Minimised or hidden, the window is not drawn and the loop waits longer between frames; the
+// frames (and their clocks) go on, and drawing comes back with the window.
+TEST_F(PlatformTest, AMinimisedOrHiddenWindowIsNotDrawnAndItsClocksGoOn) {
+    struct Case {
+        Uint8 away, back;
+    };
+    for (const Case c : {Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                         Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+        scene.world.Step();
+        EXPECT_EQ(platform->FrameBudget(), SdlPlatform::kShownFrame);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.away;
+        Push(e);
+        scene.world.Step(); // the event arrives in the input phase: this frame is not drawn
+        const int64_t drawn = scene.renderer->framesDrawn();
+        const int frame = scene.world.frameCount();
+        const float time = Time::time();
+        scene.world.StepFrames(5);
+        EXPECT_EQ(scene.renderer->framesDrawn(), drawn) << int(c.away);
+        EXPECT_FALSE(scene.renderer->drawing());
+        EXPECT_EQ(platform->FrameBudget(), SdlPlatform::kHiddenFrame);
+        EXPECT_EQ(scene.world.frameCount(), frame + 5);
+        EXPECT_GT(Time::time(), time) << "the game clock goes on";
+        e.window.event = c.back;
+        Push(e);
+        scene.world.Step();
+        EXPECT_EQ(scene.renderer->framesDrawn(), drawn + 1) << int(c.back);
+        EXPECT_EQ(platform->FrameBudget(), SdlPlatform::kShownFrame);
+    }
+    EXPECT_GT(SdlPlatform::kHiddenFrame, SdlPlatform::kShownFrame * 5);
 }
 
 TEST_F(PlatformTest, MouseTouchKeysAndTextBecomeTheGamesInput) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -578,4 +579,38 @@ TEST(Render, FiguresSortWithTheCameraCanvasOfTheirCamera) {
     };
     EXPECT_TRUE(Near(at(-2.f), kGreen)) << "a figure of a higher order draws over the canvas";
     EXPECT_TRUE(Near(at(2.f), kRed)) << "the canvas draws over a figure of its own order";
+}
+
+// Off-screen with rasterising only when read: frames nobody reads send nothing to the device,
+// yet the draw list and its counts are made; a read or a capture gets the frame as drawn.
+TEST(Render, FramesNobodyReadsAreNotRasterised) {
+    RenderScene eager(540, 960);
+    RenderScene lazy(540, 960);
+    lazy.renderer->SetRasteriseOnlyWhenRead(true);
+    for (RenderScene* s : {&eager, &lazy}) {
+        s->camera->SetBackgroundColor(Color::Black());
+        s->AddImage("Box", {-100.f, 50.f}, {200.f, 120.f}, kRedF);
+        s->AddImage("Other", {150.f, -200.f}, {80.f, 80.f}, kBlueF);
+    }
+    const int64_t callsBefore = lazy.backend->Stats().geometryCalls;
+    lazy.world.StepFrames(5);
+    eager.world.StepFrames(5);
+    EXPECT_EQ(lazy.backend->Stats().geometryCalls, callsBefore) << "five frames, none read";
+    EXPECT_EQ(lazy.renderer->LastFrame().batches, eager.renderer->LastFrame().batches);
+    EXPECT_EQ(lazy.renderer->LastFrame().graphics, 2);
+
+    eager.Draw();
+    lazy.Draw();
+    EXPECT_GT(lazy.backend->Stats().geometryCalls, callsBefore);
+    ASSERT_EQ(lazy.frame.width(), eager.frame.width());
+    ASSERT_EQ(lazy.frame.height(), eager.frame.height());
+    EXPECT_TRUE(std::equal(lazy.frame.Data(), lazy.frame.Data() + lazy.frame.Pitch() * lazy.frame.height(),
+                           eager.frame.Data()));
+    EXPECT_TRUE(Near(lazy.AtCanvas(-100.f, 50.f), kRed));
+
+    // A capture rasterises its frame.
+    lazy.renderer->RequestCapture();
+    lazy.world.Step();
+    ASSERT_NE(lazy.renderer->Captured(), nullptr);
+    EXPECT_EQ(lazy.renderer->Captured()->At(0, 0).r, lazy.frame.At(0, 0).r);
 }

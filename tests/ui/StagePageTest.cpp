@@ -77,9 +77,10 @@ TEST_F(StagePageTest, TheLayerShowsWithTheStagePageAndHidesWithEveryOtherPage) {
     EXPECT_FALSE(layer->activeSelf()) << "the main city opens on the city page";
     // Beneath the pop-up layer: drawn before it.
     const auto canvas = Find("UIRoot/WorldCanvas")->transform().Children();
-    ASSERT_EQ(canvas.size(), 2u);
+    ASSERT_EQ(canvas.size(), 3u);
     EXPECT_EQ(canvas[0]->gameObject(), layer);
     EXPECT_EQ(canvas[1]->gameObject()->name(), "PopUI");
+    EXPECT_EQ(canvas[2]->gameObject()->name(), "Notices") << "the save's notices stand above the pop-ups";
     // The two parents were made at start, the bars' first so that they draw beneath the numbers,
     // both beneath the buttons.
     const auto children = layer->transform().Children();

@@ -826,6 +826,23 @@ LANGUAGE += [
      "ลากฮีโร่ไปอีกช่องเพื่อสลับตำแหน่ง"),
 ]
 
+# What the main city hints at, and the notices about the player's saves.
+LANGUAGE += [
+    ("k_hint_scroll_more", "左右滑动查看更多建筑 ›", "Swipe for more buildings ›", "ปัดเพื่อดูอาคารเพิ่มเติม ›"),
+    ("k_notice_title", "存档提醒", "About your progress", "เกี่ยวกับความคืบหน้า"),
+    ("k_notice_second_copy", "游戏已在另一个窗口运行：这次的进度不会保存。",
+     "The game is already open in another window: nothing you do here will be saved.",
+     "เกมเปิดอยู่ในหน้าต่างอื่น: สิ่งที่ทำที่นี่จะไม่ถูกบันทึก"),
+    ("k_notice_save_failed", "保存失败：进度只保留到退出游戏。",
+     "Saving failed: your progress is kept only until you quit.",
+     "บันทึกไม่สำเร็จ: ความคืบหน้าจะอยู่จนกว่าจะออกจากเกม"),
+    ("k_notice_set_aside", "存档已损坏：已另存一份，游戏从新存档开始。",
+     "The save was damaged: it was set aside and a new game started.",
+     "ไฟล์บันทึกเสียหาย: แยกเก็บไว้แล้วและเริ่มเกมใหม่"),
+    ("k_notice_other", "存档出了问题：详情见下方。", "Something went wrong with the save: see below.",
+     "มีปัญหากับไฟล์บันทึก: ดูรายละเอียดด้านล่าง"),
+]
+
 # ---------------------------------------------------------------------------------------------
 # 4. Balance check: strength of the first-run team against the campaign's waves.
 # ---------------------------------------------------------------------------------------------

@@ -191,18 +191,21 @@ CAREERS = 5
 
 
 def city_page():
-    cards = [button(n, k, size=(300, 420), sprite="btn_city", font=44) for n, k in CITY]
-    view = scroll("scrollView", (0, 150), (1000, 480), horizontal=True, content=cards, cell=(300, 420),
-                  spacing=(30, 0), length=5 * 330 + 20, pad=30)
+    # Three cards and the edge of the fourth show, and a hint under the row says there is more.
+    cards = [button(n, k, size=(280, 420), sprite="btn_city", font=44) for n, k in CITY]
+    view = scroll("scrollView", (0, 150), (1000, 480), horizontal=True, content=cards, cell=(280, 420),
+                  spacing=(24, 0), length=5 * 304 + 24, pad=24)
+    hint = label("txtScrollHint", "", (0, -130), (900, 50), 30, DIM, key="k_hint_scroll_more")
     refs = {n: f"scrollView/Content/{n}" for n, _ in CITY}
-    return el("CityUI", stretch=True, comps=[comp("CityUI", scrollView="scrollView", **refs)], kids=[view])
+    return el("CityUI", stretch=True, comps=[comp("CityUI", scrollView="scrollView", **refs)], kids=[view, hint])
 
 
 def field_page():
     buttons = []
     for i, (n, k) in enumerate(FIELD):
+        # The top row starts below the notice and task buttons at the right edge.
         x = -240 + (i % 2) * 480
-        y = 420 - (i // 2) * 250
+        y = 300 - (i // 2) * 250
         buttons.append(button(n, k, (x, y), (420, 200), sprite="btn_field", font=40))
     return el("FieldUI", stretch=True, comps=[comp("FieldUI", buttons=[n for n, _ in FIELD])], kids=buttons)
 
@@ -414,10 +417,11 @@ def combat_readiness_panel():
 
     slots = row("Formation", 5, 380, 200, (180, 240), slot)
     enemies = row("EnemyPos", 5, 640, 200, (240, 280), enemy_place)
+    # The filter rows stand right of the "all" buttons (x -515..-365) with a gap.
     races = row("btnType", FACTIONS, 125, 130, (110, 110),
-                lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
+                lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", (p[0] + 50, p[1]), s))
     careers = row("btnCareer", CAREERS, 0, 130, (110, 110),
-                  lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
+                  lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", (p[0] + 50, p[1]), s))
     component = comp("CombatReadinessPanel", panelType=COMMON,
                      formationLst=[f"Formations/Formation_{i}" for i in range(5)],
                      enemyPosLst=[f"Enemies/EnemyPos_{i}" for i in range(5)], heroContent="heroContent/Content",
@@ -840,8 +844,20 @@ def world_canvas_layer():
     ])
 
 
+def notices():
+    """The save store's notices to the player, over every screen and pop-up until tapped away."""
+    bar = box("Bar", (0, 540), (1000, 460), sprite="panel_bg", active=False, kids=[
+        label("Title", "", (0, 170), (900, 64), 42, GOLD, key="k_notice_title"),
+        el("txtMessage", (0, 75), (920, 110),
+           text_comps("", 34, INK) + [comp("LocalText", key="k_notice_other", setTextOnInit=False)]),
+        label("txtDetail", "", (0, -45), (920, 110), 24, DIM),
+        button("btnClose", "k_btn_close", (0, -170), (260, 76), sprite="btn_grey", font=32),
+    ])
+    return el("Notices", stretch=True, comps=[comp("PlayerNotices")], kids=[bar])
+
+
 def world_canvas():
-    node = canvas("WorldCanvas", 200, [world_canvas_layer(), el("PopUI", stretch=True)])
+    node = canvas("WorldCanvas", 200, [world_canvas_layer(), el("PopUI", stretch=True), notices()])
     node["components"].append(comp("WorldCanvasHandler", levelSelectUi="levelSelectUi",
                                    btnStartBattle="levelSelectUi/btnStartBattle",
                                    btnGetAward="levelSelectUi/btnGetAward",
