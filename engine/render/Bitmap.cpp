@@ -115,6 +115,24 @@ std::string ImageHeader(std::string_view b, const char*& type, uint32_t& width, 
         if (b.size() < 24 || b.substr(12, 4) != "IHDR") {
             return "a PNG without its header chunk";
         }
+        // Every chunk must lie inside the file up to the end chunk: the decoder would otherwise
+        // skip a chunk that runs past the end one short read at a time, for as long as the
+        // length it announces (up to 4 GiB).
+        size_t at = kPng.size();
+        for (;;) {
+            if (at + 12 > b.size()) {
+                return "a PNG without its end chunk";
+            }
+            const uint32_t length = BigEndian(b, at, 4);
+            if (length > 0x7FFFFFFFu || length > b.size() - at - 12) {
+                return "a PNG whose chunk runs past the end of the file";
+            }
+            const bool end = b.substr(at + 4, 4) == "IEND";
+            at += 12 + length;
+            if (end) {
+                break;
+            }
+        }
         type = "PNG";
         width = BigEndian(b, 16, 4);
         height = BigEndian(b, 20, 4);

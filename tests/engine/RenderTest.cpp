@@ -369,6 +369,11 @@ TEST(Render, ImageDecodeChecksTheAnnouncedSizeFirst) {
     PutBigEndian(huge, 20, 20000);
     PutBigEndian(huge, 29, PngCrc(std::string_view(huge).substr(12, 17)));
     std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x75\x30\x75\x30", 17);
+    // After the header chunk (8 + 25 bytes), a chunk announcing nearly 4 GiB: the decoder skipped it
+    // one short read at a time and never ended.
+    std::string endless = widestBytes;
+    endless.insert(33, std::string("\xFF\xFF\xFF\x64tRNS\x00\x00\x00\x00", 12));
+    const std::string noEnd = widestBytes.substr(0, widestBytes.size() - 12);
     struct Case {
         std::string bytes;
         const char* reason;
@@ -378,6 +383,8 @@ TEST(Render, ImageDecodeChecksTheAnnouncedSizeFirst) {
         {jpeg, "an image of 30000 x 30000 pixels is larger than 4096 x 4096"},
         {"GIF89a\x10\x00\x10\x00", "neither a PNG nor a JPEG image"},
         {widestBytes.substr(0, 20), "a PNG without its header chunk"},
+        {endless, "a PNG whose chunk runs past the end of the file"},
+        {noEnd, "a PNG without its end chunk"},
         {std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), "a JPEG without a frame header"},
     };
     for (const Case& c : cases) {
