@@ -5,27 +5,10 @@
 # Uses the game built by a preset (ZARN=path/to/zarn to pick another build; default build/gcc,
 # then build/release).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-zarn="${ZARN:-}"
-if [[ -z "$zarn" ]]; then
-    for preset in gcc release debug; do
-        if [[ -x "$root/build/$preset/app/zarn/zarn" ]]; then
-            zarn="$root/build/$preset/app/zarn/zarn"
-            break
-        fi
-    done
-fi
-if [[ -z "$zarn" || ! -x "$zarn" ]]; then
-    echo "collection_screens: build the game first (cmake --preset gcc && cmake --build --preset gcc --target zarn)" >&2
-    exit 2
-fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/screens_lib.sh"
+screens_init collection_screens
 # A first run through the hero page's journey makes the profile; then the bag gets its boxes.
-(cd "$work" && "$zarn" --headless --fixed-dt 0.016 --seed 1 --save "$work/profile.sqlite" \
-    --script "$root/tests/data/zarn/hero_page.zscript" >/dev/null 2>&1)
+screens_play "$work" "$root/tests/data/zarn/hero_page.zscript"
 python3 "$root/tests/data/zarn/prepare_bag.py" "$work/profile.sqlite"
-(cd "$root/docs/screens" && "$zarn" --headless --fixed-dt 0.016 --seed 1 --save "$work/profile.sqlite" \
-    --script "$root/docs/screens/collection.zscript")
+screens_play "$root/docs/screens" "$root/docs/screens/collection.zscript"
 ls -l "$root"/docs/screens/{hero,bag,item,ensure,reward,debris}*.png

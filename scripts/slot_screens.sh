@@ -4,7 +4,7 @@
 # another build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-test_ui="${TEST_UI:-$root/build/gcc/tests/test_ui}"
+test_ui="$(realpath "${TEST_UI:-$root/build/gcc/tests/test_ui}")"
 if [[ ! -x "$test_ui" ]]; then
     echo "slot_screens: build the tests first (cmake --preset gcc && cmake --build --preset gcc --target test_ui)" >&2
     exit 2
