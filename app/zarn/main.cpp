@@ -217,6 +217,12 @@ int main(int argc, char** argv) {
         clock = std::make_unique<Engine::RealFrameClock>();
     }
     Engine::World world(std::move(clock));
+    // A replay's wall clock goes in before anything reads the clock: the registry's first lookup
+    // loads the profile, and a fresh one starts its idle clock from now.
+    std::unique_ptr<Engine::InputPlayer> player;
+    if (tape) {
+        player = std::make_unique<Engine::InputPlayer>(world, std::move(*tape));
+    }
     Zarn::InstallGameRegistry();
 
     // Drawing, then (in the input phase, in this order) the window's events, the script, the
@@ -243,10 +249,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<Engine::ScriptRunner> runner;
     if (commands) {
         runner = std::make_unique<Engine::ScriptRunner>(world, &renderer, std::move(*commands), scriptFile);
-    }
-    std::unique_ptr<Engine::InputPlayer> player;
-    if (tape) {
-        player = std::make_unique<Engine::InputPlayer>(world, std::move(*tape));
     }
     Engine::EventSystem events(world, renderer);
     if (runner) {
