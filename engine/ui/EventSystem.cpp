@@ -94,6 +94,22 @@ GameObject* EventSystem::Raycast(Vec2 screen) {
     return t != nullptr ? t->object : nullptr;
 }
 
+// The object that a press on `hit` reaches: the nearest one, from `hit` up, that handles a click,
+// a press, a drag or a scroll.
+static GameObject* PressHandler(GameObject* hit) {
+    GameObject* handler = HandlerObject<IPointerClickHandler>(hit);
+    if (handler == nullptr) {
+        handler = HandlerObject<IPointerDownHandler>(hit);
+    }
+    if (handler == nullptr) {
+        handler = HandlerObject<IBeginDragHandler>(hit);
+    }
+    if (handler == nullptr) {
+        handler = HandlerObject<IScrollHandler>(hit);
+    }
+    return handler;
+}
+
 std::vector<InteractableTarget> EventSystem::InteractableTargets() {
     std::vector<InteractableTarget> out;
     renderer_.CollectUiTargets(targets_);
@@ -103,16 +119,7 @@ std::vector<InteractableTarget> EventSystem::InteractableTargets() {
         if (t.object == nullptr || !t.deviceToLocal.IsInvertible()) {
             continue;
         }
-        GameObject* handler = HandlerObject<IPointerClickHandler>(t.object);
-        if (handler == nullptr) {
-            handler = HandlerObject<IPointerDownHandler>(t.object);
-        }
-        if (handler == nullptr) {
-            handler = HandlerObject<IBeginDragHandler>(t.object);
-        }
-        if (handler == nullptr) {
-            handler = HandlerObject<IScrollHandler>(t.object);
-        }
+        GameObject* handler = PressHandler(t.object);
         if (handler == nullptr) {
             continue;
         }
@@ -138,10 +145,15 @@ std::vector<InteractableTarget> EventSystem::InteractableTargets() {
         const Vec2 device{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
         const Vec2 screen{device.x - static_cast<float>(vp.x), static_cast<float>(vp.y + vp.h) - device.y};
         const UiHitTarget* top = Hit(screen);
-        if (top == nullptr || top->object != t.object) {
-            continue; // covered there by another element
+        // Covered there by another element, unless that element passes the press to the same
+        // handler (a button's own label or picture).
+        if (top == nullptr || (top->object != t.object && PressHandler(top->object) != handler)) {
+            continue;
         }
-        out.push_back({t.object, handler, screen});
+        if (std::none_of(out.begin(), out.end(),
+                         [handler](const InteractableTarget& o) { return o.handler == handler; })) {
+            out.push_back({t.object, handler, screen}); // once per handler: its first visible part
+        }
     }
     targetsFresh_ = false; // the scene may change before the next hit test
     return out;

@@ -191,6 +191,22 @@ TEST(ScriptRun, MonkeyTapsWhatTakesInputTheSameWayForTheSameSeed) {
             names.push_back(t.handler->name());
         }
         EXPECT_EQ(names, (std::vector<std::string>{"Start", "Name"})) << "the label takes no input";
+
+        // A picture on the button takes the ray at the button's middle and hands the press to it;
+        // the picture's own middle is under a badge drawn over it. The button still takes input.
+        GameObject* face =
+            s.render.world.CreateUIObject("Face", &s.render.world.Find("Canvas/Start")->transform());
+        face->rectTransform()->SetSizeDelta({160.f, 60.f});
+        face->rectTransform()->SetAnchoredPosition({60.f, 0.f});
+        face->AddComponent<Image>();
+        s.render.AddImage("Badge", {60.f, 300.f}, {20.f, 20.f}, Color::White());
+        s.render.renderer->Prepare();
+        names.clear();
+        for (const auto& t : s.events.InteractableTargets()) {
+            names.push_back(t.handler->name());
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Start", "Name"}))
+            << "the button once, through its picture";
         Scene none;
         ScriptRunner runner(none.render.world, none.render.renderer.get(), Parse("monkey 1 5\n"), "m.txt");
         none.Run(runner);
