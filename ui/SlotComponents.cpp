@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "ui/ComponentFields.h"
 #include "ui/PopupLayReward.h"
 #include "ui/PopupRewardInfo.h"
 #include "ui/Slots.h"
@@ -22,28 +23,8 @@ using Engine::ComponentTypeBuilder;
 using Engine::GameObject;
 using Engine::ObjectRef;
 
-template <class T> T* As(GameObject* go) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-        return go;
-    } else {
-        return go != nullptr ? go->GetComponent<T>() : nullptr;
-    }
-}
-
-template <class T> GameObject* ObjectOf(T* t) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-        return t;
-    } else {
-        return t != nullptr ? t->gameObject() : nullptr;
-    }
-}
-
-template <class C, class B, class T>
-void Ref(ComponentTypeBuilder<C>& b, std::string name, ObjectRef<T> B::*member, std::string required = {}) {
-    b.Ref(
-        std::move(name), [member](C& c, GameObject* go) { c.*member = As<T>(go); },
-        [member](const C& c) { return ObjectOf((c.*member).Get()); }, std::move(required));
-}
+using Fields::Ref;
+using Fields::RefList;
 
 // The parts every slot template may name.
 template <class C> ComponentTypeBuilder<C> SlotBuilder(std::string name) {
@@ -55,21 +36,7 @@ template <class C> ComponentTypeBuilder<C> SlotBuilder(std::string name) {
     Ref(b, "txtLevel", &SlotBase::txtLevel, "Text");
     Ref(b, "txtName", &SlotBase::txtName, "Text");
     Ref(b, "txtCount", &SlotBase::txtCount, "Text");
-    b.RefList(
-        "stars",
-        [](C& c, const std::vector<GameObject*>& list) {
-            c.stars.clear();
-            for (GameObject* go : list) {
-                c.stars.emplace_back(go);
-            }
-        },
-        [](const C& c) {
-            std::vector<GameObject*> out;
-            for (const auto& ref : c.stars) {
-                out.push_back(ref.Get());
-            }
-            return out;
-        });
+    RefList(b, "stars", &SlotBase::stars);
     return b;
 }
 

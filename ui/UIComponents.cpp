@@ -1,5 +1,7 @@
 #include "ui/UIComponents.h"
 
+#include "ui/ComponentFields.h"
+
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -49,62 +51,9 @@ using Engine::ComponentTypeBuilder;
 using Engine::GameObject;
 using Engine::ObjectRef;
 
-// The object's component T (the object itself for GameObject).
-template <class T> T* As(GameObject* go) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-        return go;
-    } else {
-        return go != nullptr ? go->GetComponent<T>() : nullptr;
-    }
-}
-
-template <class T> GameObject* ObjectOf(T* t) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-        return t;
-    } else {
-        return t != nullptr ? t->gameObject() : nullptr;
-    }
-}
-
-// A reference field kept in an ObjectRef member; `required` names the component the referenced
-// object must carry ("" for any object).
-template <class C, class T>
-ComponentTypeBuilder<C>& Ref(ComponentTypeBuilder<C>& b, std::string name, ObjectRef<T> C::*member,
-                             std::string required = {}) {
-    return b.Ref(
-        std::move(name), [member](C& c, GameObject* go) { c.*member = As<T>(go); },
-        [member](const C& c) { return ObjectOf((c.*member).Get()); }, std::move(required));
-}
-
-template <class C, class T>
-ComponentTypeBuilder<C>& RefList(ComponentTypeBuilder<C>& b, std::string name,
-                                 std::vector<ObjectRef<T>> C::*member, std::string required = {}) {
-    return b.RefList(
-        std::move(name),
-        [member](C& c, const std::vector<GameObject*>& list) {
-            (c.*member).clear();
-            for (GameObject* go : list) {
-                (c.*member).emplace_back(As<T>(go));
-            }
-        },
-        [member](const C& c) {
-            std::vector<GameObject*> out;
-            for (const auto& ref : c.*member) {
-                out.push_back(ObjectOf(ref.Get()));
-            }
-            return out;
-        },
-        std::move(required));
-}
-
-// Every panel type has the layer it belongs to.
-template <class C> ComponentTypeBuilder<C> PanelBuilder(std::string name) {
-    ComponentTypeBuilder<C> b(std::move(name));
-    b.Enum(
-        "panelType", [](C& c, int v) { c.panelType = static_cast<Data::PanelType>(v); },
-        [](const C& c) { return static_cast<int>(c.panelType); }, 3);
-    return b;
-}
+using Fields::PanelBuilder;
+using Fields::Ref;
+using Fields::RefList;
 
 // The battle screens and the pieces they spawn (bars and damage numbers).
 void RegisterBattleScreens() {
