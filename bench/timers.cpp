@@ -1,4 +1,5 @@
-// One frame with 1,000 active timers counting (plus the rest of an empty world's frame).
+// One frame with 1,000 active timers counting (plus the rest of an empty world's frame): with a
+// per-frame callback each (stepped every frame), or waiting for their due time only.
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "util/TimerManager.h"
@@ -36,6 +37,29 @@ void BM_FrameWithTimers(benchmark::State& state) {
     TimerManager::ResetStatics();
 }
 BENCHMARK(BM_FrameWithTimers)->Arg(1000)->Arg(0);
+
+void BM_FrameWithWaitingTimers(benchmark::State& state) {
+    Engine::Log::SetQuiet(true);
+    TimerManager::ResetStatics();
+    Engine::World world;
+    const int n = static_cast<int>(state.range(0));
+    int completions = 0;
+    for (int i = 0; i < n; ++i) {
+        UniTimer* t = TimerManager::CreateTimer("Bench_" + std::to_string(i));
+        // Repeating, due times spread over a second and a half, a third on the real clock.
+        t->StartTiming(
+            0.5f + 0.001f * static_cast<float>(i), false, [&completions] { ++completions; }, {}, i % 3 == 0,
+            true);
+    }
+    for (auto _ : state) {
+        world.Step();
+    }
+    state.counters["timers"] = static_cast<double>(n);
+    state.counters["completions"] = static_cast<double>(completions);
+    state.SetItemsProcessed(state.iterations() * n);
+    TimerManager::ResetStatics();
+}
+BENCHMARK(BM_FrameWithWaitingTimers)->Arg(1000);
 
 // Handing out and ending a one-shot timer from the pool of ended ones.
 void BM_QuickTimerReuse(benchmark::State& state) {

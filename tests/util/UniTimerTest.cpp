@@ -484,6 +484,140 @@ TEST_F(UniTimerTest, ResetInALivingWorldDoesNotStepTwice) {
     EXPECT_EQ(firstUpdates, 0); // the old root is no longer stepped
 }
 
+// A timer with no per-frame callback waits in the queue and is stepped only when it may be due;
+// what it reads must not show it. Each case pairs it with a twin that has a per-frame callback
+// (so it is stepped every frame), runs them through pauses, restarts and a new target, and
+// compares every reading bit for bit: from outside the frame and from callbacks that run before
+// and after the pair in the frame's walk.
+struct WaitCase {
+    const char* label;
+    bool ignoreTimeScale;
+    float timeScale;
+    float offset;
+};
+
+class UniTimerWaitTest : public UniTimerTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(UniTimerWaitTest, WaitingTimerReadsAsIfSteppedEveryFrame) {
+    const WaitCase& c = GetParam();
+    world_->SetFrameClock(std::make_unique<Engine::FixedStepClock>(kDt));
+    Time::SetTimeScale(c.timeScale);
+    struct Reading {
+        float now, countDown, left;
+        bool operator==(const Reading&) const = default;
+    };
+    const auto read = [](const UniTimer* t) { return Reading{t->now, t->countDown, t->GetTimeNow()}; };
+    UniTimer* before = TimerManager::CreateTimer("Before_0");
+    UniTimer* twin = TimerManager::CreateTimer("Twin_0");
+    UniTimer* waiting = TimerManager::CreateTimer("Waiting_0");
+    UniTimer* after = TimerManager::CreateTimer("After_0");
+    std::vector<Reading> seen[2][2]; // [before, after][twin, waiting]
+    before->StartTiming(1e6f, false, {}, [&](float) {
+        seen[0][0].push_back(read(twin));
+        seen[0][1].push_back(read(waiting));
+    });
+    after->StartTiming(1e6f, false, {}, [&](float) {
+        seen[1][0].push_back(read(twin));
+        seen[1][1].push_back(read(waiting));
+    });
+    int twinDone = 0, waitingDone = 0;
+    const auto start = [&] {
+        twin->StartTiming(
+            1.5f, true, [&] { ++twinDone; }, [](float) {}, c.ignoreTimeScale, true, false, c.offset);
+        waiting->StartTiming(
+            1.5f, true, [&] { ++waitingDone; }, {}, c.ignoreTimeScale, true, false, c.offset);
+    };
+    start();
+    for (int frame = 0; frame < 600; ++frame) {
+        world_->Step();
+        ASSERT_EQ(read(twin), read(waiting)) << "frame " << frame;
+        ASSERT_EQ(twinDone, waitingDone) << "frame " << frame;
+        switch (frame) {
+        case 100:
+            twin->PauseTimer();
+            waiting->PauseTimer();
+            break;
+        case 130:
+            twin->ContinueTimer();
+            waiting->ContinueTimer();
+            break;
+        case 200:
+            twin->ChangeTargetTime(0.4f);
+            waiting->ChangeTargetTime(0.4f);
+            break;
+        case 300:
+            twin->RestartTimer();
+            waiting->RestartTimer();
+            break;
+        case 400:
+            twin->TimeOut();
+            waiting->TimeOut();
+            break;
+        case 450:
+            start();
+            break;
+        default:
+            break;
+        }
+    }
+    EXPECT_GT(waitingDone, 1);
+    for (const auto& pair : seen) {
+        ASSERT_EQ(pair[0].size(), pair[1].size());
+        for (size_t i = 0; i < pair[0].size(); ++i) {
+            ASSERT_EQ(pair[0][i], pair[1][i]) << "step " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, UniTimerWaitTest,
+                         ::testing::Values(WaitCase{"GameClock", false, 1.f, 0.f},
+                                           WaitCase{"GameClockSlowWithOffset", false, 0.5f, 0.3f},
+                                           WaitCase{"RealClockGamePaused", true, 0.f, 0.f},
+                                           WaitCase{"RealClockNegativeOffset", true, 1.f, -0.2f}),
+                         [](const ::testing::TestParamInfo<WaitCase>& p) {
+                             return std::string(p.param.label);
+                         });
+
+// Timers due in one frame complete in order of making, whatever their due times.
+TEST_F(UniTimerTest, TimersDueInOneFrameCompleteInOrderOfMaking) {
+    world_->SetFrameClock(std::make_unique<Engine::FixedStepClock>(1.f));
+    std::vector<std::string> order;
+    const float targets[] = {0.5f, 0.2f, 0.7f, 0.1f};
+    for (int i = 0; i < 4; ++i) {
+        UniTimer* t = TimerManager::CreateTimer("Due_" + std::to_string(i));
+        t->StartTiming(targets[i], false,
+                       [&order, t] { order.push_back(t->GetName() + std::to_string(t->GetIndex())); });
+    }
+    world_->Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"Due0", "Due1", "Due2", "Due3"}));
+}
+
+// A completion that starts a timer due at once: a timer made after the one completing still
+// completes in the same frame, one made before it in the next (as a walk over all would do).
+TEST_F(UniTimerTest, TimerStartedDueByACompletionKeepsTheWalkOrder) {
+    world_->SetFrameClock(std::make_unique<Engine::FixedStepClock>(kDt));
+    UniTimer* earlier = TimerManager::CreateTimer("Earlier_0");
+    UniTimer* trigger = TimerManager::CreateTimer("Trigger_0");
+    UniTimer* later = TimerManager::CreateTimer("Later_0");
+    for (UniTimer* t : {earlier, later}) {
+        t->StartTiming(1e6f);
+        t->PauseTimer();
+    }
+    int64_t triggered = -1, earlierAt = -1, laterAt = -1;
+    earlier->onCompleted = [&] { earlierAt = world_->frameCount(); };
+    later->onCompleted = [&] { laterAt = world_->frameCount(); };
+    trigger->StartTiming(0.5f, false, [&] {
+        triggered = world_->frameCount();
+        // Due at once: counting from now, a target below zero.
+        earlier->StartTiming(-1.f);
+        later->StartTiming(-1.f);
+    });
+    world_->RunFor(1.f);
+    ASSERT_GT(triggered, 0);
+    EXPECT_EQ(laterAt, triggered);
+    EXPECT_EQ(earlierAt, triggered + 1);
+}
+
 } // namespace
 
 TEST_F(UniTimerTest, ReservedTimersWaitInactiveAndAreHandedOutFirst) {
