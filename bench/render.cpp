@@ -206,8 +206,9 @@ BENCHMARK(BM_UnchangedFrameTextWork)->Unit(benchmark::kMillisecond);
 
 // The game executable from process start to its first drawn frame (and out again): it prints
 // the time of its first frame, which this reads from its standard error. The printed figure counts
-// from main(); first_frame_from_spawn_ms counts from the spawn to the moment that line arrives
-// (the loading of shared libraries and everything before main() included).
+// from the process's start as the kernel records it (to a clock tick, so up to 10 ms long), the
+// loading of shared libraries included; first_frame_from_spawn_ms counts from the spawn to the
+// moment that line arrives.
 void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
     double firstFrame = 0.0, whole = 0.0, fromSpawn = 0.0;
     int runs = 0;

@@ -39,9 +39,15 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
+
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +59,37 @@ void OnSignal(int) {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
+
+// Milliseconds since the kernel started this process (before the shared libraries were loaded),
+// from its start time in /proc/self/stat; the kernel keeps it in clock ticks, rounded down, so
+// the figure errs long by less than a tick (10 ms). Empty where that cannot be read.
+std::optional<double> MillisecondsSinceExec() {
+    std::ifstream in("/proc/self/stat");
+    std::string line;
+    if (!std::getline(in, line)) {
+        return std::nullopt;
+    }
+    // The name, field 2, is in parentheses and may hold spaces: count fields after its end.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream rest(line.substr(close + 1));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i) {
+        if (i == 22) {
+            startTicks = std::stoull(field);
+        }
+    }
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (startTicks == 0 || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return std::nullopt;
+    }
+    const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(ticksPerSecond);
+}
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "zarn: %s\n", message.c_str());
@@ -282,11 +319,17 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         world.Step();
         if (world.frameCount() == 1) {
-            const double ms =
+            const double sinceMain =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
                     .count();
-            char text[96];
-            std::snprintf(text, sizeof text, "zarn: first frame drawn %.1f ms after start", ms);
+            char text[128];
+            if (const std::optional<double> sinceExec = MillisecondsSinceExec()) {
+                std::snprintf(text, sizeof text,
+                              "zarn: first frame drawn %.1f ms after start (%.1f ms after main)", *sinceExec,
+                              sinceMain);
+            } else {
+                std::snprintf(text, sizeof text, "zarn: first frame drawn %.1f ms after main", sinceMain);
+            }
             Engine::Log::Info(text);
         }
         if (platform && platform->quitRequested()) {
@@ -304,6 +347,12 @@ int main(int argc, char** argv) {
         if (!sheetsLoaded && game != nullptr &&
             game->startUpState() == Zarn::Manager::GameSystem::StartUpState::Started) {
             sheetsLoaded = true;
+            if (const std::optional<double> sinceExec = MillisecondsSinceExec()) {
+                char text[96];
+                std::snprintf(text, sizeof text, "zarn: start screen interactive %.1f ms after start",
+                              *sinceExec);
+                Engine::Log::Info(text);
+            }
             // Sprite sheets of the package: "<name>.sheet" beside the image "<name>".
             if (Engine::AssetPackage* pkg = Engine::AssetSystem::DefaultPackage()) {
                 for (const Engine::ManifestEntry& e : pkg->ActiveManifest().Entries()) {
