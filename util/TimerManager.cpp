@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace ThirdPart::Utility {
 namespace {
@@ -33,6 +34,7 @@ struct State {
     std::vector<HeapEntry> heapReal;
     // This phase's timers to step, in order of making, and the walk over them.
     std::vector<UniTimer*> due;
+    std::vector<UniTimer*> merged; // room for merging due
     uint64_t dueEdits = 0;
     bool walking = false;
     uint64_t cursor = 0; // order of the timer being stepped
@@ -271,8 +273,13 @@ void TimerManager::StepTimers() {
     if (fromQueue != s.due.size()) {
         std::sort(s.due.begin() + static_cast<std::ptrdiff_t>(fromQueue), s.due.end(),
                   [](const UniTimer* a, const UniTimer* b) { return a->order_ < b->order_; });
-        std::inplace_merge(s.due.begin(), s.due.begin() + static_cast<std::ptrdiff_t>(fromQueue), s.due.end(),
-                           [](const UniTimer* a, const UniTimer* b) { return a->order_ < b->order_; });
+        // Merged through a kept list: std::inplace_merge would take a buffer from the heap.
+        s.merged.clear();
+        std::merge(s.due.begin(), s.due.begin() + static_cast<std::ptrdiff_t>(fromQueue),
+                   s.due.begin() + static_cast<std::ptrdiff_t>(fromQueue), s.due.end(),
+                   std::back_inserter(s.merged),
+                   [](const UniTimer* a, const UniTimer* b) { return a->order_ < b->order_; });
+        s.due.swap(s.merged);
     }
     const Engine::Transform* rt = &root->transform();
     // Timers made during this walk are stepped from the next frame on. A step may start, end or
@@ -404,6 +411,7 @@ void TimerManager::Reserve(size_t count) {
     S().heapGame.reserve(count);
     S().heapReal.reserve(count);
     S().due.reserve(count);
+    S().merged.reserve(count);
 }
 
 UniTimer* TimerManager::QuickTimer(float delay, CompleteEvent onComplete, bool ignoreTimeScale) {
