@@ -20,6 +20,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "framework/Cached.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
 #include "util/TimerManager.h"
@@ -44,52 +45,31 @@ void BattleSystem::OnInit() {
 // ---- cached lookups -------------------------------------------------------------------------
 
 Data::IGlobalCfg& BattleSystem::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 Data::IInventoryData& BattleSystem::GetInventoryData() {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 Data::ICharacterData& BattleSystem::GetCharacterData() {
-    if (_characterData == nullptr) {
-        _characterData = &GetModel<Data::ICharacterData>();
-    }
-    return *_characterData;
+    return Framework::Cached(_characterData, *this);
 }
 
 Data::IStageData& BattleSystem::GetStageData() {
-    if (_stageData == nullptr) {
-        _stageData = &GetModel<Data::IStageData>();
-    }
-    return *_stageData;
+    return Framework::Cached(_stageData, *this);
 }
 
 IGameSystem& BattleSystem::GetGameSys() {
-    if (_gameSystem == nullptr) {
-        _gameSystem = &GetSystem<IGameSystem>();
-    }
-    return *_gameSystem;
+    return Framework::Cached(_gameSystem, *this);
 }
 
 IStageSystem& BattleSystem::GetStageSys() {
-    if (_stageSystem == nullptr) {
-        _stageSystem = &GetSystem<IStageSystem>();
-    }
-    return *_stageSystem;
+    return Framework::Cached(_stageSystem, *this);
 }
 
 ILaySystem& BattleSystem::GetLaySys() {
-    if (_laySystem == nullptr) {
-        _laySystem = &GetSystem<ILaySystem>();
-    }
-    return *_laySystem;
+    return Framework::Cached(_laySystem, *this);
 }
 
 Game::BattleRoom* BattleSystem::Room() const {
