@@ -25,6 +25,7 @@
 #include "util/ObjectPool.h"
 #include "util/TimerManager.h"
 #include "util/UniTimer.h"
+#include "util/UtiGeneral.h"
 
 #include <algorithm>
 #include <string>
@@ -453,29 +454,12 @@ bool BattleSystem::HasEnemy() {
     return !EnemyRoster().empty();
 }
 
-Engine::Transform* BattleSystem::GetNearestTrans(Engine::Vec3 position,
-                                                 const std::vector<Engine::Transform*>& transLst) {
-    if (transLst.empty()) {
-        return nullptr;
-    }
-    Engine::Transform* nearest = transLst.front();
-    float best = Engine::Vec3::Distance(position, nearest->position());
-    for (size_t i = 1; i < transLst.size(); ++i) {
-        const float d = Engine::Vec3::Distance(position, transLst[i]->position());
-        if (d < best) {
-            best = d;
-            nearest = transLst[i];
-        }
-    }
-    return nearest;
-}
-
 Engine::Transform* BattleSystem::GetNearestCompanion(Engine::Vec3 position) {
-    return GetNearestTrans(position, CompanionRoster());
+    return Uti::UtiGeneral::GetNearestTransByV3(position, CompanionRoster());
 }
 
 Engine::Transform* BattleSystem::GetNearestEnemy(Engine::Vec3 position) {
-    return GetNearestTrans(position, EnemyRoster());
+    return Uti::UtiGeneral::GetNearestTransByV3(position, EnemyRoster());
 }
 
 void BattleSystem::GetSameNameCompanion(const Data::CardData& cardData, std::vector<Game::Character*>& out) {
