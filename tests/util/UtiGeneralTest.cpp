@@ -454,13 +454,20 @@ TEST(UtiGeneral, BetweenPoints) {
     EXPECT_FLOAT_EQ(q.y, 2.6f);
 }
 
+namespace {
+
+// A new top-level object of the world standing at pos.
+Engine::Transform* PlacedObject(Engine::World& world, const char* name, Engine::Vec3 pos) {
+    Engine::Transform& t = world.CreateObject(name)->transform();
+    t.SetLocalPosition(pos);
+    return &t;
+}
+
+} // namespace
+
 TEST(UtiGeneral, NearestTransform) {
     Engine::World world;
-    auto make = [&](const char* name, Engine::Vec3 pos) {
-        Engine::Transform& t = world.CreateObject(name)->transform();
-        t.SetLocalPosition(pos);
-        return &t;
-    };
+    auto make = [&](const char* name, Engine::Vec3 pos) { return PlacedObject(world, name, pos); };
     Engine::Transform* deep = make("deep", {1.f, 0.f, 100.f}); // near in x/y, far in depth
     Engine::Transform* a = make("a", {5.f, 0.f, 0.f});
     Engine::Transform* tie = make("tie", {-5.f, 0.f, 0.f});
@@ -484,11 +491,7 @@ TEST(UtiGeneral, NearestTransform) {
 // whichever place of the list they stand; what is left decides, the earlier of equals first.
 TEST(UtiGeneral, NearestTransformPassesOverNullsAndPositionsThatAreNotNumbers) {
     Engine::World world;
-    auto make = [&](const char* name, Engine::Vec3 pos) {
-        Engine::Transform& t = world.CreateObject(name)->transform();
-        t.SetLocalPosition(pos);
-        return &t;
-    };
+    auto make = [&](const char* name, Engine::Vec3 pos) { return PlacedObject(world, name, pos); };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Engine::Transform* near = make("near", {1.f, 0.f, 0.f});
     Engine::Transform* far = make("far", {9.f, 0.f, 0.f});
