@@ -31,9 +31,12 @@ namespace Zarn {
 
 namespace {
 
+struct SaveFileState {
+    std::filesystem::path file;
+};
+
 std::filesystem::path& SaveFileSetting() {
-    static std::filesystem::path file;
-    return file;
+    return Engine::Context::Current().Get<SaveFileState>().file;
 }
 
 void RegisterGameItems(ZarnBase& reg) {
@@ -79,11 +82,7 @@ const std::filesystem::path& SaveFile() {
 }
 
 void ResetGameStatics() {
-    Engine::AssetSystem::DestroyAll();
-    Engine::SkeletonDataLibrary::Clear(); // parsed from the assets just destroyed
-    ZarnBase::ResetForTests();
-    SetSaveFile({});
-    Engine::Context::Current().Reset(); // the object pool, the timers, the random sources
+    Engine::Context::Current().Reset();
 }
 
 } // namespace Zarn
