@@ -1,6 +1,5 @@
 #include "engine/Context.h"
 
-#include <algorithm>
 #include <atomic>
 
 namespace Engine {
