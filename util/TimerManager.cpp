@@ -1,5 +1,6 @@
 #include "util/TimerManager.h"
 
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -45,11 +46,11 @@ struct State {
     float realClock = 0.f;
     float previousGameClock = 0.f;
     float previousRealClock = 0.f;
+    ~State(); // the session's reset: takes the frame hook out as ResetStatics does
 };
 
 State& S() {
-    static State state;
-    return state;
+    return Engine::Context::Current().Get<State>();
 }
 
 std::vector<HeapEntry>& HeapOf(bool real) {
@@ -441,5 +442,11 @@ const std::vector<UniTimer*>& TimerManager::ActiveTimerLst() {
 void TimerManager::ResetStatics() {
     StartOver();
 }
+
+namespace {
+State::~State() {
+    TimerManager::ResetStatics();
+}
+} // namespace
 
 } // namespace ThirdPart::Utility
