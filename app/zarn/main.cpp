@@ -15,6 +15,7 @@
 #include "boot/GameRegistry.h"
 #include "boot/GameScene.h"
 #include "boot/GameSystem.h"
+#include "boot/PackageJudgement.h"
 #include "boot/PlaceholderArt.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -258,8 +259,10 @@ int main(int argc, char** argv) {
     if (!recordFile.empty()) {
         recorder = std::make_unique<Engine::InputRecorder>(world, static_cast<uint64_t>(seed), fixedDt);
     }
+    // The package is judged as zarn-validate judges it before its scene is made.
     std::string sceneError;
-    const bool sceneLoaded = Zarn::LoadGameScene(world, package, &sceneError);
+    const bool sceneLoaded =
+        Zarn::JudgePackageForStart(package, &sceneError) && Zarn::LoadGameScene(world, package, &sceneError);
     if (!sceneLoaded) {
         ShowStartUpFailure(world, sceneError);
     }
