@@ -151,12 +151,10 @@ int main(int argc, char** argv) {
     // A replay is read and checked before anything runs; it brings its seed and step.
     std::optional<Engine::InputTape> tape;
     if (!replayFile.empty()) {
-        std::ifstream in(replayFile, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string error;
-        tape = Engine::InputTape::Parse(text, &error);
+        tape = Engine::InputTape::ReadFile(replayFile, &error);
         if (!tape) {
-            return Refuse(replayFile + ":" + error);
+            return Refuse("--replay: " + error);
         }
         if (tape->seed > static_cast<uint64_t>(INT64_MAX)) {
             return Refuse(replayFile + ": the seed does not fit 63 bits");
