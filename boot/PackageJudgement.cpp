@@ -41,18 +41,25 @@ void CheckInstalledFiles(const cfg::ContentPackage& package, cfg::ValidationRepo
     });
 }
 
-void CheckScene(const cfg::ContentPackage& package, cfg::ValidationReport& report) {
-    report.Rule("the game's scene and its interface root", [&] {
+void CheckScene(const cfg::ContentPackage& package, PackageJudgement& judgement) {
+    judgement.report.Rule("the game's scene and its interface root", [&] {
         std::string fault;
-        if (!ReadGameScene(package, &fault)) {
-            AddError(report, fault, std::string(kGameScene) + ".scene");
+        judgement.scene = ReadGameScene(package, &fault);
+        if (!judgement.scene) {
+            AddError(judgement.report, fault, std::string(kGameScene) + ".scene");
         }
     });
 }
 
-void CheckSkeletons(const cfg::ContentPackage& package, cfg::ValidationReport& report) {
+// Reads every skeleton once: the violations, the skeletons that read and the hero animations'
+// lengths (nullopt when the package has no hero skeleton).
+std::optional<cfg::AnimationDurations> CheckSkeletons(const cfg::ContentPackage& package,
+                                                      PackageJudgement& judgement) {
+    cfg::ValidationReport& report = judgement.report;
+    cfg::AnimationDurations lengths;
+    const auto& heroes = Ovra::Data::CharPrefabPathArr::CharPrefabArr;
     report.Rule("a skeleton for every hero, every skeleton reads", [&] {
-        for (std::string_view hero : Ovra::Data::CharPrefabPathArr::CharPrefabArr) {
+        for (std::string_view hero : heroes) {
             const std::string asset = std::string(hero) + "_Skeleton";
             if (!package.Contains(asset)) {
                 report.Add(asset, "", "", "missing: the game cannot show the hero " + std::string(hero));
@@ -64,30 +71,38 @@ void CheckSkeletons(const cfg::ContentPackage& package, cfg::ValidationReport& r
             }
             const std::string file = package.FileName(name);
             std::string error;
+            Engine::SkeletonDataPtr data;
             try {
-                if (!Engine::SkeletonData::Parse(file, package.Bytes(name), &error)) {
+                data = Engine::SkeletonData::Parse(file, package.Bytes(name), &error);
+                if (!data) {
                     AddError(report, error, file);
+                    continue;
                 }
             } catch (const cfg::ConfigError& e) {
                 AddError(report, e.what(), name);
+                continue;
             }
+            const std::string hero = name.substr(0, name.size() - std::string_view("_Skeleton").size());
+            if (std::find(heroes.begin(), heroes.end(), hero) != heroes.end()) {
+                auto& animations = lengths[hero];
+                for (const Engine::AnimationData& animation : data->Animations()) {
+                    animations[animation.name] = animation.duration;
+                }
+            }
+            judgement.skeletons.emplace_back(name, std::move(data));
         }
     });
+    if (lengths.empty()) {
+        return std::nullopt;
+    }
+    return lengths;
 }
 
-void CheckSkillEventDocument(const cfg::ContentPackage& package, const cfg::AnimationDurations* given,
+// `lengths`: the animation lengths to check event times against (nullptr: only that they are not
+// negative).
+void CheckSkillEventDocument(const cfg::ContentPackage& package, const cfg::AnimationDurations* lengths,
                              PackageJudgement& judgement) {
     cfg::ValidationReport& report = judgement.report;
-    std::optional<cfg::AnimationDurations> read;
-    if (given == nullptr) {
-        try {
-            read = cfg::ReadAnimationDurations(package);
-        } catch (const cfg::ConfigError&) {
-            // A skeleton that does not read is the skeleton rule's violation; times are then only
-            // checked to be non-negative.
-        }
-    }
-    const cfg::AnimationDurations* lengths = given != nullptr ? given : (read ? &*read : nullptr);
     std::optional<cfg::SkillEventsRead> events;
     report.Rule("skill events of every hero", [&] {
         try {
@@ -118,24 +133,31 @@ void CheckSkillEventDocument(const cfg::ContentPackage& package, const cfg::Anim
 PackageJudgement JudgePackage(const cfg::ContentPackage& package, const cfg::AnimationDurations* lengths) {
     PackageJudgement judgement;
     CheckInstalledFiles(package, judgement.report);
-    CheckScene(package, judgement.report);
-    CheckSkeletons(package, judgement.report);
-    CheckSkillEventDocument(package, lengths, judgement);
+    CheckScene(package, judgement);
+    // The hero skeletons' lengths, unless given; with a skeleton that does not read (the skeleton
+    // rule's violation), those of the others.
+    const std::optional<cfg::AnimationDurations> read = CheckSkeletons(package, judgement);
+    CheckSkillEventDocument(package, lengths != nullptr ? lengths : (read ? &*read : nullptr), judgement);
     cfg::CheckImages(package, judgement.report);
     return judgement;
 }
 
-bool JudgePackageForStart(const std::filesystem::path& packageRoot, std::string* error) {
+bool JudgeAndLoadGameScene(Engine::World& world, const std::filesystem::path& packageRoot,
+                           std::string* error) {
     RegisterGameComponents();
     std::string why;
     try {
         const cfg::ContentPackage package(packageRoot);
-        const PackageJudgement judgement = JudgePackage(package);
+        PackageJudgement judgement = JudgePackage(package);
         for (const cfg::Violation& w : judgement.warnings) {
             Engine::Log::Warning("WARNING " + w.ToString());
         }
         const auto& violations = judgement.report.violations;
         if (violations.empty()) {
+            for (auto& [name, data] : judgement.skeletons) {
+                Engine::SkeletonDataLibrary::Add(name, std::move(data));
+            }
+            judgement.scene->InstantiateScene(world);
             return true;
         }
         for (const cfg::Violation& v : violations) {

@@ -14,13 +14,19 @@
 
 #include "config/SkillEvents.h"
 #include "config/Validator.h"
+#include "engine/Prefab.h"
+#include "engine/anim/SkeletonData.h"
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cfg {
 class ContentPackage;
+}
+namespace Engine {
+class World;
 }
 
 namespace Zarn {
@@ -28,6 +34,10 @@ namespace Zarn {
 struct PackageJudgement {
     cfg::ValidationReport report; // the refusals, as rules
     std::vector<cfg::Violation> warnings;
+    Engine::PrefabPtr scene; // the game's scene as read, when it holds
+    // Every skeleton that reads, by asset name: the game's figures take them instead of reading
+    // them a second time.
+    std::vector<std::pair<std::string, Engine::SkeletonDataPtr>> skeletons;
 };
 
 // Judges `package`. `lengths`, when given, are the animation lengths to check event times against
@@ -35,10 +45,13 @@ struct PackageJudgement {
 PackageJudgement JudgePackage(const cfg::ContentPackage& package,
                               const cfg::AnimationDurations* lengths = nullptr);
 
-// The game's start: opens the folder as the game reads it and judges it. Every violation is logged as
-// an error and every warning as a warning, each as "VIOLATION ..." / "WARNING ..." the way zarn-validate
-// prints it. false, with the first violation in *error (and how many more), when the game cannot start
-// on the package.
-bool JudgePackageForStart(const std::filesystem::path& packageRoot, std::string* error);
+// The game's start: opens the folder as the game reads it, judges it and, when it holds, makes the
+// scene's objects in the world (the registry must be installed) and hands the skeletons it read to
+// the figures' library. Every violation is logged as an error and every warning as a warning, each
+// as "VIOLATION ..." / "WARNING ..." the way zarn-validate prints it. false, with the first
+// violation in *error (and how many more), when the game cannot start on the package; the world
+// is then left as it was.
+bool JudgeAndLoadGameScene(Engine::World& world, const std::filesystem::path& packageRoot,
+                           std::string* error);
 
 } // namespace Zarn

@@ -13,7 +13,6 @@
 #include "api/ZarnBase.h"
 #include "app/CountOption.h"
 #include "boot/GameRegistry.h"
-#include "boot/GameScene.h"
 #include "boot/GameSystem.h"
 #include "boot/PackageJudgement.h"
 #include "boot/PlaceholderArt.h"
@@ -259,8 +258,7 @@ int main(int argc, char** argv) {
     }
     // The package is judged as zarn-validate judges it before its scene is made.
     std::string sceneError;
-    const bool sceneLoaded =
-        Zarn::JudgePackageForStart(package, &sceneError) && Zarn::LoadGameScene(world, package, &sceneError);
+    const bool sceneLoaded = Zarn::JudgeAndLoadGameScene(world, package, &sceneError);
     if (!sceneLoaded) {
         ShowStartUpFailure(world, sceneError);
     }
