@@ -650,7 +650,7 @@ def popup_quality_growth():
     mat_list = scroll("Content", (0, 50), (0, 0), cell=(150, 150), spacing=(16, 16))
     mat_list["rectTransform"] = {"position": [0, 50, 0], "size": [-40, -160], "anchorMin": [0, 0],
                                  "anchorMax": [1, 1]}
-    material = el("MaterialPanel", (0, -150), (820, 490), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
+    material = el("MaterialPanel", (0, -160), (820, 490), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
         mat_list,
         el("btnMatConfirm", (180, 70), (260, 90), [image("btn_green"), comp("Button")],
            [label("Text", "", size=(236, 78), font=30, key="k_btn_confirm")], anchor=(0.5, 0)),
