@@ -11,11 +11,13 @@
 #include "api/Rounding.h"
 #include "battle/CharacterStates.h"
 #include "core/Consts.h"
+#include "engine/Context.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "framework/Cached.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
 #include "util/TimerManager.h"
@@ -79,45 +81,27 @@ Character::~Character() = default;
 // ---- cached lookups -------------------------------------------------------------------------
 
 Manager::IBattleSystem& Character::GetBattleSys() {
-    if (_battleSystem == nullptr) {
-        _battleSystem = &GetSystem<Manager::IBattleSystem>();
-    }
-    return *_battleSystem;
+    return Framework::Cached(_battleSystem, *this);
 }
 
 Data::ICharacterData& Character::GetCharacterData() {
-    if (_characterData == nullptr) {
-        _characterData = &GetModel<Data::ICharacterData>();
-    }
-    return *_characterData;
+    return Framework::Cached(_characterData, *this);
 }
 
 Data::IStageData& Character::GetStageData() {
-    if (_stageData == nullptr) {
-        _stageData = &GetModel<Data::IStageData>();
-    }
-    return *_stageData;
+    return Framework::Cached(_stageData, *this);
 }
 
 Data::IGlobalCfg& Character::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 Manager::ILaySystem& Character::GetLaySys() {
-    if (_laySystem == nullptr) {
-        _laySystem = &GetSystem<Manager::ILaySystem>();
-    }
-    return *_laySystem;
+    return Framework::Cached(_laySystem, *this);
 }
 
 Manager::IResourceSys& Character::GetResourceSys() {
-    if (_resourceSys == nullptr) {
-        _resourceSys = &GetSystem<Manager::IResourceSys>();
-    }
-    return *_resourceSys;
+    return Framework::Cached(_resourceSys, *this);
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -611,9 +595,14 @@ void Character::SpawnAllEffect(const std::vector<Data::AniEvt>& events) {
 
 // Effect templates this game has loaded, with their root rotation: shared by every fighter, so that
 // a fighter's first use of an effect does not load (or allocate) again what the pool already holds.
+namespace {
+struct LoadedEffectsState {
+    std::map<std::string, Vec3, std::less<>> loaded;
+};
+} // namespace
+
 static std::map<std::string, Vec3, std::less<>>& LoadedEffects() {
-    static std::map<std::string, Vec3, std::less<>> loaded;
-    return loaded;
+    return Engine::Context::Current().Get<LoadedEffectsState>().loaded;
 }
 
 const Vec3& Character::LoadEffect(std::string_view effName) {
