@@ -41,11 +41,13 @@ PREPARED = {
     "language_button.zscript": "stage_page.zscript",
     "formation_restart.zscript": "formation.zscript",
     "summon_kept.zscript": "summon.zscript",
+    "summon_formation.zscript": "summon.zscript",
     "battle_restart.zscript": "battle_win.zscript",
 }
-# Journeys that fail on purpose (the runner's own tests), and the bag's, whose profile a script
-# of its own prepares.
-LEFT_OUT = {"failing_expect.zscript", "unknown_command.zscript", "bag.zscript", "collection_restart.zscript"}
+# Journeys that fail on purpose (the runner's own tests), and the bag's and the growth's, whose
+# profiles (and the growth's package) scripts of their own prepare.
+LEFT_OUT = {"failing_expect.zscript", "unknown_command.zscript", "bag.zscript", "collection_restart.zscript",
+            "growth_star_up.zscript", "growth_evolve.zscript", "equipment.zscript", "growth_restart.zscript"}
 # The journey whose only payment is an idle claim; elsewhere summons and battles pay and spend too.
 IDLE_CLAIM = "idle_claim.zscript"
 # The journeys whose only payment is a won stage battle's trophy.
