@@ -36,6 +36,7 @@ struct State {
     // This phase's timers to step, in order of making, and the walk over them.
     std::vector<UniTimer*> due;
     std::vector<UniTimer*> merged; // room for merging due
+    size_t listed = 0;             // timers of root whose objects are active
     uint64_t dueEdits = 0;
     bool walking = false;
     uint64_t cursor = 0; // order of the timer being stepped
@@ -87,6 +88,18 @@ void TimerManager::StartOver() {
         t->stepping_ = false;
         t->deferred_ = false;
     }
+    // Listed timers that do not count are in no list: reach them through the root.
+    if (Engine::GameObject* root = s.root.Get()) {
+        for (const Engine::Transform* child : root->transform().Children()) {
+            if (UniTimer* t = child->gameObject()->GetComponent<UniTimer>()) {
+                t->stepping_ = false;
+                t->deferred_ = false;
+                t->everyFrame_ = false;
+                t->heapIndex_ = kNoIndex;
+            }
+        }
+    }
+    s.listed = 0;
     s.everyFrame.clear();
     s.due.clear();
     ++s.dueEdits;
@@ -330,6 +343,18 @@ void TimerManager::Enlist(UniTimer* timer) {
     }
     timer->Materialize();
     timer->stepping_ = true;
+    // Every list has room for all listed timers, so only a timer's start (never a later frame
+    // when more of them fall due at once) grows them.
+    State& s = S();
+    if (++s.listed > s.due.capacity() || s.listed > s.merged.capacity() || s.listed > s.heapGame.capacity() ||
+        s.listed > s.heapReal.capacity() || s.listed > s.everyFrame.capacity()) {
+        const size_t room = 2 * s.listed;
+        for (auto* list : {&s.due, &s.merged, &s.everyFrame}) {
+            list->reserve(room);
+        }
+        s.heapGame.reserve(room);
+        s.heapReal.reserve(room);
+    }
     Reschedule(timer);
 }
 
@@ -343,6 +368,7 @@ void TimerManager::Unlist(UniTimer* timer) {
     }
     timer->Materialize(); // its readings stay where they are
     timer->stepping_ = false;
+    --S().listed;
     Reschedule(timer);
     if (InDue(timer)) {
         State& s = S();
