@@ -2,8 +2,10 @@
 //
 // Every timer object is a child of the top-level object "TimerRoot". An ended timer stays there,
 // inactive, and the next CreateTimer reuses the first child (in child order) that is not handed
-// out. One Timers-phase hook per world steps the active timers in child order; it keeps a list of
-// them (timers join it when their object turns active), so idle pooled timers cost nothing.
+// out. One Timers-phase hook per world steps the active timers in child order. Only those that
+// can act are stepped: the ones with a per-frame callback, and the waiting ones whose due time
+// has come, which wait in a queue (a binary heap per clock) by due time. Idle pooled timers and
+// waiting ones cost nothing a frame.
 //
 // The state is static but belongs to one world: when the root has been freed or another world is
 // current, the manager starts over (no root, empty list).
@@ -62,6 +64,16 @@ private:
     static void Enlist(UniTimer* timer);
     static uint64_t NextOrder();
     static void Unlist(UniTimer* timer);
+    // Files the timer by what it waits for after a change (counting or not, callback, due time).
+    static void Reschedule(UniTimer* timer);
+    // The Timers phase whose clock a waiting timer's reading comes from, and that clock: the
+    // current phase, or the one before while this phase's walk has yet to reach the timer.
+    static uint64_t ReadingPhase(const UniTimer& timer, float* clock);
+    static void HeapPush(UniTimer* timer, double key);
+    static void HeapRemove(UniTimer* timer);
+    static void DueInsert(UniTimer* timer);
+    static bool InDue(const UniTimer* timer);
+    static bool OrderLess(const UniTimer* t, uint64_t order);
 };
 
 } // namespace ThirdPart::Utility

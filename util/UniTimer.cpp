@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace ThirdPart::Utility {
@@ -30,6 +31,7 @@ template <class Fn, class... Args> void UniTimer::Invoke(Fn& member, Args... arg
 void UniTimer::StartTiming(float timeTarget_, bool isCountDown_, CompleteEvent onCompleted_,
                            UpdateEvent update, bool isIgnoreTimeScale_, bool isRepeate_, bool isDestory_,
                            float offsetTime_, bool isEnd_, bool isTimer_) {
+    Materialize();
     timeTarget = timeTarget_;
     isCountDown = isCountDown_;
     if (onCompleted_) {
@@ -45,6 +47,7 @@ void UniTimer::StartTiming(float timeTarget_, bool isCountDown_, CompleteEvent o
     isEnd = isEnd_;
     isTimer = isTimer_;
     timeStart = TimeNow();
+    TimerManager::Reschedule(this);
     gameObject()->SetActive(true);
 }
 
@@ -56,8 +59,10 @@ void UniTimer::PauseTimer() {
         return;
     }
     if (isTimer) {
+        Materialize();
         isTimer = false;
         _pauseTime = TimeNow();
+        TimerManager::Reschedule(this);
     }
 }
 
@@ -69,24 +74,32 @@ void UniTimer::ContinueTimer() {
         return;
     }
     if (!isTimer) {
+        Materialize();
         offsetTime += TimeNow() - _pauseTime;
         isTimer = true;
+        TimerManager::Reschedule(this);
     }
 }
 
 void UniTimer::RestartTimer() {
+    Materialize();
     timeStart = TimeNow();
     offsetTime = 0.f;
+    TimerManager::Reschedule(this);
 }
 
 void UniTimer::ChangeTargetTime(float targetTime) {
+    Materialize();
     timeTarget = targetTime;
     timeStart = TimeNow();
+    TimerManager::Reschedule(this);
 }
 
 void UniTimer::TimeOut() {
+    Materialize();
     isTimer = false;
     isEnd = true;
+    TimerManager::Reschedule(this);
     TimerManager::Release(this);
     gameObject()->SetActive(false);
     if (isDestory) {
@@ -95,6 +108,7 @@ void UniTimer::TimeOut() {
 }
 
 void UniTimer::ClearTimer() {
+    Materialize();
     timeTarget = 0.f;
     isRepeate = false;
     offsetTime = 0.f;
@@ -107,10 +121,61 @@ void UniTimer::ClearTimer() {
     updateEvent = nullptr;
     onCompleted = nullptr;
     ++callbackSerial_;
+    TimerManager::Reschedule(this);
 }
 
 float UniTimer::GetTimeNow() const {
-    return std::max(0.f, std::min(timeTarget - now, timeTarget));
+    return std::max(0.f, std::min(timeTarget - NowReading(), timeTarget));
+}
+
+// ---- readings of a timer that waits in the queue ----
+
+bool UniTimer::LazyNow(float* elapsed) const {
+    if (!deferred_) {
+        return false;
+    }
+    float clock = 0.f;
+    if (TimerManager::ReadingPhase(*this, &clock) <= nowPhase_) {
+        return false;
+    }
+    *elapsed = clock - offsetTime - timeStart; // what a step in that phase would have set
+    return true;
+}
+
+float UniTimer::NowReading() const {
+    float elapsed = 0.f;
+    return LazyNow(&elapsed) ? elapsed : nowValue_;
+}
+
+void UniTimer::Materialize() {
+    const float elapsed = NowReading();
+    countDownValue_ = countDown;
+    nowValue_ = elapsed;
+    float clock = 0.f;
+    nowPhase_ = TimerManager::ReadingPhase(*this, &clock);
+}
+
+double UniTimer::DueKey() const {
+    const double start = timeStart;
+    const double offset = offsetTime;
+    const double target = timeTarget;
+    // A step completes once (clock - offset) - start, in floats, exceeds the target: each of the
+    // two subtractions rounds by at most one part in 2^24 of its operands, far inside this margin.
+    return start + offset + target - 1e-6 * (std::fabs(start) + 2.0 * std::fabs(offset) + std::fabs(target));
+}
+
+TimerReading::operator float() const {
+    const UniTimer& t = *owner_;
+    if (float elapsed = 0.f; t.LazyNow(&elapsed)) {
+        return countDown_ ? t.timeTarget - elapsed : elapsed;
+    }
+    return countDown_ ? t.countDownValue_ : t.nowValue_;
+}
+
+TimerReading& TimerReading::operator=(float value) {
+    owner_->Materialize();
+    (countDown_ ? owner_->countDownValue_ : owner_->nowValue_) = value;
+    return *this;
 }
 
 int UniTimer::GetTargetTime() const {
@@ -170,13 +235,16 @@ void UniTimer::Step() {
     // A callback that ends this timer and asks for a new one may get this very object back; from
     // then on it belongs to the new holder and this step must not touch it.
     const unsigned lease = lease_;
-    now = TimeNow() - offsetTime - timeStart;
-    countDown = timeTarget - now;
-    Invoke(updateEvent, isCountDown ? timeTarget - now : now);
+    float clock = 0.f; // the clock of this Timers phase, as TimeNow reads it
+    nowPhase_ = TimerManager::ReadingPhase(*this, &clock);
+    const float elapsed = clock - offsetTime - timeStart;
+    nowValue_ = elapsed;
+    countDownValue_ = timeTarget - elapsed;
+    Invoke(updateEvent, isCountDown ? timeTarget - elapsed : elapsed);
     if (lease != lease_) {
         return;
     }
-    if (now > timeTarget) {
+    if (elapsed > timeTarget) {
         Invoke(onCompleted);
         if (lease != lease_) {
             return;

@@ -7,10 +7,14 @@
 //
 // Get timers from TimerManager::CreateTimer / QuickTimer. Once a timer has ended it may be handed
 // to another user by the next CreateTimer: drop the pointer when it ends.
+//
+// A timer with no per-frame callback waits in TimerManager's queue by due time and is stepped
+// only when it may be due; its now and countDown read as if it had been stepped every frame.
 #pragma once
 
 #include "engine/Component.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +25,25 @@ namespace ThirdPart::Utility {
 using CompleteEvent = std::function<void()>;
 // Called every frame while counting, with the elapsed or the remaining seconds (isCountDown).
 using UpdateEvent = std::function<void(float)>;
+
+class UniTimer;
+
+// The elapsed (or remaining) seconds of a timer as of its last step, read and written like a
+// float. A timer that waits in the queue is not stepped every frame: its reading is worked out
+// from the clock of the last Timers phase, with the same arithmetic as a step.
+class TimerReading {
+public:
+    operator float() const; // NOLINT(google-explicit-constructor): stands for a plain float
+    TimerReading& operator=(float value);
+    TimerReading& operator=(const TimerReading& other) { return *this = static_cast<float>(other); }
+    TimerReading(const TimerReading&) = delete;
+
+private:
+    friend class UniTimer;
+    TimerReading(UniTimer* owner, bool countDown) : owner_(owner), countDown_(countDown) {}
+    UniTimer* owner_;
+    bool countDown_;
+};
 
 class UniTimer final : public Engine::Component {
 public:
@@ -81,13 +104,14 @@ public:
     bool isEnd = false;
     bool isIgnoreTimeScale = true;
     bool isRepeate = false;
-    float now = 0.f;
-    float countDown = 0.f;
+    TimerReading now{this, false};
+    TimerReading countDown{this, true};
     bool isCountDown = false;
     float _pauseTime = 0.f;
 
 private:
     friend class TimerManager;
+    friend class TimerReading;
 
     // The per-frame step; TimerManager calls it for every active timer.
     void Step();
@@ -105,6 +129,27 @@ private:
     // whether it is in TimerManager's list of timers to step.
     uint64_t order_ = 0;
     bool stepping_ = false;
+    // Where TimerManager keeps it: the queue (deferred_, at heapIndex_ of the heap of its
+    // clock) or the list of timers stepped every frame; read with order_ on every step.
+    bool deferred_ = false;
+    bool everyFrame_ = false;
+    bool heapReal_ = false;
+    uint64_t filings_ = 0; // times filed by TimerManager::Reschedule
+    size_t heapIndex_ = static_cast<size_t>(-1);
+
+    // Before a change of what the readings depend on: the readings as they stand, kept.
+    void Materialize();
+    float NowReading() const;
+    // The reading a step in the last phase would have made, when the timer waited instead.
+    bool LazyNow(float* elapsed) const;
+    // The due time as a key of the queue: a little before the first clock reading at which a
+    // step would complete, so that the queue never hands the timer out late.
+    double DueKey() const;
+
+    // The last step's readings and the Timers phase that made them.
+    float nowValue_ = 0.f;
+    float countDownValue_ = 0.f;
+    uint64_t nowPhase_ = 0;
 };
 
 } // namespace ThirdPart::Utility
