@@ -35,6 +35,8 @@
 #include "util/UtiGeneral.h"
 #include "util/UtiJson.h"
 
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -117,12 +119,15 @@ void GameSystem::StartGame(Engine::Component& host) {
 
 Engine::Routine GameSystem::LoadTables(Engine::Component* host) {
     Engine::Log::Info(">> Start loadAsset >>> " + Now());
-    for (std::string_view name : Data::GenJsonPathArr::GenJsonArr) {
-        Engine::AssetHandle handle = GetResourceSys().LoadTextAssetAsync(name);
+    // Every table load is started at once and they are awaited together: the loader reads them
+    // while earlier ones are parsed, and no frame is spent per table.
+    std::array<Engine::AssetHandle, std::size(Data::GenJsonPathArr::GenJsonArr)> handles;
+    for (size_t i = 0; i < handles.size(); ++i) {
+        handles[i] = GetResourceSys().LoadTextAssetAsync(Data::GenJsonPathArr::GenJsonArr[i]);
+    }
+    for (const Engine::AssetHandle& handle : handles) {
         if (handle.IsValid()) {
             co_await handle;
-        } else {
-            co_await Engine::NextFrame{};
         }
         Engine::Log::Info("-()- " + Now());
     }
