@@ -90,16 +90,16 @@ TEST_F(StartUpTest, ShippedPackageStartsOnceAfterAllTablesAndHandsOutRows) {
     StartProbe probe;
     Watch(probe, log);
 
-    // Frame 1 starts the boot, frame 2 ends the initialisation and requests the first table;
-    // each table then completes one frame later, so the 21st arrives in frame 23.
-    s.world.StepFrames(22);
+    // Frame 1 starts the boot, frame 2 ends the initialisation and requests every table at once;
+    // they all complete one frame later, so the start comes in frame 3.
+    s.world.StepFrames(2);
     EXPECT_TRUE(probe.frames.empty());
     EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Running);
     s.world.Step();
     ASSERT_EQ(probe.frames.size(), 1u);
     EXPECT_EQ(Game().startUpState(), Zarn::Manager::GameSystem::StartUpState::Started);
     EXPECT_TRUE(Game().startUpError().empty());
-    EXPECT_EQ(probe.frames[0], 23);
+    EXPECT_EQ(probe.frames[0], 3);
     EXPECT_EQ(probe.tableLinesBefore, 21);
     EXPECT_GT(probe.itemRows, 0u);
     EXPECT_GT(probe.stageRows, 0u);
@@ -164,7 +164,7 @@ TEST_F(StartUpTest, PooledTemplatesAreRequestedAfterTheStartInListOrder) {
     StartScene& s = MakeScene(ZARN_ASSET_DIR);
     StartProbe probe;
     Watch(probe, log);
-    s.world.StepFrames(23);
+    s.world.StepFrames(3);
     ASSERT_EQ(probe.frames.size(), 1u);
     // Requested at the end of the start frame; nothing has arrived yet.
     EXPECT_EQ(log.Count(">> Start loadPrefab >>>"), 1);
@@ -182,7 +182,7 @@ TEST_F(StartUpTest, PooledTemplatesAreRequestedAfterTheStartInListOrder) {
 TEST_F(StartUpTest, SkillDataArrivesAfterTheStartAsAMapOfHeroes) {
     LogCapture log;
     StartScene& s = MakeScene(ZARN_ASSET_DIR);
-    s.world.StepFrames(23);
+    s.world.StepFrames(3);
     auto& character = ZarnBase::Interface().GetModel<Zarn::Data::ICharacterData>();
     EXPECT_FALSE(character.AllSkillCfg().has_value());
     s.world.Step();
@@ -206,9 +206,8 @@ TEST_F(StartUpTest, SkillDataLoadedBeforeTheFillStepStillArrives) {
     s.world.StepFrames(2); // the package is ready, the tables are still loading
     auto& resources = ZarnBase::Interface().GetSystem<Zarn::Manager::IResourceSys>();
     ASSERT_TRUE(resources.LoadTextAssetAsync("allSkillData").IsValid());
-    s.world.Step(); // delivered: stored among the loaded text assets
+    s.world.Step(); // delivered with the tables: stored among the loaded text assets
     EXPECT_FALSE(resources.LoadTextAssetAsync("allSkillData").IsValid());
-    EXPECT_EQ(log.Count(">> Start fillData >>>"), 0);
     s.world.StepFrames(40);
     EXPECT_EQ(log.Count(">> Start fillData >>>"), 1);
     auto& character = ZarnBase::Interface().GetModel<Zarn::Data::ICharacterData>();
