@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 
 namespace Sim {
 
@@ -421,15 +422,38 @@ CampaignPlayer::TeamFigures CampaignPlayer::Team() {
     TeamFigures t;
     CardList cards;
     double levels = 0.0;
+    auto& bare = InventorySys();
+    std::vector<cfg::balance::Fighter> bareSide;
+    double atk = 0.0, hp = 0.0, bareAtk = 0.0, bareHp = 0.0;
     for (const auto& card : Inventory().CardGroup()) {
         if (card) {
             cards.push_back(card);
             levels += card->Level;
             t.names.push_back(card->GetCharName());
+            const cfg::balance::Fighter worn = FighterOf(*card);
+            const cfg::balance::Fighter plain{bare.GetAtk(*card), bare.GetHp(*card)};
+            bareSide.push_back(plain);
+            atk += static_cast<double>(worn.atk);
+            hp += static_cast<double>(worn.hp);
+            bareAtk += static_cast<double>(plain.atk);
+            bareHp += static_cast<double>(plain.hp);
         }
     }
     t.level = cards.empty() ? 0.0 : levels / static_cast<double>(cards.size());
     t.power = PowerOf(cards);
+    t.powerBare = cfg::balance::SidePower(bareSide);
+    t.equipAtkGain = bareAtk > 0.0 ? atk / bareAtk - 1.0 : 0.0;
+    t.equipHpGain = bareHp > 0.0 ? hp / bareHp - 1.0 : 0.0;
+    // The share of the team's power that heroes beyond the first-run five bring: 1 minus the power
+    // of the team's first-run members alone over the team's.
+    CardList firstRun;
+    const std::span<const int> ids = Zarn::FirstRunCardIds();
+    for (const auto& card : cards) {
+        if (std::find(ids.begin(), ids.end(), card->CardId) != ids.end()) {
+            firstRun.push_back(card);
+        }
+    }
+    t.summonShare = t.power > 0.0 ? std::clamp(1.0 - PowerOf(firstRun) / t.power, 0.0, 1.0) : 0.0;
     return t;
 }
 
@@ -508,6 +532,10 @@ StageResult CampaignPlayer::PlayStage(double maxIdleHours) {
         const TeamFigures team = Team();
         r.teamLevel = team.level;
         r.teamPower = team.power;
+        r.teamPowerBare = team.powerBare;
+        r.equipAtkGain = team.equipAtkGain;
+        r.equipHpGain = team.equipHpGain;
+        r.summonShare = team.summonShare;
         r.team = team.names;
         const Zarn::BattleSummary summary = battle_->Run(Zarn::CatchPolicy{});
         battleSystem.QuitBattle();
@@ -529,11 +557,15 @@ StageResult CampaignPlayer::PlayStage(double maxIdleHours) {
         if (r.idleHours >= maxIdleHours) {
             break;
         }
+        if (!firstWait_.happened) {
+            firstWait_ = {true, r.id, stagesWon_, PlayHours()};
+        }
         Wait(sessionHours_);
         r.idleHours += sessionHours_;
         Spend();
     }
     if (r.won) {
+        ++stagesWon_;
         // The win screen's next-stage button: the stage after this one in play order, if any.
         const auto rows = stageData.StageCfg();
         bool next = false;

@@ -54,11 +54,17 @@ struct StageResult {
     bool boss = false;
     std::array<std::vector<WaveSlot>, 3> waves;
     bool won = false;
-    int attempts = 0;        // battles fought at this stage
-    double idleHours = 0.0;  // idle time waited at this stage before it was won
-    double playHours = 0.0;  // play time from the start of the campaign to the end of this stage
-    double teamLevel = 0.0;  // mean stored level of the formation that fought last
-    double teamPower = 0.0;  // its power (config/Balance.h), equipment included
+    int attempts = 0;           // battles fought at this stage
+    double idleHours = 0.0;     // idle time waited at this stage before it was won
+    double playHours = 0.0;     // play time from the start of the campaign to the end of this stage
+    double teamLevel = 0.0;     // mean stored level of the formation that fought last
+    double teamPower = 0.0;     // its power (config/Balance.h), equipment included
+    double teamPowerBare = 0.0; // the same formation's power without its equipment
+    double equipAtkGain = 0.0;  // what the worn pieces add to the formation's attack (0.1 = 10 %)
+    double equipHpGain = 0.0;   // and to its hit points
+    // The share of the team's power that heroes beyond the first-run five bring (summoned or got
+    // from debris): 1 minus the power of its first-run members alone over the team's.
+    double summonShare = 0.0;
     double enemyPower = 0.0; // the stage's power
     std::vector<std::string> team;
     std::string lastLoss; // why the last lost battle here was lost ("" when none was)
@@ -87,6 +93,16 @@ public:
     int CurrentStage() const;
     bool Finished() const { return finished_; }
 
+    // The first time the player had to wait for idle rewards: the stage, the stages won before it
+    // and the play time until then (none while every loss could be mended by spending).
+    struct FirstWait {
+        bool happened = false;
+        int stage = 0;
+        int stagesWon = 0;
+        double playHours = 0.0;
+    };
+    const FirstWait& FirstForcedWait() const { return firstWait_; }
+
     int Battles() const { return battles_; }
     double PlayHours() const { return playSeconds_ / 3600.0; }
 
@@ -94,6 +110,10 @@ private:
     struct TeamFigures {
         double level = 0.0;
         double power = 0.0;
+        double powerBare = 0.0;
+        double equipAtkGain = 0.0;
+        double equipHpGain = 0.0;
+        double summonShare = 0.0;
         std::vector<std::string> names;
     };
 
@@ -120,6 +140,8 @@ private:
     double playSeconds_ = 0.0;
     double sessionHours_ = 1.0;
     int battles_ = 0;
+    int stagesWon_ = 0;
+    FirstWait firstWait_;
     bool finished_ = false;
 };
 
