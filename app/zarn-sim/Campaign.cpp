@@ -69,6 +69,9 @@ nlohmann::ordered_json StageJson(const Sim::StageResult& r) {
     j["equipAtkGain"] = Round(r.equipAtkGain, 0.0001);
     j["equipHpGain"] = Round(r.equipHpGain, 0.0001);
     j["summonShare"] = Round(r.summonShare, 0.0001);
+    j["bestEquipQuality"] = r.bestEquipQuality;
+    j["bestSetAtkGain"] = Round(r.bestSetAtkGain, 0.0001);
+    j["bestSetHpGain"] = Round(r.bestSetHpGain, 0.0001);
     j["team"] = r.team;
     j["waves"] = nlohmann::ordered_json::array();
     for (const auto& wave : r.waves) {
@@ -232,18 +235,20 @@ int PlayCampaign(const CampaignOptions& opts) {
     }
     std::printf("campaign by the policy %s (seed %lld): %s\n", policy->name.c_str(), opts.seed,
                 policy->description.c_str());
-    std::printf("%-6s %-4s %-20s %9s %9s %7s %4s %4s %6s %8s %8s %7s %6s %6s %6s\n", "stage", "boss", "waves",
-                "enemyPow", "teamPow", "teamLv", "won", "try", "idleH", "playH", "coins", "diam", "eqAtk%",
-                "eqHp%", "summ%");
+    std::printf("%-6s %-4s %-20s %9s %9s %7s %4s %4s %6s %8s %8s %7s %6s %6s %7s %7s %6s\n", "stage", "boss",
+                "waves", "enemyPow", "teamPow", "teamLv", "won", "try", "idleH", "playH", "coins", "diam",
+                "eqAtk%", "eqHp%", "setAtk%", "setHp%", "summ%");
     for (const auto& r : rows) {
         const auto held = [&r](const char* k) {
             const auto it = r.held.find(k);
             return it != r.held.end() ? static_cast<long long>(it->second) : 0LL;
         };
-        std::printf("%-6d %-4s %-20s %9.0f %9.0f %7.1f %4s %4d %6.1f %8.2f %8lld %7lld %6.1f %6.1f %6.1f\n",
+        std::printf("%-6d %-4s %-20s %9.0f %9.0f %7.1f %4s %4d %6.1f %8.2f %8lld %7lld %6.1f %6.1f %7.1f "
+                    "%7.1f %6.1f\n",
                     r.id, r.boss ? "B" : "", WavesText(r).c_str(), r.enemyPower, r.teamPower, r.teamLevel,
                     r.won ? "yes" : "no", r.attempts, r.idleHours, r.playHours, held("coins"),
-                    held("diamonds"), 100.0 * r.equipAtkGain, 100.0 * r.equipHpGain, 100.0 * r.summonShare);
+                    held("diamonds"), 100.0 * r.equipAtkGain, 100.0 * r.equipHpGain, 100.0 * r.bestSetAtkGain,
+                    100.0 * r.bestSetHpGain, 100.0 * r.summonShare);
     }
     if (const Sim::CampaignPlayer::FirstWait& wait = player.FirstForcedWait(); wait.happened) {
         std::printf("first forced wait: at stage %d, after %d stages won and %.1f minutes of play\n",

@@ -22,6 +22,7 @@
 #include "ui/FirstRunGrant.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <span>
@@ -67,6 +68,49 @@ double PowerOf(const CardList& cards) {
         }
     }
     return cfg::balance::SidePower(side);
+}
+
+// What a whole set of one quality (the best piece of each position for the hero's career) adds to
+// the hero's attack and hit points, as the equipment system sums worn pieces: flat x (1 + percent).
+std::pair<double, double> SetGain(const Zarn::Data::CardData& hero, int quality) {
+    auto& equipment = Reg().GetSystem<Zarn::Manager::IEquipmentSystem>();
+    const auto* heroRow = hero.GetCard();
+    if (heroRow == nullptr || quality <= 0) {
+        return {0.0, 0.0};
+    }
+    std::array<std::array<double, 4>, 6> best{}; // per position: atk, atk%, hp, hp%
+    std::array<double, 6> bestWorth{};
+    for (const auto& row : equipment.EquipCfg()) {
+        if (row.Quality() != quality || row.Career() != heroRow->Occup() || row.Position() < 1 ||
+            row.Position() > 5) {
+            continue;
+        }
+        std::array<double, 4> v{};
+        const int ids[] = {row.Attr1(), row.Attr2(), row.Attr3(), row.Attr4()};
+        const int nums[] = {row.Attrnum1(), row.Attrnum2(), row.Attrnum3(), row.Attrnum4()};
+        for (int k = 0; k < 4; ++k) {
+            v[0] += ids[k] == Consts::ATK_ID ? nums[k] : 0;
+            v[1] += ids[k] == Consts::ATK_ADD_ID ? nums[k] * 0.0001 : 0.0;
+            v[2] += ids[k] == Consts::HP_ID ? nums[k] : 0;
+            v[3] += ids[k] == Consts::HP_ADD_ID ? nums[k] * 0.0001 : 0.0;
+        }
+        const double worth = v[0] + v[2] / 10.0;
+        const auto p = static_cast<size_t>(row.Position());
+        if (worth >= bestWorth[p]) {
+            bestWorth[p] = worth;
+            best[p] = v;
+        }
+    }
+    double atk = 0.0, atkPct = 0.0, hp = 0.0, hpPct = 0.0;
+    for (const auto& v : best) {
+        atk += v[0];
+        atkPct += v[1];
+        hp += v[2];
+        hpPct += v[3];
+    }
+    const double bareAtk = std::max(1, InventorySys().GetAtk(hero));
+    const double bareHp = std::max(1, InventorySys().GetHp(hero));
+    return {atk * (1.0 + atkPct) / bareAtk, hp * (1.0 + hpPct) / bareHp};
 }
 
 bool InGroup(const CardDataPtr& card) {
@@ -453,6 +497,28 @@ CampaignPlayer::TeamFigures CampaignPlayer::Team() {
             firstRun.push_back(card);
         }
     }
+    // The best quality owned so far, and what a whole set of it would add to the team's heroes.
+    for (const auto& piece : Inventory().EquipInPkg()) {
+        if (piece && piece->GetEquip() != nullptr) {
+            bestEquipQuality_ = std::max(bestEquipQuality_, piece->GetEquip()->Quality());
+        }
+    }
+    for (const auto& piece : Inventory().EquipHasHolder()) {
+        if (piece && piece->GetEquip() != nullptr) {
+            bestEquipQuality_ = std::max(bestEquipQuality_, piece->GetEquip()->Quality());
+        }
+    }
+    t.bestEquipQuality = bestEquipQuality_;
+    if (!cards.empty()) {
+        double a = 0.0, h = 0.0;
+        for (const auto& card : cards) {
+            const auto [ga, gh] = SetGain(*card, bestEquipQuality_);
+            a += ga;
+            h += gh;
+        }
+        t.bestSetAtkGain = a / static_cast<double>(cards.size());
+        t.bestSetHpGain = h / static_cast<double>(cards.size());
+    }
     t.summonShare = t.power > 0.0 ? std::clamp(1.0 - PowerOf(firstRun) / t.power, 0.0, 1.0) : 0.0;
     return t;
 }
@@ -536,6 +602,9 @@ StageResult CampaignPlayer::PlayStage(double maxIdleHours) {
         r.equipAtkGain = team.equipAtkGain;
         r.equipHpGain = team.equipHpGain;
         r.summonShare = team.summonShare;
+        r.bestEquipQuality = team.bestEquipQuality;
+        r.bestSetAtkGain = team.bestSetAtkGain;
+        r.bestSetHpGain = team.bestSetHpGain;
         r.team = team.names;
         const Zarn::BattleSummary summary = battle_->Run(Zarn::CatchPolicy{});
         battleSystem.QuitBattle();

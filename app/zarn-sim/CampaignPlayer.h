@@ -65,6 +65,11 @@ struct StageResult {
     // The share of the team's power that heroes beyond the first-run five bring (summoned or got
     // from debris): 1 minus the power of its first-run members alone over the team's.
     double summonShare = 0.0;
+    // The best equipment quality owned so far, and what a whole set of it (for each hero's career)
+    // would add to the formation's attack and hit points, on the mean of its heroes.
+    int bestEquipQuality = 0;
+    double bestSetAtkGain = 0.0;
+    double bestSetHpGain = 0.0;
     double enemyPower = 0.0; // the stage's power
     std::vector<std::string> team;
     std::string lastLoss; // why the last lost battle here was lost ("" when none was)
@@ -114,6 +119,9 @@ private:
         double equipAtkGain = 0.0;
         double equipHpGain = 0.0;
         double summonShare = 0.0;
+        int bestEquipQuality = 0;
+        double bestSetAtkGain = 0.0;
+        double bestSetHpGain = 0.0;
         std::vector<std::string> names;
     };
 
@@ -141,6 +149,7 @@ private:
     double sessionHours_ = 1.0;
     int battles_ = 0;
     int stagesWon_ = 0;
+    int bestEquipQuality_ = 0;
     FirstWait firstWait_;
     bool finished_ = false;
 };
