@@ -966,7 +966,7 @@ LANGUAGE = [
     ("k_field_sanctuary", "圣所", "Sanctuary", "วิหาร"),
     ("k_field_crystal", "神秘水晶", "Mysterious crystal", "คริสตัลลึกลับ"),
     ("k_field_wanted", "悬赏", "Wanted", "ค่าหัว"),
-    ("k_field_arena", "竞技场", "Arena", "สนามประลอง"),
+    ("k_field_arena", "竞技场", "Arena", "อารีน่า"),
     ("k_field_magic_shop", "魔法商店", "Magic shop", "ร้านเวทมนตร์"),
     ("k_bag_tab_all", "全部", "All", "ทั้งหมด"),
     ("k_bag_tab_equip", "装备", "Equipment", "อุปกรณ์"),
