@@ -117,9 +117,10 @@ NO_USE_YET = {1000003: "the first run grants the experience item; the game has n
               2020004: "the special ticket: no pool takes it yet"}
 
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
-#   exp = (LEVEL_EXP_BASE + LEVEL_EXP_STEP * L) * late(L)   card experience (item 1000004)
-#   gold = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L) * late(L) coins (item 1000001)
-# with late(L) the factor the attributes gain (above).
+#   exp = (LEVEL_EXP_BASE + LEVEL_EXP_STEP * L) * price_late(L)   card experience (item 1000004)
+#   gold = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L) * price_late(L) coins (item 1000001)
+# with price_late(L) compounding like late(L) (above) at the slower PRICE_*_GROWTH rates. Coins are
+# cheap early so that the first-run grant's 100,000 carry the first-run team through the first hour.
 # Multiples of 10 are star-ups needing min(1 + L // 100, STAR_UP_MAX_ENTRIES) material entries (an
 # entry is one kind of growth stone or one card of the hero's quality; a hero of quality 3 and up
 # may use two kinds of stone, so more than two entries would stop every hero at a card it cannot
@@ -148,22 +149,16 @@ CHAPTERS_PER_EQUIP_QUALITY = 2
 EQUIP_SET_SHARE = 0.6
 # Hit points at this share of the attack's (a team that only outlasts the waves stalls: damage wins).
 EQUIP_HP_FACTOR = 0.7
-# Idle rolls' coin box: a fifth of a stage clear's coins a draw.
+# Idle rolls' coin box: a twentieth of a stage clear's coins a draw (the idle gold is the income).
 IDLE_COIN_SHARE = 0.05
 # Diamonds an idle roll's coin box may pay instead of coins (chapter c pays IDLE_DIAMONDS x c).
 # The game reads no diamond fields of the idle table (itemid, itemnum, rate): they are written as
 # the coin box's diamond entry (IDLE_DIAMOND_WEIGHT of every 100 draws of it) pays them.
 IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 4, 16
 
-# Idle rewards per stage n (per-minute rates before the game's 0.2 factor) and box chances. Card
-# experience and gold grow as BASE + STEP * n, or as the stage's power aim where that grows faster
-# (the late chapters, whose level prices compound): a 12-hour cycle then buys a like share of
-# growth all along the campaign. Card experience is about 1.6 times the gold, as level prices are
-# (coins are the limit; the first-run grant's card experience lasts long). Late stacks stay well
-# inside what a count holds: the last stage's card experience for a day away is about 0.9 G.
+# Idle rewards per stage n: account experience BASE + STEP * n a minute (before the game's 0.2
+# factor), the card experience and gold of the pacing below, and the boxes' chances.
 IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
-IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 600, 120
-IDLE_GOLD_BASE, IDLE_GOLD_STEP = 375, 75
 IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
 
 # Pacing: income follows the level prices. A reference team (five heroes with the heroes' mean
@@ -432,18 +427,6 @@ def power_aims():
         factor *= BOSS_POWER_STEP if boss else 1.0
         aims.append(factor)
     return aims
-
-
-def idle_income_factor(aims):
-    """Per stage: how much the idle card experience and gold exceed their linear rates, so that they
-    grow at least as the power aim does from the first stage of the curve on."""
-    first = TUTORIAL_STAGES
-    out = []
-    for n, aim in enumerate(aims):
-        linear = IDLE_GOLD_BASE + IDLE_GOLD_STEP * n
-        following = (IDLE_GOLD_BASE + IDLE_GOLD_STEP * first) * aim / aims[first]
-        out.append(max(1.0, following / linear) if n > first else 1.0)
-    return out
 
 
 def campaign_waves(card_by_id):
