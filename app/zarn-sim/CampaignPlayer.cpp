@@ -264,11 +264,8 @@ void CampaignPlayer::Summon() {
 }
 
 void CampaignPlayer::ChooseFormation() {
-    // Greedy: the owned hero that adds most to (sum atk)^2 x (sum hp), five times (one copy per
-    // hero). A battle is won by clearing three waves before the hero points run out, so damage
-    // counts for more than the square law's power says: a team grown in hit points alone stalls
-    // (measured over ten seeds: nine clear every stage within an idle cycle this way, eight by the
-    // power itself).
+    // Greedy: the owned hero that adds most to the side's power (config/Balance.h, the measure the
+    // game and the report use), five times (one copy per hero).
     CardList candidates = InventorySys().GetNoRepeatCardLst();
     CardList team;
     std::vector<cfg::balance::Fighter> side;
@@ -277,11 +274,7 @@ void CampaignPlayer::ChooseFormation() {
         double bestWorth = -1.0;
         for (size_t i = 0; i < candidates.size(); ++i) {
             side.push_back(FighterOf(*candidates[i]));
-            double atk = 0.0;
-            for (const auto& f : side) {
-                atk += static_cast<double>(f.atk);
-            }
-            const double w = cfg::balance::SideWorth(side) * atk;
+            const double w = cfg::balance::SideWorth(side);
             side.pop_back();
             if (w > bestWorth) {
                 bestWorth = w;
@@ -393,7 +386,7 @@ bool CampaignPlayer::ChooseMaterials(const CardDataPtr& card, bool evolution) {
         if (pick == nullptr) {
             for (const auto& slot : slots) {
                 if (slot.kind != Zarn::Manager::GrowthMatSlot::Kind::Card || slot.locked || slot.chosen ||
-                    !slot.card || slot.card->IsOn || InGroup(slot.card) ||
+                    !slot.card || slot.card->IsOn || InGroup(slot.card) || slot.card == spare_ ||
                     !equipment.GetAllEquipment(*slot.card).empty()) {
                     continue;
                 }
@@ -410,7 +403,7 @@ bool CampaignPlayer::ChooseMaterials(const CardDataPtr& card, bool evolution) {
     return develop.JudgeMatEnough();
 }
 
-bool CampaignPlayer::GrowOnce(const CardDataPtr& card) {
+CampaignPlayer::Growth CampaignPlayer::GrowOnce(const CardDataPtr& card) {
     auto& settings = Reg().GetModel<Zarn::Data::IGlobalCfg>();
     auto& develop = Reg().GetSystem<Zarn::Manager::IDevelopSystem>();
     settings.SetSelectedCard(card);
@@ -418,34 +411,147 @@ bool CampaignPlayer::GrowOnce(const CardDataPtr& card) {
     const Zarn::Manager::UpgradeStep step = develop.OnClickUpgrade();
     switch (step) {
     case Zarn::Manager::UpgradeStep::LevelUp:
-        return true;
+        return Growth::Grown;
+    case Zarn::Manager::UpgradeStep::CannotAfford:
+        return Growth::CannotPay;
     case Zarn::Manager::UpgradeStep::OpenStarUp:
     case Zarn::Manager::UpgradeStep::OpenEvolution: {
         const bool evolution = step == Zarn::Manager::UpgradeStep::OpenEvolution;
-        const bool grown = ChooseMaterials(card, evolution) && develop.ConfirmGrowth();
+        Growth grown = Growth::Blocked;
+        if (ChooseMaterials(card, evolution)) {
+            // The materials are held; what can still fail is the price.
+            grown = develop.ConfirmGrowth() ? Growth::Grown : Growth::CannotPay;
+        }
         settings.SelectedMat()->ClearData();
         return grown;
     }
     default:
-        return false;
+        return Growth::Blocked;
     }
 }
 
+namespace {
+
+// A hero's own power without its equipment (pieces move to whoever is fielded).
+double BarePower(const Zarn::Data::CardData& card) {
+    const cfg::balance::Fighter f{InventorySys().GetAtk(card), InventorySys().GetHp(card)};
+    return cfg::balance::SidePower(std::span<const cfg::balance::Fighter>(&f, 1));
+}
+
+bool Owned(const CardDataPtr& card) {
+    const auto& package = Inventory().CardPackage();
+    return std::find(package.begin(), package.end(), card) != package.end();
+}
+
+// Whether the spare can grow past the level with what the player holds now: no evolution on the way
+// it holds no copies for, its cap above, the coins and card experience of the level-ups in hand.
+// Such a spare is stronger soon than a member blocked there; one that needs days of income is not.
+bool CanPass(const CardDataPtr& spare, int level) {
+    auto& develop = Reg().GetSystem<Zarn::Manager::IDevelopSystem>();
+    if (develop.GetStoredLevelCap(*spare) <= level) {
+        return false;
+    }
+    int copies = 0;
+    for (const auto& card : Inventory().CardPackage()) {
+        copies += card && card != spare && card->CardId == spare->CardId && !card->IsOn ? 1 : 0;
+    }
+    int64_t coins = Inventory().GetCoinNum();
+    int64_t exp = Inventory().GetCardExp();
+    Zarn::Data::CardData probe = *spare;
+    for (int lv = std::max(1, spare->Level); lv <= level; ++lv) {
+        probe.Level = lv;
+        const auto* row = develop.GetLevelUpRow(probe);
+        if (row == nullptr) {
+            return false;
+        }
+        copies -= row->Card2();
+        if (row->Card1() == 0 && row->Card2() == 0) {
+            coins -= row->Gold();
+            exp -= row->Exp();
+        }
+        if (copies < 0 || coins < 0 || exp < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+CardDataPtr CampaignPlayer::SpareFor(const CardDataPtr& blocked,
+                                     const std::set<const Zarn::Data::CardData*>& tried) {
+    std::set<std::string> fielded;
+    for (const auto& card : Inventory().CardGroup()) {
+        if (card) {
+            fielded.insert(card->GetCharName());
+        }
+    }
+    CardDataPtr best;
+    for (const auto& card : InventorySys().GetNoRepeatCardLst()) {
+        if (!card || fielded.contains(card->GetCharName()) || tried.contains(card.get()) ||
+            !CanPass(card, blocked->Level)) {
+            continue;
+        }
+        if (!best || BarePower(*card) > BarePower(*best)) {
+            best = card;
+        }
+    }
+    return best;
+}
+
 void CampaignPlayer::Grow() {
-    // The formation's weakest hero first, one step at a time, while any step can be paid.
-    std::set<const Zarn::Data::CardData*> stuck;
+    // The formation's weakest hero first, one step at a time, while any step can be paid. A member
+    // blocked at a star-up or an evolution (no copy of it held) would stay behind the others for
+    // good and the team would lose at its power, so the strongest spare is grown beside the
+    // formation and fielded once it is the stronger of the two (a spare that blocks or cannot be
+    // paid for is dropped for the next).
+    if (spare_ && (InGroup(spare_) || !Owned(spare_))) {
+        spare_.reset();
+    }
+    std::map<const Zarn::Data::CardData*, Growth> stuck;
+    std::set<const Zarn::Data::CardData*> tried;
     for (int steps = 0; steps < kMaxGrowthStepsPerSpend; ++steps) {
         CardDataPtr next;
+        CardDataPtr blocked; // the weakest blocked member
         for (const auto& card : Inventory().CardGroup()) {
-            if (card && !stuck.contains(card.get()) && (!next || card->Level < next->Level)) {
-                next = card;
+            if (!card) {
+                continue;
             }
+            const auto it = stuck.find(card.get());
+            if (it == stuck.end()) {
+                if (!next || card->Level < next->Level) {
+                    next = card;
+                }
+            } else if (it->second == Growth::Blocked &&
+                       (!blocked || BarePower(*card) < BarePower(*blocked))) {
+                blocked = card;
+            }
+        }
+        if (blocked && !spare_) {
+            spare_ = SpareFor(blocked, tried);
+        }
+        if (blocked && spare_ && BarePower(*spare_) > BarePower(*blocked)) {
+            // The spare has overtaken the member: field the strongest five again and grow them.
+            ChooseFormation();
+            tried.insert(spare_.get());
+            spare_.reset();
+            continue;
+        }
+        if (blocked && spare_ && (!next || spare_->Level <= next->Level)) {
+            next = spare_;
         }
         if (!next) {
             return;
         }
-        if (!GrowOnce(next)) {
-            stuck.insert(next.get());
+        const Growth growth = GrowOnce(next);
+        if (growth == Growth::Grown) {
+            continue;
+        }
+        if (next == spare_) {
+            tried.insert(spare_.get());
+            spare_.reset();
+        } else {
+            stuck[next.get()] = growth;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,8 +134,16 @@ private:
     void ChooseFormation();
     void Equip();
     void Grow();
-    // One growth step of the card (level-up, star-up or evolution); false when it cannot take one.
-    bool GrowOnce(const Zarn::Data::CardDataPtr& card);
+    // One growth step of the card (level-up, star-up or evolution): taken, not paid for (coins or
+    // card experience short), or blocked (at its cap, or a star-up or evolution whose materials
+    // the player does not hold, such as a copy of the hero).
+    enum class Growth { Grown, CannotPay, Blocked };
+    Growth GrowOnce(const Zarn::Data::CardDataPtr& card);
+    // The spare worth growing in place of a blocked member: the strongest hero outside the
+    // formation not tried yet in this round of spending that can grow past the blocked member's
+    // level; null when none.
+    Zarn::Data::CardDataPtr SpareFor(const Zarn::Data::CardDataPtr& blocked,
+                                     const std::set<const Zarn::Data::CardData*>& tried);
     bool ChooseMaterials(const Zarn::Data::CardDataPtr& card, bool evolution);
     TeamFigures Team();
     double StagePower();
@@ -150,6 +159,8 @@ private:
     int battles_ = 0;
     int stagesWon_ = 0;
     int bestEquipQuality_ = 0;
+    // The spare being grown to replace a blocked member: never spent as growth material.
+    Zarn::Data::CardDataPtr spare_;
     FirstWait firstWait_;
     bool finished_ = false;
 };
