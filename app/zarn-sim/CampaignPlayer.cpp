@@ -492,6 +492,14 @@ CardDataPtr CampaignPlayer::SpareFor(const CardDataPtr& blocked,
             !CanPass(card, blocked->Level)) {
             continue;
         }
+        // At the member's level and quality the spare must be the stronger: only its own
+        // attributes differ then.
+        Zarn::Data::CardData probe = *card;
+        probe.Level = blocked->Level;
+        probe.Quality = blocked->Quality;
+        if (BarePower(probe) < BarePower(*blocked)) {
+            continue;
+        }
         if (!best || BarePower(*card) > BarePower(*best)) {
             best = card;
         }
@@ -533,6 +541,12 @@ void CampaignPlayer::Grow() {
         if (blocked && spare_ && BarePower(*spare_) > BarePower(*blocked)) {
             // The spare has overtaken the member: field the strongest five again and grow them.
             ChooseFormation();
+            tried.insert(spare_.get());
+            spare_.reset();
+            continue;
+        }
+        if (blocked && spare_ && spare_->Level > blocked->Level) {
+            // Past the member's level and still not the stronger: not worth more.
             tried.insert(spare_.get());
             spare_.reset();
             continue;
