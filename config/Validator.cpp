@@ -92,6 +92,9 @@ public:
         Rule("skills, skill effects and chapter info", [this] { SkillsAndChapters(); });
         Rule("balance: rising stages without walls, summon odds, equipment that counts",
              [this] { Balance(); });
+        Rule("campaign aims: better equipment to the last chapter, a use for every drop, level prices "
+             "below the attributes",
+             [this] { CampaignAims(); });
         if (events_ != nullptr) {
             Rule("skill events of every hero", [this] { SkillEvents(); });
         }
@@ -1038,6 +1041,131 @@ private:
         for (int q : qualities) {
             Add(equip::Equip::kAssetName, "", "quality",
                 fmt::format("no reward box drops equipment of quality {}", q));
+        }
+    }
+
+    // ---- the campaign's aims (the content generator holds more of them) ----------------------
+
+    void CampaignAims() {
+        AimEquipmentToTheEnd();
+        AimDropsHaveUses();
+        AimLevelPricesBelowAttributes();
+    }
+
+    // The best equipment quality a stage's clear and idle boxes drop, by chapter: never lower than
+    // the chapter before, and the last chapter drops the best quality of the table.
+    void AimEquipmentToTheEnd() {
+        std::map<int, int> byChapter;
+        const auto dropBox = [&](int chapter, int boxId) {
+            const auto* box = t_.TbRewardBox().GetOrDefault(boxId);
+            if (box == nullptr) {
+                return;
+            }
+            for (int id : box->Itemid()) {
+                if (const auto* piece = t_.TbEquip().GetOrDefault(id)) {
+                    int& best = byChapter[chapter];
+                    best = std::max(best, piece->Quality());
+                }
+            }
+        };
+        for (const auto& stage : t_.TbMainStage().DataList()) {
+            if (const auto* reward = t_.TbReward().GetOrDefault(stage.Rewardid())) {
+                for (int box : {reward->Itembox1(), reward->Itembox2(), reward->Itembox3(),
+                                reward->Itembox4(), reward->Itembox5()}) {
+                    dropBox(stage.Chapter(), box);
+                }
+            }
+            if (const auto* idle = t_.TbLayReward().GetOrDefault(stage.Layreward())) {
+                for (int box : {idle->Box1(), idle->Box2(), idle->Box3()}) {
+                    dropBox(stage.Chapter(), box);
+                }
+            }
+        }
+        int bestOfTable = 0;
+        for (const auto& piece : t_.TbEquip().DataList()) {
+            bestOfTable = std::max(bestOfTable, piece.Quality());
+        }
+        const std::pair<const int, int>* previous = nullptr;
+        for (const auto& entry : byChapter) {
+            if (previous != nullptr && entry.second < previous->second) {
+                Add(reward::RewardBox::kAssetName, fmt::format("chapter {}", entry.first), "itemid",
+                    fmt::format("drops equipment of quality {} at best, below chapter {}'s {}", entry.second,
+                                previous->first, previous->second));
+            }
+            previous = &entry;
+        }
+        if (previous != nullptr && previous->second < bestOfTable) {
+            Add(reward::RewardBox::kAssetName, fmt::format("chapter {}", previous->first), "itemid",
+                fmt::format("the last chapter drops equipment of quality {} at best, not the table's best {}",
+                            previous->second, bestOfTable));
+        }
+    }
+
+    // Every item a reward box, random bag or optional box gives is spent by a price or a level-up,
+    // grows a hero, or opens (boxes, bags, debris).
+    void AimDropsHaveUses() {
+        std::set<int> spent = {Consts::ITEM_COIN_ID, Consts::ITEM_KJY_ID};
+        for (const auto& pool : t_.TbSummon().DataList()) {
+            for (const auto* list : {&pool.Cost1(), &pool.Cost10()}) {
+                for (const auto& cost : *list) {
+                    spent.insert(cost.Id());
+                }
+            }
+        }
+        const auto check = [&](std::string_view table, const std::string& row, int id) {
+            const auto* item = t_.TbItem().GetOrDefault(id);
+            if (item == nullptr || spent.contains(id) ||
+                (id >= Consts::MAT_BLUE_ID && id <= Consts::MAT_BLUE_ID + 7)) {
+                return;
+            }
+            if (item->Type() >= 3 && item->Type() <= 6) {
+                return;
+            }
+            Add(table, row, "itemid",
+                fmt::format("gives item {}, which has no use (no price, growth or box takes it)", id));
+        };
+        for (const auto& box : t_.TbRewardBox().DataList()) {
+            for (int id : box.Itemid()) {
+                check(reward::RewardBox::kAssetName, Id(box.Id()), id);
+            }
+        }
+        for (const auto& bag : t_.TbRewardRandBox().DataList()) {
+            for (int id : bag.Itemid()) {
+                check(reward::RewardRandBox::kAssetName, fmt::format("boxid {}", bag.Boxid()), id);
+            }
+        }
+        for (const auto& option : t_.TbRewardOptional().DataList()) {
+            for (int id : option.Itemid()) {
+                check(reward::RewardOptional::kAssetName, Id(option.Id()), id);
+            }
+        }
+    }
+
+    // Past level 100 a level's price grows no faster than the attributes it buys (coins and card
+    // experience over the attack of a hero of initial quality 2 there, ten levels apart): prices that
+    // compound with the attributes run the income that follows them out of a count.
+    void AimLevelPricesBelowAttributes() {
+        std::map<std::pair<int, int>, int> atk;
+        for (const auto& row : t_.TbCardBaseAttr().DataList()) {
+            atk[{row.Quality(), row.Level()}] = row.Atk();
+        }
+        const auto& rows = t_.TbCardLevelUp().DataList();
+        double lastGold = 0.0;
+        double lastExp = 0.0;
+        for (int level = 101; level + 1 < static_cast<int>(rows.size()); level += 10) {
+            const auto& row = rows[static_cast<std::size_t>(level - 1)];
+            const auto it = atk.find({2 + (level - 1) / 100, level});
+            if (row.Gold() <= 0 || it == atk.end() || it->second <= 0) {
+                continue;
+            }
+            const double gold = row.Gold() / static_cast<double>(it->second);
+            const double exp = row.Exp() / static_cast<double>(it->second);
+            if ((lastGold > 0.0 && gold > lastGold * 1.0001) || (lastExp > 0.0 && exp > lastExp * 1.0001)) {
+                Add(cardLevelUp::CardLevelUp::kAssetName, fmt::format("level {} (id {})", level, row.Id()),
+                    "gold", "the level's price grows faster than the attributes it buys");
+            }
+            lastGold = gold;
+            lastExp = exp;
         }
     }
 

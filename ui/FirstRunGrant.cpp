@@ -55,6 +55,10 @@ void Missing(const char* what, int id) {
 
 } // namespace
 
+std::span<const int> FirstRunCardIds() {
+    return kCards;
+}
+
 bool GrantFirstRun() {
     auto& reg = ZarnBase::Interface();
     auto& storage = reg.GetUtility<Data::DataStorage>();

@@ -3,7 +3,12 @@
 // headless runs (the simulator's campaign, tests) call it the same way without the screen.
 #pragma once
 
+#include <span>
+
 namespace Zarn {
+
+// The heroes the grant gives, by card id (the report measures what the others add).
+std::span<const int> FirstRunCardIds();
 
 // Grants the starting cards (1001, 1002, 1005, 1006, 1008), items and equipment and saves them
 // with "FirstRun" = true in one transaction, unless the save store already has "FirstRun". true

@@ -65,6 +65,13 @@ nlohmann::ordered_json StageJson(const Sim::StageResult& r) {
     j["teamLevel"] = Round(r.teamLevel, 0.1);
     j["teamPower"] = Round(r.teamPower, 0.1);
     j["enemyPower"] = Round(r.enemyPower, 0.1);
+    j["teamPowerBare"] = Round(r.teamPowerBare, 0.1);
+    j["equipAtkGain"] = Round(r.equipAtkGain, 0.0001);
+    j["equipHpGain"] = Round(r.equipHpGain, 0.0001);
+    j["summonShare"] = Round(r.summonShare, 0.0001);
+    j["bestEquipQuality"] = r.bestEquipQuality;
+    j["bestSetAtkGain"] = Round(r.bestSetAtkGain, 0.0001);
+    j["bestSetHpGain"] = Round(r.bestSetHpGain, 0.0001);
     j["team"] = r.team;
     j["waves"] = nlohmann::ordered_json::array();
     for (const auto& wave : r.waves) {
@@ -216,22 +223,38 @@ int PlayCampaign(const CampaignOptions& opts) {
         for (const auto& r : rows) {
             out["stages"].push_back(StageJson(r));
         }
+        out["playHours"] = Round(player.PlayHours(), 0.001);
+        const Sim::CampaignPlayer::FirstWait& wait = player.FirstForcedWait();
+        out["firstWait"] = wait.happened
+                               ? nlohmann::ordered_json{{"stage", wait.stage},
+                                                        {"stagesWon", wait.stagesWon},
+                                                        {"minutes", Round(wait.playHours * 60.0, 0.01)}}
+                               : nlohmann::ordered_json(nullptr);
         std::printf("%s\n", out.dump().c_str());
         return 0;
     }
     std::printf("campaign by the policy %s (seed %lld): %s\n", policy->name.c_str(), opts.seed,
                 policy->description.c_str());
-    std::printf("%-6s %-4s %-20s %9s %9s %7s %4s %4s %6s %8s %8s %7s\n", "stage", "boss", "waves", "enemyPow",
-                "teamPow", "teamLv", "won", "try", "idleH", "playH", "coins", "diam");
+    std::printf("%-6s %-4s %-20s %9s %9s %7s %4s %4s %6s %8s %8s %7s %6s %6s %7s %7s %6s\n", "stage", "boss",
+                "waves", "enemyPow", "teamPow", "teamLv", "won", "try", "idleH", "playH", "coins", "diam",
+                "eqAtk%", "eqHp%", "setAtk%", "setHp%", "summ%");
     for (const auto& r : rows) {
         const auto held = [&r](const char* k) {
             const auto it = r.held.find(k);
             return it != r.held.end() ? static_cast<long long>(it->second) : 0LL;
         };
-        std::printf("%-6d %-4s %-20s %9.0f %9.0f %7.1f %4s %4d %6.1f %8.2f %8lld %7lld\n", r.id,
-                    r.boss ? "B" : "", WavesText(r).c_str(), r.enemyPower, r.teamPower, r.teamLevel,
+        std::printf("%-6d %-4s %-20s %9.0f %9.0f %7.1f %4s %4d %6.1f %8.2f %8lld %7lld %6.1f %6.1f %7.1f "
+                    "%7.1f %6.1f\n",
+                    r.id, r.boss ? "B" : "", WavesText(r).c_str(), r.enemyPower, r.teamPower, r.teamLevel,
                     r.won ? "yes" : "no", r.attempts, r.idleHours, r.playHours, held("coins"),
-                    held("diamonds"));
+                    held("diamonds"), 100.0 * r.equipAtkGain, 100.0 * r.equipHpGain, 100.0 * r.bestSetAtkGain,
+                    100.0 * r.bestSetHpGain, 100.0 * r.summonShare);
+    }
+    if (const Sim::CampaignPlayer::FirstWait& wait = player.FirstForcedWait(); wait.happened) {
+        std::printf("first forced wait: at stage %d, after %d stages won and %.1f minutes of play\n",
+                    wait.stage, wait.stagesWon, wait.playHours * 60.0);
+    } else {
+        std::printf("first forced wait: none\n");
     }
     std::printf("%d battles, %.1f hours of play (battles and idle waits, %.1f days); %s\n", player.Battles(),
                 player.PlayHours(), player.PlayHours() / 24.0,

@@ -22,8 +22,10 @@
 #include "ui/FirstRunGrant.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
+#include <span>
 
 namespace Sim {
 
@@ -66,6 +68,49 @@ double PowerOf(const CardList& cards) {
         }
     }
     return cfg::balance::SidePower(side);
+}
+
+// What a whole set of one quality (the best piece of each position for the hero's career) adds to
+// the hero's attack and hit points, as the equipment system sums worn pieces: flat x (1 + percent).
+std::pair<double, double> SetGain(const Zarn::Data::CardData& hero, int quality) {
+    auto& equipment = Reg().GetSystem<Zarn::Manager::IEquipmentSystem>();
+    const auto* heroRow = hero.GetCard();
+    if (heroRow == nullptr || quality <= 0) {
+        return {0.0, 0.0};
+    }
+    std::array<std::array<double, 4>, 6> best{}; // per position: atk, atk%, hp, hp%
+    std::array<double, 6> bestWorth{};
+    for (const auto& row : equipment.EquipCfg()) {
+        if (row.Quality() != quality || row.Career() != heroRow->Occup() || row.Position() < 1 ||
+            row.Position() > 5) {
+            continue;
+        }
+        std::array<double, 4> v{};
+        const int ids[] = {row.Attr1(), row.Attr2(), row.Attr3(), row.Attr4()};
+        const int nums[] = {row.Attrnum1(), row.Attrnum2(), row.Attrnum3(), row.Attrnum4()};
+        for (int k = 0; k < 4; ++k) {
+            v[0] += ids[k] == Consts::ATK_ID ? nums[k] : 0;
+            v[1] += ids[k] == Consts::ATK_ADD_ID ? nums[k] * 0.0001 : 0.0;
+            v[2] += ids[k] == Consts::HP_ID ? nums[k] : 0;
+            v[3] += ids[k] == Consts::HP_ADD_ID ? nums[k] * 0.0001 : 0.0;
+        }
+        const double worth = v[0] + v[2] / 10.0;
+        const auto p = static_cast<size_t>(row.Position());
+        if (worth >= bestWorth[p]) {
+            bestWorth[p] = worth;
+            best[p] = v;
+        }
+    }
+    double atk = 0.0, atkPct = 0.0, hp = 0.0, hpPct = 0.0;
+    for (const auto& v : best) {
+        atk += v[0];
+        atkPct += v[1];
+        hp += v[2];
+        hpPct += v[3];
+    }
+    const double bareAtk = std::max(1, InventorySys().GetAtk(hero));
+    const double bareHp = std::max(1, InventorySys().GetHp(hero));
+    return {atk * (1.0 + atkPct) / bareAtk, hp * (1.0 + hpPct) / bareHp};
 }
 
 bool InGroup(const CardDataPtr& card) {
@@ -219,11 +264,8 @@ void CampaignPlayer::Summon() {
 }
 
 void CampaignPlayer::ChooseFormation() {
-    // Greedy: the owned hero that adds most to (sum atk)^2 x (sum hp), five times (one copy per
-    // hero). A battle is won by clearing three waves before the hero points run out, so damage
-    // counts for more than the square law's power says: a team grown in hit points alone stalls
-    // (measured over ten seeds: nine clear every stage within an idle cycle this way, eight by the
-    // power itself).
+    // Greedy: the owned hero that adds most to the side's power (config/Balance.h, the measure the
+    // game and the report use), five times (one copy per hero).
     CardList candidates = InventorySys().GetNoRepeatCardLst();
     CardList team;
     std::vector<cfg::balance::Fighter> side;
@@ -232,11 +274,7 @@ void CampaignPlayer::ChooseFormation() {
         double bestWorth = -1.0;
         for (size_t i = 0; i < candidates.size(); ++i) {
             side.push_back(FighterOf(*candidates[i]));
-            double atk = 0.0;
-            for (const auto& f : side) {
-                atk += static_cast<double>(f.atk);
-            }
-            const double w = cfg::balance::SideWorth(side) * atk;
+            const double w = cfg::balance::SideWorth(side);
             side.pop_back();
             if (w > bestWorth) {
                 bestWorth = w;
@@ -348,7 +386,7 @@ bool CampaignPlayer::ChooseMaterials(const CardDataPtr& card, bool evolution) {
         if (pick == nullptr) {
             for (const auto& slot : slots) {
                 if (slot.kind != Zarn::Manager::GrowthMatSlot::Kind::Card || slot.locked || slot.chosen ||
-                    !slot.card || slot.card->IsOn || InGroup(slot.card) ||
+                    !slot.card || slot.card->IsOn || InGroup(slot.card) || slot.card == spare_ ||
                     !equipment.GetAllEquipment(*slot.card).empty()) {
                     continue;
                 }
@@ -365,7 +403,7 @@ bool CampaignPlayer::ChooseMaterials(const CardDataPtr& card, bool evolution) {
     return develop.JudgeMatEnough();
 }
 
-bool CampaignPlayer::GrowOnce(const CardDataPtr& card) {
+CampaignPlayer::Growth CampaignPlayer::GrowOnce(const CardDataPtr& card) {
     auto& settings = Reg().GetModel<Zarn::Data::IGlobalCfg>();
     auto& develop = Reg().GetSystem<Zarn::Manager::IDevelopSystem>();
     settings.SetSelectedCard(card);
@@ -373,34 +411,161 @@ bool CampaignPlayer::GrowOnce(const CardDataPtr& card) {
     const Zarn::Manager::UpgradeStep step = develop.OnClickUpgrade();
     switch (step) {
     case Zarn::Manager::UpgradeStep::LevelUp:
-        return true;
+        return Growth::Grown;
+    case Zarn::Manager::UpgradeStep::CannotAfford:
+        return Growth::CannotPay;
     case Zarn::Manager::UpgradeStep::OpenStarUp:
     case Zarn::Manager::UpgradeStep::OpenEvolution: {
         const bool evolution = step == Zarn::Manager::UpgradeStep::OpenEvolution;
-        const bool grown = ChooseMaterials(card, evolution) && develop.ConfirmGrowth();
+        Growth grown = Growth::Blocked;
+        if (ChooseMaterials(card, evolution)) {
+            // The materials are held; what can still fail is the price.
+            grown = develop.ConfirmGrowth() ? Growth::Grown : Growth::CannotPay;
+        }
         settings.SelectedMat()->ClearData();
         return grown;
     }
     default:
-        return false;
+        return Growth::Blocked;
     }
 }
 
+namespace {
+
+// A hero's own power without its equipment (pieces move to whoever is fielded).
+double BarePower(const Zarn::Data::CardData& card) {
+    const cfg::balance::Fighter f{InventorySys().GetAtk(card), InventorySys().GetHp(card)};
+    return cfg::balance::SidePower(std::span<const cfg::balance::Fighter>(&f, 1));
+}
+
+bool Owned(const CardDataPtr& card) {
+    const auto& package = Inventory().CardPackage();
+    return std::find(package.begin(), package.end(), card) != package.end();
+}
+
+// Whether the spare can grow past the level with what the player holds now: no evolution on the way
+// it holds no copies for, its cap above, the coins and card experience of the level-ups in hand.
+// Such a spare is stronger soon than a member blocked there; one that needs days of income is not.
+bool CanPass(const CardDataPtr& spare, int level) {
+    auto& develop = Reg().GetSystem<Zarn::Manager::IDevelopSystem>();
+    if (develop.GetStoredLevelCap(*spare) <= level) {
+        return false;
+    }
+    int copies = 0;
+    for (const auto& card : Inventory().CardPackage()) {
+        copies += card && card != spare && card->CardId == spare->CardId && !card->IsOn ? 1 : 0;
+    }
+    int64_t coins = Inventory().GetCoinNum();
+    int64_t exp = Inventory().GetCardExp();
+    Zarn::Data::CardData probe = *spare;
+    for (int lv = std::max(1, spare->Level); lv <= level; ++lv) {
+        probe.Level = lv;
+        const auto* row = develop.GetLevelUpRow(probe);
+        if (row == nullptr) {
+            return false;
+        }
+        copies -= row->Card2();
+        if (row->Card1() == 0 && row->Card2() == 0) {
+            coins -= row->Gold();
+            exp -= row->Exp();
+        }
+        if (copies < 0 || coins < 0 || exp < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+CardDataPtr CampaignPlayer::SpareFor(const CardDataPtr& blocked,
+                                     const std::set<const Zarn::Data::CardData*>& tried) {
+    std::set<std::string> fielded;
+    for (const auto& card : Inventory().CardGroup()) {
+        if (card) {
+            fielded.insert(card->GetCharName());
+        }
+    }
+    CardDataPtr best;
+    for (const auto& card : InventorySys().GetNoRepeatCardLst()) {
+        if (!card || fielded.contains(card->GetCharName()) || tried.contains(card.get()) ||
+            !CanPass(card, blocked->Level)) {
+            continue;
+        }
+        // At the member's level and quality the spare must be the stronger: only its own
+        // attributes differ then.
+        Zarn::Data::CardData probe = *card;
+        probe.Level = blocked->Level;
+        probe.Quality = blocked->Quality;
+        if (BarePower(probe) < BarePower(*blocked)) {
+            continue;
+        }
+        if (!best || BarePower(*card) > BarePower(*best)) {
+            best = card;
+        }
+    }
+    return best;
+}
+
 void CampaignPlayer::Grow() {
-    // The formation's weakest hero first, one step at a time, while any step can be paid.
-    std::set<const Zarn::Data::CardData*> stuck;
+    // The formation's weakest hero first, one step at a time, while any step can be paid. A member
+    // blocked at a star-up or an evolution (no copy of it held) would stay behind the others for
+    // good and the team would lose at its power, so the strongest spare is grown beside the
+    // formation and fielded once it is the stronger of the two (a spare that blocks or cannot be
+    // paid for is dropped for the next).
+    if (spare_ && (InGroup(spare_) || !Owned(spare_))) {
+        spare_.reset();
+    }
+    std::map<const Zarn::Data::CardData*, Growth> stuck;
+    std::set<const Zarn::Data::CardData*> tried;
     for (int steps = 0; steps < kMaxGrowthStepsPerSpend; ++steps) {
         CardDataPtr next;
+        CardDataPtr blocked; // the weakest blocked member
         for (const auto& card : Inventory().CardGroup()) {
-            if (card && !stuck.contains(card.get()) && (!next || card->Level < next->Level)) {
-                next = card;
+            if (!card) {
+                continue;
             }
+            const auto it = stuck.find(card.get());
+            if (it == stuck.end()) {
+                if (!next || card->Level < next->Level) {
+                    next = card;
+                }
+            } else if (it->second == Growth::Blocked &&
+                       (!blocked || BarePower(*card) < BarePower(*blocked))) {
+                blocked = card;
+            }
+        }
+        if (blocked && !spare_) {
+            spare_ = SpareFor(blocked, tried);
+        }
+        if (blocked && spare_ && BarePower(*spare_) > BarePower(*blocked)) {
+            // The spare has overtaken the member: field the strongest five again and grow them.
+            ChooseFormation();
+            tried.insert(spare_.get());
+            spare_.reset();
+            continue;
+        }
+        if (blocked && spare_ && spare_->Level > blocked->Level) {
+            // Past the member's level and still not the stronger: not worth more.
+            tried.insert(spare_.get());
+            spare_.reset();
+            continue;
+        }
+        if (blocked && spare_ && (!next || spare_->Level <= next->Level)) {
+            next = spare_;
         }
         if (!next) {
             return;
         }
-        if (!GrowOnce(next)) {
-            stuck.insert(next.get());
+        const Growth growth = GrowOnce(next);
+        if (growth == Growth::Grown) {
+            continue;
+        }
+        if (next == spare_) {
+            tried.insert(spare_.get());
+            spare_.reset();
+        } else {
+            stuck[next.get()] = growth;
         }
     }
 }
@@ -421,15 +586,60 @@ CampaignPlayer::TeamFigures CampaignPlayer::Team() {
     TeamFigures t;
     CardList cards;
     double levels = 0.0;
+    auto& bare = InventorySys();
+    std::vector<cfg::balance::Fighter> bareSide;
+    double atk = 0.0, hp = 0.0, bareAtk = 0.0, bareHp = 0.0;
     for (const auto& card : Inventory().CardGroup()) {
         if (card) {
             cards.push_back(card);
             levels += card->Level;
             t.names.push_back(card->GetCharName());
+            const cfg::balance::Fighter worn = FighterOf(*card);
+            const cfg::balance::Fighter plain{bare.GetAtk(*card), bare.GetHp(*card)};
+            bareSide.push_back(plain);
+            atk += static_cast<double>(worn.atk);
+            hp += static_cast<double>(worn.hp);
+            bareAtk += static_cast<double>(plain.atk);
+            bareHp += static_cast<double>(plain.hp);
         }
     }
     t.level = cards.empty() ? 0.0 : levels / static_cast<double>(cards.size());
     t.power = PowerOf(cards);
+    t.powerBare = cfg::balance::SidePower(bareSide);
+    t.equipAtkGain = bareAtk > 0.0 ? atk / bareAtk - 1.0 : 0.0;
+    t.equipHpGain = bareHp > 0.0 ? hp / bareHp - 1.0 : 0.0;
+    // The share of the team's power that heroes beyond the first-run five bring: 1 minus the power
+    // of the team's first-run members alone over the team's.
+    CardList firstRun;
+    const std::span<const int> ids = Zarn::FirstRunCardIds();
+    for (const auto& card : cards) {
+        if (std::find(ids.begin(), ids.end(), card->CardId) != ids.end()) {
+            firstRun.push_back(card);
+        }
+    }
+    // The best quality owned so far, and what a whole set of it would add to the team's heroes.
+    for (const auto& piece : Inventory().EquipInPkg()) {
+        if (piece && piece->GetEquip() != nullptr) {
+            bestEquipQuality_ = std::max(bestEquipQuality_, piece->GetEquip()->Quality());
+        }
+    }
+    for (const auto& piece : Inventory().EquipHasHolder()) {
+        if (piece && piece->GetEquip() != nullptr) {
+            bestEquipQuality_ = std::max(bestEquipQuality_, piece->GetEquip()->Quality());
+        }
+    }
+    t.bestEquipQuality = bestEquipQuality_;
+    if (!cards.empty()) {
+        double a = 0.0, h = 0.0;
+        for (const auto& card : cards) {
+            const auto [ga, gh] = SetGain(*card, bestEquipQuality_);
+            a += ga;
+            h += gh;
+        }
+        t.bestSetAtkGain = a / static_cast<double>(cards.size());
+        t.bestSetHpGain = h / static_cast<double>(cards.size());
+    }
+    t.summonShare = t.power > 0.0 ? std::clamp(1.0 - PowerOf(firstRun) / t.power, 0.0, 1.0) : 0.0;
     return t;
 }
 
@@ -508,6 +718,13 @@ StageResult CampaignPlayer::PlayStage(double maxIdleHours) {
         const TeamFigures team = Team();
         r.teamLevel = team.level;
         r.teamPower = team.power;
+        r.teamPowerBare = team.powerBare;
+        r.equipAtkGain = team.equipAtkGain;
+        r.equipHpGain = team.equipHpGain;
+        r.summonShare = team.summonShare;
+        r.bestEquipQuality = team.bestEquipQuality;
+        r.bestSetAtkGain = team.bestSetAtkGain;
+        r.bestSetHpGain = team.bestSetHpGain;
         r.team = team.names;
         const Zarn::BattleSummary summary = battle_->Run(Zarn::CatchPolicy{});
         battleSystem.QuitBattle();
@@ -529,11 +746,15 @@ StageResult CampaignPlayer::PlayStage(double maxIdleHours) {
         if (r.idleHours >= maxIdleHours) {
             break;
         }
+        if (!firstWait_.happened) {
+            firstWait_ = {true, r.id, stagesWon_, PlayHours()};
+        }
         Wait(sessionHours_);
         r.idleHours += sessionHours_;
         Spend();
     }
     if (r.won) {
+        ++stagesWon_;
         // The win screen's next-stage button: the stage after this one in play order, if any.
         const auto rows = stageData.StageCfg();
         bool next = false;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,11 +55,22 @@ struct StageResult {
     bool boss = false;
     std::array<std::vector<WaveSlot>, 3> waves;
     bool won = false;
-    int attempts = 0;        // battles fought at this stage
-    double idleHours = 0.0;  // idle time waited at this stage before it was won
-    double playHours = 0.0;  // play time from the start of the campaign to the end of this stage
-    double teamLevel = 0.0;  // mean stored level of the formation that fought last
-    double teamPower = 0.0;  // its power (config/Balance.h), equipment included
+    int attempts = 0;           // battles fought at this stage
+    double idleHours = 0.0;     // idle time waited at this stage before it was won
+    double playHours = 0.0;     // play time from the start of the campaign to the end of this stage
+    double teamLevel = 0.0;     // mean stored level of the formation that fought last
+    double teamPower = 0.0;     // its power (config/Balance.h), equipment included
+    double teamPowerBare = 0.0; // the same formation's power without its equipment
+    double equipAtkGain = 0.0;  // what the worn pieces add to the formation's attack (0.1 = 10 %)
+    double equipHpGain = 0.0;   // and to its hit points
+    // The share of the team's power that heroes beyond the first-run five bring (summoned or got
+    // from debris): 1 minus the power of its first-run members alone over the team's.
+    double summonShare = 0.0;
+    // The best equipment quality owned so far, and what a whole set of it (for each hero's career)
+    // would add to the formation's attack and hit points, on the mean of its heroes.
+    int bestEquipQuality = 0;
+    double bestSetAtkGain = 0.0;
+    double bestSetHpGain = 0.0;
     double enemyPower = 0.0; // the stage's power
     std::vector<std::string> team;
     std::string lastLoss; // why the last lost battle here was lost ("" when none was)
@@ -87,6 +99,16 @@ public:
     int CurrentStage() const;
     bool Finished() const { return finished_; }
 
+    // The first time the player had to wait for idle rewards: the stage, the stages won before it
+    // and the play time until then (none while every loss could be mended by spending).
+    struct FirstWait {
+        bool happened = false;
+        int stage = 0;
+        int stagesWon = 0;
+        double playHours = 0.0;
+    };
+    const FirstWait& FirstForcedWait() const { return firstWait_; }
+
     int Battles() const { return battles_; }
     double PlayHours() const { return playSeconds_ / 3600.0; }
 
@@ -94,6 +116,13 @@ private:
     struct TeamFigures {
         double level = 0.0;
         double power = 0.0;
+        double powerBare = 0.0;
+        double equipAtkGain = 0.0;
+        double equipHpGain = 0.0;
+        double summonShare = 0.0;
+        int bestEquipQuality = 0;
+        double bestSetAtkGain = 0.0;
+        double bestSetHpGain = 0.0;
         std::vector<std::string> names;
     };
 
@@ -105,8 +134,16 @@ private:
     void ChooseFormation();
     void Equip();
     void Grow();
-    // One growth step of the card (level-up, star-up or evolution); false when it cannot take one.
-    bool GrowOnce(const Zarn::Data::CardDataPtr& card);
+    // One growth step of the card (level-up, star-up or evolution): taken, not paid for (coins or
+    // card experience short), or blocked (at its cap, or a star-up or evolution whose materials
+    // the player does not hold, such as a copy of the hero).
+    enum class Growth { Grown, CannotPay, Blocked };
+    Growth GrowOnce(const Zarn::Data::CardDataPtr& card);
+    // The spare worth growing in place of a blocked member: the strongest hero outside the
+    // formation not tried yet in this round of spending that can grow past the blocked member's
+    // level; null when none.
+    Zarn::Data::CardDataPtr SpareFor(const Zarn::Data::CardDataPtr& blocked,
+                                     const std::set<const Zarn::Data::CardData*>& tried);
     bool ChooseMaterials(const Zarn::Data::CardDataPtr& card, bool evolution);
     TeamFigures Team();
     double StagePower();
@@ -120,6 +157,11 @@ private:
     double playSeconds_ = 0.0;
     double sessionHours_ = 1.0;
     int battles_ = 0;
+    int stagesWon_ = 0;
+    int bestEquipQuality_ = 0;
+    // The spare being grown to replace a blocked member: never spent as growth material.
+    Zarn::Data::CardDataPtr spare_;
+    FirstWait firstWait_;
     bool finished_ = false;
 };
 

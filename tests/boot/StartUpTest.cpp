@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
     Packages, BrokenTableTest,
     ::testing::Values(
         BrokenTable{"dangling_wave", "mainstage_tbmainstage", "\"wave2\":10012", "\"wave2\":99999"},
-        BrokenTable{"negative_idle_rate", "layreward_tblayreward", "\"gold\":375", "\"gold\":-375"},
+        BrokenTable{"negative_idle_rate", "layreward_tblayreward", "\"gold\":14,", "\"gold\":-14,"},
         BrokenTable{"missing_coin_item", "item_tbitem", "\"id\":1000001", "\"id\":1999999"}),
     [](const ::testing::TestParamInfo<BrokenTable>& p) { return std::string(p.param.name); });
 

@@ -280,6 +280,35 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                   },
                   "equip_tbequip", "", "quality", "no reward box drops equipment of quality 4"},
+        // The campaign's aims: better equipment to the end, a use for every drop, prices that
+        // compound more slowly than the attributes.
+        BreakCase{"LastChapterDropsOldEquipment",
+                  [](Package& p) {
+                      for (json& id : p.Row("reward_tbrewardbox", "id", 320)["itemid"]) {
+                          id = 101100;
+                      }
+                  },
+                  "reward_tbrewardbox", "chapter 20", "itemid", "below chapter 19's"},
+        BreakCase{"BestEquipmentNeverDrops",
+                  [](Package& p) {
+                      json row = p.Row("equip_tbequip", "id", 101100);
+                      row["id"] = 999900;
+                      row["quality"] = 11;
+                      p.tables.at("equip_tbequip").push_back(row);
+                  },
+                  "reward_tbrewardbox", "chapter 20", "itemid", "not the table's best 11"},
+        BreakCase{"DropWithoutUse",
+                  [](Package& p) { p.Row("reward_tbrewardbox", "id", 201)["itemid"][0] = 1000003; },
+                  "reward_tbrewardbox", "id 201", "itemid", "gives item 1000003, which has no use"},
+        BreakCase{"SpecialTicketInABag",
+                  [](Package& p) { p.Row("reward_tbrewardoptional", "id", 4000005)["itemid"][1] = 2020004; },
+                  "reward_tbrewardoptional", "id 4000005", "itemid", "gives item 2020004, which has no use"},
+        BreakCase{"LevelPriceOutgrowsAttributes",
+                  [](Package& p) {
+                      json& row = p.Row("cardlevelup_tbcardlevelup", "id", 401);
+                      row["gold"] = row["gold"].get<int>() * 2;
+                  },
+                  "cardlevelup_tbcardlevelup", "level 401 (id 401)", "gold", "grows faster than the attributes"},
         BreakCase{"SummonFallbackNotACurrency",
                   [](Package& p) { p.Row("summon_tbsummon", "id", 1)["cost1"][0]["id"] = 2020002; },
                   "summon_tbsummon", "id 1", "cost1[0].id", "stock currency"},

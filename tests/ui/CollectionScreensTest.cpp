@@ -91,16 +91,16 @@ bool Interactable(Zarn::UI::ButtonLongPress* b) {
 } // namespace
 
 TEST_F(CollectionScreens, ThePricesAreGreenWhenHeldExactlyAndRedOnceThePriceIsPaid) {
-    // Alice at level 1: the first step costs 70 coins and 80 card experience; exactly that is held.
-    SetUnits(Zarn::Data::Consts::ITEM_COIN_ID, 70);
-    SetUnits(Zarn::Data::Consts::ITEM_KJY_ID, 80);
+    // Alice at level 1: the first step costs 12 coins and 420 card experience; exactly that is held.
+    SetUnits(Zarn::Data::Consts::ITEM_COIN_ID, 12);
+    SetUnits(Zarn::Data::Consts::ITEM_KJY_ID, 420);
     Zarn::Data::CardDataPtr alice = Card(1002);
     Reg().GetModel<Zarn::Data::IGlobalCfg>().SetSelectedCard(alice);
     UIRoot::ShowPanel(PanelEnum::HeroInfoPanel, PanelType::PopUI);
     auto* info = Panel<Zarn::UI::HeroInfoPanel>("HeroInfoPanel");
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->txtCoinPrice->text(), "70");
-    EXPECT_EQ(info->txtExpPrice->text(), "80");
+    EXPECT_EQ(info->txtCoinPrice->text(), "12");
+    EXPECT_EQ(info->txtExpPrice->text(), "420");
     EXPECT_EQ(info->txtCoinPrice->color(), kGreen);
     EXPECT_EQ(info->txtExpPrice->color(), kGreen);
     EXPECT_EQ(info->txtLevel->text(), "1");
@@ -110,7 +110,7 @@ TEST_F(CollectionScreens, ThePricesAreGreenWhenHeldExactlyAndRedOnceThePriceIsPa
     EXPECT_EQ(Inventory().GetCoinNum(), 0) << "exactly the price is paid";
     EXPECT_EQ(Inventory().GetCardExp(), 0);
     EXPECT_EQ(info->txtLevel->text(), "2");
-    EXPECT_EQ(info->txtCoinPrice->text(), "90");
+    EXPECT_EQ(info->txtCoinPrice->text(), "16");
     EXPECT_EQ(info->txtCoinPrice->color(), kRed);
     EXPECT_EQ(info->txtExpPrice->color(), kRed);
     EXPECT_EQ(info->txtCoinHeld->text(), "0");

@@ -65,7 +65,7 @@ LATER_GROWTH, LATER_FROM = 1.025, 300
 # wave 3) that the first-run cards win as they come; the curve starts after them at STAGE_POWER_FIRST.
 TUTORIAL_STAGES = 1
 STAGE_POWER_FIRST = 6000.0
-STAGE_POWER_STEP_BY_CHAPTER = [1.035]
+STAGE_POWER_STEP_BY_CHAPTER = [1.03, 1.03, 1.035]
 BOSS_POWER_STEP = 1.08
 MONSTERS_BY_CHAPTER = [2, 2, 3, 3, 3, 3]
 MONSTER_QUALITY_BY_CHAPTER = [1, 1, 2, 2, 3, 3]
@@ -95,17 +95,42 @@ CAP_HEADROOM = 3.0
 IDLE_DAYS_PAID_IN_FULL = 2
 BEST_QUALITY_SHARE = (0.01, 0.05)
 
+# Rules of the campaign's aims (check_aims; zarn-validate checks the equipment and item ones again):
+# - the first-run grant (FIRST_RUN_COINS, FIRST_RUN_CARD_EXP: what the main city grants) levels the
+#   five first-run heroes to at least FIRST_HOUR_DEMAND times the power of stage FIRST_HOUR_STAGES + 1
+#   (claw companions and clear rewards carry the rest of a first hour of play);
+# - level prices compound more slowly than attributes past level 100 (price over attack never rises
+#   from one ten levels to the next), and a hero's whole way from level 1 to 499 fits a count;
+# - idle income never falls from one stage to the next;
+# - the pools' best heroes at the level cap are on the mean at least BEST_HERO_WORTH times those of
+#   the quality below (worth chasing);
+# - the equipment boxes drop a quality at least as good as the chapter before, the last chapter the
+#   best one, and a whole set of each quality adds at least EQUIP_MIN_SHARE to the reference hero's
+#   attack and hit points at the last stage before the next quality comes;
+# - every item a box, bag, option or the first-run grant gives has a use, and every currency a
+#   source; NO_USE_YET names what the game itself does not use yet.
+FIRST_RUN_COINS, FIRST_RUN_CARD_EXP = 100000, 8000000
+FIRST_HOUR_STAGES, FIRST_HOUR_DEMAND = 20, 0.6
+BEST_HERO_WORTH = 1.2
+EQUIP_MIN_SHARE = 0.10
+NO_USE_YET = {1000003: "the first run grants the experience item; the game has no use for it yet",
+              2020004: "the special ticket: no pool takes it yet"}
+
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
-#   exp = (LEVEL_EXP_BASE + LEVEL_EXP_STEP * L) * late(L)   card experience (item 1000004)
-#   gold = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L) * late(L) coins (item 1000001)
-# with late(L) the factor the attributes gain (above).
+#   exp = (LEVEL_EXP_BASE + LEVEL_EXP_STEP * L) * price_late(L)   card experience (item 1000004)
+#   gold = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L) * price_late(L) coins (item 1000001)
+# with price_late(L) compounding like late(L) (above) at the slower PRICE_*_GROWTH rates. Coins are
+# cheap early so that the first-run grant's 100,000 carry the first-run team through the first hour.
 # Multiples of 10 are star-ups needing min(1 + L // 100, STAR_UP_MAX_ENTRIES) material entries (an
 # entry is one kind of growth stone or one card of the hero's quality; a hero of quality 3 and up
 # may use two kinds of stone, so more than two entries would stop every hero at a card it cannot
 # own); 100, 200, 300, 400 are evolutions needing EVOLUTION_COPIES[k] copies of the same hero.
 STAR_UP_MAX_ENTRIES = 2
-LEVEL_EXP_BASE, LEVEL_EXP_STEP = 50, 30
-LEVEL_GOLD_BASE, LEVEL_GOLD_STEP = 50, 20
+LEVEL_EXP_BASE, LEVEL_EXP_STEP = 300, 120
+LEVEL_GOLD_BASE, LEVEL_GOLD_STEP = 9, 3.5
+# Level prices compound more slowly than the attributes (price_late(L) instead of late(L)): the
+# income that follows them then stays far inside what a count holds at the end of the campaign.
+PRICE_LATE_GROWTH, PRICE_LATER_GROWTH = 1.010, 1.016
 EVOLUTION_COPIES = {100: 1, 200: 1, 300: 2, 400: 2}
 
 # Account levels: ACCOUNT_LEVELS rows; level L needs ACCOUNT_EXP_BASE + ACCOUNT_EXP_STEP * (L - 1).
@@ -116,24 +141,39 @@ ACCOUNT_EXP_BASE, ACCOUNT_EXP_STEP = 100, 50
 # (coins always, materials, equipment, tickets) with these chances in ten-thousandths.
 CLEAR_EXP_BASE, CLEAR_EXP_STEP = 60, 15
 RATE_COIN, RATE_MATERIAL, RATE_EQUIP, RATE_EQUIP_BOSS, RATE_TICKET = 10000, 5000, 2500, 10000, 1500
-COINS_PER_CHAPTER = [300, 600, 1000, 1500, 2200, 3000]
-# Equipment quality the equipment box of each chapter drops (stage clears and idle rewards).
-EQUIP_QUALITY_BY_CHAPTER = [1, 2, 2, 3, 3, 4]
+# Equipment: the equipment box of chapter c drops quality ceil(c / CHAPTERS_PER_EQUIP_QUALITY), so a
+# better quality comes every few chapters to the end. A whole set of a quality (the five positions)
+# adds EQUIP_SET_SHARE of a reference hero's attack and hit points at the first stage where it drops;
+# the hero outgrows it until the next quality comes.
+CHAPTERS_PER_EQUIP_QUALITY = 2
+EQUIP_SET_SHARE = 0.6
+# Hit points at this share of the attack's (a team that only outlasts the waves stalls: damage wins).
+EQUIP_HP_FACTOR = 0.7
+# Idle rolls' coin box: a twentieth of a stage clear's coins a draw (the idle gold is the income).
+IDLE_COIN_SHARE = 0.05
 # Diamonds an idle roll's coin box may pay instead of coins (chapter c pays IDLE_DIAMONDS x c).
 # The game reads no diamond fields of the idle table (itemid, itemnum, rate): they are written as
 # the coin box's diamond entry (IDLE_DIAMOND_WEIGHT of every 100 draws of it) pays them.
-IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 15, 16
+IDLE_DIAMONDS, IDLE_DIAMOND_WEIGHT = 4, 16
 
-# Idle rewards per stage n (per-minute rates before the game's 0.2 factor) and box chances. Card
-# experience and gold grow as BASE + STEP * n, or as the stage's power aim where that grows faster
-# (the late chapters, whose level prices compound): a 12-hour cycle then buys a like share of
-# growth all along the campaign. Card experience is about 1.6 times the gold, as level prices are
-# (coins are the limit; the first-run grant's card experience lasts long). Late stacks stay well
-# inside what a count holds: the last stage's card experience for a day away is about 0.9 G.
+# Idle rewards per stage n: account experience BASE + STEP * n a minute (before the game's 0.2
+# factor), the card experience and gold of the pacing below, and the boxes' chances.
 IDLE_ACCOUNT_EXP_BASE, IDLE_ACCOUNT_EXP_STEP = 30, 3
-IDLE_CARD_EXP_BASE, IDLE_CARD_EXP_STEP = 600, 120
-IDLE_GOLD_BASE, IDLE_GOLD_STEP = 375, 75
 IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
+
+# Pacing: income follows the level prices. A reference team (five heroes with the heroes' mean
+# multipliers, of initial quality 2, evolving on time, wearing nothing) needs level ref_level(n) to
+# match REF_DEMAND times stage n's power aim; a 12-hour idle claim at stage n pays the card
+# experience and gold that lift the reference team through STAGES_PER_CYCLE(n) stages (interpolated
+# from the first value to the last along the campaign): early claims carry the player far, late ones
+# a few stages, so the waits of a once-a-day player lengthen smoothly. Stage clears pay coins worth
+# CLEAR_COIN_LEVELS levels of one reference hero at the chapter's first stage.
+REF_DEMAND = 0.6
+STAGES_PER_CYCLE_FIRST, STAGES_PER_CYCLE_LAST = 2.0, 0.8
+CLEAR_COIN_LEVELS = 0.6
+# Card experience is paid at this share of what the levels cost: the first-run grant's 8 M carry
+# the first chapters, and coins stay the limit (a larger share only piles experience up).
+IDLE_EXP_SHARE = 1.0
 
 # Summon pools, in order of price: the share of draws each initial quality takes (split evenly over
 # the pool's heroes of that quality, as weights in ten-thousandths). Pool 3 (friendship) is the
@@ -157,8 +197,18 @@ DEBRIS_COST_BLUE, DEBRIS_COST_PURPLE = 30, 50
 # steady way to the copies that star-ups and evolutions need when the summons bring none.
 BLUE_DEBRIS, PURPLE_DEBRIS = 3000003, 3000005
 PURPLE_DEBRIS_FROM = 2
-DEBRIS_PER_DROP_BLUE, DEBRIS_PER_DROP_PURPLE = 6, 5
+DEBRIS_PER_DROP_BLUE, DEBRIS_PER_DROP_PURPLE = 3, 2
 DEBRIS_WEIGHT_BLUE, DEBRIS_WEIGHT_PURPLE = 10, 5
+# One hero's own debris (the first run grants one; DEBRIS_COST_PURPLE make the hero) drops from
+# chapter HERO_DEBRIS_FROM on, so the grant's piece grows into a use.
+HERO_DEBRIS, HERO_DEBRIS_FROM, DEBRIS_PER_DROP_HERO, DEBRIS_WEIGHT_HERO = 3000006, 3, 3, 4
+# Card experience in the growth-stone box: worth this many levels of a reference hero.
+MATERIAL_EXP_LEVELS = 0.3
+# The ticket box of stage clears: normal, race, limited tickets, diamonds, likability points (the
+# friendship pool's fallback price, LIKABILITY_PER_DROP x chapter a drop).
+TICKET_BOX_WEIGHTS = [35, 15, 10, 25, 15]
+LIKABILITY_PER_DROP = 100
+TICKET_BOX_DIAMONDS = 20
 
 # ---------------------------------------------------------------------------------------------
 # 2. Heroes, effects and animation lengths.
@@ -190,6 +240,84 @@ def stage_ids():
 def late(level):
     late_levels = max(0, min(level, LATER_FROM) - LATE_FROM)
     return LATE_GROWTH ** late_levels * LATER_GROWTH ** max(0, level - LATER_FROM)
+
+
+def price_late(level):
+    late_levels = max(0, min(level, LATER_FROM) - LATE_FROM)
+    return PRICE_LATE_GROWTH ** late_levels * PRICE_LATER_GROWTH ** max(0, level - LATER_FROM)
+
+
+def level_exp_price(level):
+    return round((LEVEL_EXP_BASE + LEVEL_EXP_STEP * level) * price_late(level))
+
+
+def level_gold_price(level):
+    return round((LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * level) * price_late(level))
+
+
+def plain_level(level):
+    return level % 10 != 0 and level not in EVOLUTION_COPIES
+
+
+def ref_hero(level):
+    """(attack, hit points) of the pacing model's reference hero at a stored level."""
+    m_atk = sum(h[6] for h in HEROES) / len(HEROES) * 0.0001
+    m_hp = sum(h[8] for h in HEROES) / len(HEROES) * 0.0001
+    atk, _, hp = base_attr(hero_quality(2, level), level)
+    return atk * m_atk, hp * m_hp
+
+
+def ref_level(aim):
+    """The lowest level at which five reference heroes reach REF_DEMAND times a power aim (499 at most)."""
+    for level in range(1, 500):
+        a, h = ref_hero(level)
+        if 5 * math.sqrt(a * h) >= REF_DEMAND * aim:
+            return level
+    return 499
+
+
+def extended_aims():
+    """The power aims, continued past the last stage at the last chapter's step (for the pacing of the
+    last stages)."""
+    aims = power_aims()
+    step = by_chapter(STAGE_POWER_STEP_BY_CHAPTER, CHAPTERS)
+    return aims + [aims[-1] * step ** k for k in range(1, 40)]
+
+
+def stages_per_cycle(n):
+    total = CHAPTERS * STAGES_PER_CHAPTER - 1
+    return STAGES_PER_CYCLE_FIRST + (STAGES_PER_CYCLE_LAST - STAGES_PER_CYCLE_FIRST) * n / total
+
+
+def idle_income_by_stage():
+    """(card experience, gold) per minute of each stage's idle reward: a 12-hour claim (144 times the
+    row, after the game's 0.2 factor) lifts five reference heroes through stages_per_cycle(n) stages."""
+    aims = extended_aims()
+    out = []
+    for n in range(CHAPTERS * STAGES_PER_CHAPTER):
+        start = ref_level(aims[n])
+        span = stages_per_cycle(n)
+        whole = int(span)
+        end_aim = aims[n + whole] * (aims[n + whole + 1] / aims[n + whole]) ** (span - whole)
+        end = max(start + 1, ref_level(end_aim))
+        levels = [lv for lv in range(start, end) if plain_level(lv)] or [start + 1]
+        exp = IDLE_EXP_SHARE * 5 * sum(level_exp_price(lv) for lv in levels)
+        gold = 5 * sum(level_gold_price(lv) for lv in levels)
+        out.append((max(1, round(exp / 144)), max(1, round(gold / 144))))
+    # An evolution's quality step makes the reference team's level jump; income never falls back.
+    for n in range(1, len(out)):
+        out[n] = (max(out[n][0], out[n - 1][0]), max(out[n][1], out[n - 1][1]))
+    return out
+
+
+def chapter_ref_level(chapter):
+    return ref_level(power_aims()[(chapter - 1) * STAGES_PER_CHAPTER])
+
+
+def chapter_coins(chapter):
+    """Coins of a stage clear's coin box in a chapter (its mean draw is CLEAR_COIN_LEVELS levels of a
+    reference hero at the chapter's first stage)."""
+    return max(100, int(round(CLEAR_COIN_LEVELS * level_gold_price(chapter_ref_level(chapter)) / 1.7, -1)))
 
 
 def base_attr(q, level):
@@ -301,18 +429,6 @@ def power_aims():
     return aims
 
 
-def idle_income_factor(aims):
-    """Per stage: how much the idle card experience and gold exceed their linear rates, so that they
-    grow at least as the power aim does from the first stage of the curve on."""
-    first = TUTORIAL_STAGES
-    out = []
-    for n, aim in enumerate(aims):
-        linear = IDLE_GOLD_BASE + IDLE_GOLD_STEP * n
-        following = (IDLE_GOLD_BASE + IDLE_GOLD_STEP * first) * aim / aims[first]
-        out.append(max(1.0, following / linear) if n > first else 1.0)
-    return out
-
-
 def campaign_waves(card_by_id):
     """The waves of every stage: the lowest monster level that reaches the stage's aim and is
     stronger than the stage before."""
@@ -365,7 +481,7 @@ def build():
     # Stages, waves, rewards and idle rewards.
     stages, waves, rewards, idle = [], [], [], []
     all_waves = campaign_waves(card_by_id)
-    income = idle_income_factor(power_aims())
+    income = idle_income_by_stage()
     monster_pairs = set()
     for n, sid in enumerate(stage_ids()):
         chapter = n // STAGES_PER_CHAPTER + 1
@@ -394,8 +510,7 @@ def build():
             rw["itembox%d" % k], rw["boxnum%d" % k], rw["rate%d" % k] = box, num, rate
         rewards.append(rw)
         idle.append(dict(id=sid + 10000, countexp=IDLE_ACCOUNT_EXP_BASE + IDLE_ACCOUNT_EXP_STEP * n,
-                         exp=round((IDLE_CARD_EXP_BASE + IDLE_CARD_EXP_STEP * n) * income[n]),
-                         gold=round((IDLE_GOLD_BASE + IDLE_GOLD_STEP * n) * income[n]),
+                         exp=income[n][0], gold=income[n][1],
                          box1=500 + chapter, rate1=IDLE_RATE_COIN, box2=200 + chapter, rate2=IDLE_RATE_MATERIAL,
                          box3=300 + chapter, rate3=IDLE_RATE_EQUIP, itemid=DIAMOND, itemnum=IDLE_DIAMONDS * chapter,
                          rate=IDLE_DIAMOND_WEIGHT))
@@ -405,7 +520,7 @@ def build():
     t["layreward_tblayreward"] = idle
     t["chapterinfo_tbchapterinfo"] = [
         dict(id=c, name=CHAPTER_NAMES[(c - 1) % len(CHAPTER_NAMES)], res="chapter_bg_%d" % c,
-             rewardshow="%d,%d,%d" % (COIN, 2010001, 700000 + 10000 * 5 + 1000 * 4 + 100 * min(c, 4)))
+             rewardshow="%d,%d,%d" % (COIN, 2010001, equip_id(5, 4, equip_quality_of_chapter(c))))
         for c in range(1, CHAPTERS + 1)]
 
     # Base attributes: every reachable (quality, level) pair of a hero, and every monster slot.
@@ -421,8 +536,7 @@ def build():
         elif level % 10 == 0:
             levelups.append(dict(id=level, exp=0, gold=0, card1=min(1 + level // 100, STAR_UP_MAX_ENTRIES), card2=0))
         else:
-            levelups.append(dict(id=level, exp=round((LEVEL_EXP_BASE + LEVEL_EXP_STEP * level) * late(level)),
-                                 gold=round((LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * level) * late(level)),
+            levelups.append(dict(id=level, exp=level_exp_price(level), gold=level_gold_price(level),
                                  card1=0, card2=0))
     t["cardlevelup_tbcardlevelup"] = levelups
     t["accountlevelup_tbaccountlevelup"] = [dict(id=lv, exp=ACCOUNT_EXP_BASE + ACCOUNT_EXP_STEP * (lv - 1))
@@ -469,7 +583,8 @@ CHAPTER_NAMES_TH = ["ป่าหมอก", "อาณาจักรหิม�
                     "ทุ่งร้างอำพัน", "เทือกเขามังกรหลับ", "ยอดเขาเทพนิยาย"]
 POSITIONS = {1: "盔", 2: "甲", 3: "护手", 4: "腰带", 5: "武器"}
 CAREER_NAMES = {1: "守护", 2: "法师", 3: "射手", 4: "战士", 5: "牧师"}
-QUALITY_NAMES = {1: "铁", 2: "精钢", 3: "秘银", 4: "龙骨"}
+QUALITY_NAMES = {1: "铁", 2: "精钢", 3: "秘银", 4: "龙骨", 5: "星铁", 6: "寒晶", 7: "炎金", 8: "月银", 9: "日曜",
+                 10: "神铸"}
 # The pieces the first run grants: id -> (position, career, quality). 101100 is granted twice.
 GRANT_EQUIPMENT = {101100: (5, 4, 1), 102100: (1, 4, 1), 103100: (2, 1, 1), 202100: (5, 2, 1),
                    304100: (4, 5, 1), 311100: (3, 1, 1), 401100: (5, 5, 1), 532100: (1, 2, 2),
@@ -486,7 +601,7 @@ EQUIP_PERCENT = {2: [(ATTR_HP_ADD, 400)], 4: [(ATTR_ATK_ADD, 300)], 5: [(ATTR_AT
 
 
 def equipment_attrs(position, quality):
-    """Up to four (attribute, value) pairs of a piece."""
+    """Up to four (attribute, value) pairs of a first-run piece (the grant's own values)."""
     f = quality
     flat = [(a, v * f) for a, v in EQUIP_FLAT[position]]
     pct = [(a, v * f) for a, v in EQUIP_PERCENT.get(position, [])]
@@ -494,13 +609,50 @@ def equipment_attrs(position, quality):
     return (attrs + [(0, 0)] * 4)[:4]
 
 
-def equipment_row(eid, position, career, quality):
-    attrs = equipment_attrs(position, quality)
+# How a whole set's attack and hit points are shared over the positions (gloves, belt and weapon
+# carry attack; helmet, armour and belt hit points). Defence and the critical rate come on top.
+EQUIP_ATK_SHARE = {3: 0.3, 4: 0.2, 5: 0.5}
+EQUIP_HP_SHARE = {1: 0.35, 2: 0.45, 4: 0.2}
+
+
+def equip_qualities():
+    return sorted({equip_quality_of_chapter(c) for c in range(1, CHAPTERS + 1)})
+
+
+def equip_quality_of_chapter(chapter):
+    return (chapter - 1) // CHAPTERS_PER_EQUIP_QUALITY + 1
+
+
+def dropped_equipment_attrs(position, quality):
+    """A dropped piece: its share of EQUIP_SET_SHARE of the reference hero at the first stage where its
+    quality drops, with defence and critical rate on top (capped at quality 4)."""
+    first_chapter = (quality - 1) * CHAPTERS_PER_EQUIP_QUALITY + 1
+    atk, hp = ref_hero(chapter_ref_level(first_chapter))
+    attrs = []
+    if position in EQUIP_ATK_SHARE:
+        attrs.append((ATTR_ATK, max(1, round(EQUIP_SET_SHARE * EQUIP_ATK_SHARE[position] * atk))))
+    if position in EQUIP_HP_SHARE:
+        attrs.append((ATTR_HP, max(1, round(EQUIP_SET_SHARE * EQUIP_HP_FACTOR * EQUIP_HP_SHARE[position] * hp))))
+    if position in (1, 2):
+        attrs.append((ATTR_DEF, 15 * position * min(quality, 4)))
+    if position == 3:
+        attrs.append((106, 200 * min(quality, 4)))
+    return (attrs + [(0, 0)] * 4)[:4]
+
+
+def equip_id(position, career, quality):
+    """Dropped pieces: 7PCQ00 for qualities 1-4 (as before), 8PC0QQ above."""
+    if quality <= 4:
+        return 700000 + 10000 * position + 1000 * career + 100 * quality
+    return 800000 + 10000 * position + 1000 * career + quality
+
+
+def equipment_row(eid, position, career, quality, attrs=None):
+    attrs = attrs or equipment_attrs(position, quality)
     row = dict(id=eid, name=QUALITY_NAMES[quality] + CAREER_NAMES[career] + POSITIONS[position],
-               nameen="%s %s %d" % (["", "Iron", "Steel", "Mithril", "Dragonbone"][quality],
-                                    ["", "Helmet", "Armor", "Gloves", "Belt", "Weapon"][position], career),
-               desc="适合%s的装备" % CAREER_NAMES[career], quality=quality, star=quality - 1, position=position,
-               career=career, icon="icon_equip_%d_%d" % (position, quality))
+               nameen="%s %s %d" % (EQUIP_WORDS_EN[0][quality], EQUIP_WORDS_EN[2][position], career),
+               desc="适合%s的装备" % CAREER_NAMES[career], quality=quality, star=min(quality - 1, 4), position=position,
+               career=career, icon="icon_equip_%d_%d" % (position, min(quality, 4)))
     for k, (a, v) in enumerate(attrs, start=1):
         row["attr%d" % k], row["attrnum%d" % k] = a, v
     row.update(specialattr=0, specialattrnum=0, active=[], split=quality * 10)
@@ -509,11 +661,11 @@ def equipment_row(eid, position, career, quality):
 
 def build_equipment():
     rows = [equipment_row(eid, *spec) for eid, spec in sorted(GRANT_EQUIPMENT.items())]
-    for quality in (1, 2, 3, 4):
+    for quality in equip_qualities():
         for position in range(1, 6):
             for career in range(1, 6):
-                rows.append(equipment_row(700000 + 10000 * position + 1000 * career + 100 * quality,
-                                          position, career, quality))
+                rows.append(equipment_row(equip_id(position, career, quality), position, career, quality,
+                                          dropped_equipment_attrs(position, quality)))
     return rows
 
 
@@ -528,14 +680,14 @@ def build_items(card_by_id):
     items = [
         item(COIN, "金币", "Coins", 2, 1), item(DIAMOND, "钻石", "Diamonds", 4, 1),
         item(EXP_ITEM, "经验", "Experience", 2, 1), item(CARD_EXP, "卡牌经验", "Card experience", 2, 1),
-        item(LIKABILITY, "好感度", "Likability", 3, 1),
+        item(LIKABILITY, "好感度", "Friendship points", 3, 1),
         item(2020001, "普通召唤券", "Summon ticket", 2, 2, overlay=99),
         item(2020002, "种族召唤券", "Race summon ticket", 3, 2, overlay=99),
         item(2020003, "限定召唤券", "Limited summon ticket", 4, 2, overlay=99),
         item(2020004, "特殊召唤券", "Special summon ticket", 4, 2, overlay=99),
         item(2010001, "蓝色进阶石", "Blue growth stone", 2, 7, overlay=999),
         item(2010002, "紫色进阶石", "Purple growth stone", 3, 7, overlay=999),
-    ] + [item(2010002 + f, "紫色进阶石·%d" % f, "Purple growth stone %d" % f, 3, 7, overlay=999) for f in range(1, 7)] + [
+    ] + [item(2010002 + f, "紫色进阶石·种族%d" % f, "Purple growth stone of race %d" % f, 3, 7, overlay=999) for f in range(1, 7)] + [
         item(2000001, "小金币袋", "Small coin pouch", 1, 3, 2000001, 99),
         item(2000003, "补给箱", "Supply chest", 2, 3, 2000003, 99),
         item(2000005, "进阶礼包", "Growth pack", 3, 3, 2000005, 99),
@@ -572,26 +724,33 @@ def build_items(card_by_id):
 def build_boxes(equipment):
     boxes = []
     for c in range(1, CHAPTERS + 1):
-        coins = COINS_PER_CHAPTER[min(c - 1, len(COINS_PER_CHAPTER) - 1)]
+        coins = chapter_coins(c)
+        idle_coins = max(10, round(coins * IDLE_COIN_SHARE))
         boxes.append(dict(id=100 + c, itemid=[COIN, COIN, COIN], itemnum=[coins, coins * 2, coins * 5], weight=[60, 30, 10]))
         # Growth stones: blue, purple and the six faction stones (a star-up above level 100 takes two
         # kinds, so every kind drops).
-        stones = dict(itemid=[CARD_EXP, 2010001, 2010002] + GROWTH_MATS[2:] + [EXP_ITEM, BLUE_DEBRIS],
-                      itemnum=[2000 * c, 2 * c, c] + [c] * 6 + [500 * c, DEBRIS_PER_DROP_BLUE * c],
-                      weight=[50, 25, 10] + [5] * 6 + [15, DEBRIS_WEIGHT_BLUE])
+        # Card experience worth MATERIAL_EXP_LEVELS levels of a reference hero at the chapter's start.
+        card_exp = max(100, int(round(MATERIAL_EXP_LEVELS * level_exp_price(chapter_ref_level(c)), -2)))
+        stones = dict(itemid=[CARD_EXP, 2010001, 2010002] + GROWTH_MATS[2:] + [BLUE_DEBRIS],
+                      itemnum=[card_exp, 2 * c, c] + [c] * 6 + [DEBRIS_PER_DROP_BLUE * c],
+                      weight=[65, 25, 10] + [5] * 6 + [DEBRIS_WEIGHT_BLUE])
         if c >= PURPLE_DEBRIS_FROM:
             stones["itemid"].append(PURPLE_DEBRIS)
             stones["itemnum"].append(DEBRIS_PER_DROP_PURPLE * c)
             stones["weight"].append(DEBRIS_WEIGHT_PURPLE)
+        if c >= HERO_DEBRIS_FROM:
+            stones["itemid"].append(HERO_DEBRIS)
+            stones["itemnum"].append(DEBRIS_PER_DROP_HERO * c)
+            stones["weight"].append(DEBRIS_WEIGHT_HERO)
         boxes.append(dict(id=200 + c, **stones))
-        q = by_chapter(EQUIP_QUALITY_BY_CHAPTER, c)
+        q = equip_quality_of_chapter(c)
         pieces = [e["id"] for e in equipment if e["quality"] == q and e["id"] >= 700000]
         boxes.append(dict(id=300 + c, itemid=pieces, itemnum=[1] * len(pieces), weight=[1] * len(pieces)))
-        boxes.append(dict(id=400 + c, itemid=[2020001, 2020002, 2020003, DIAMOND], itemnum=[1, 1, 1, 50 * c],
-                          weight=[45, 20, 5, 30]))
+        boxes.append(dict(id=400 + c, itemid=[2020001, 2020002, 2020003, DIAMOND, LIKABILITY],
+                          itemnum=[1, 1, 1, TICKET_BOX_DIAMONDS * c, LIKABILITY_PER_DROP * c], weight=TICKET_BOX_WEIGHTS))
         # The idle coin box: coins, or now and then diamonds.
         coin_weight = (100 - IDLE_DIAMOND_WEIGHT) // 2
-        boxes.append(dict(id=500 + c, itemid=[COIN, COIN, DIAMOND], itemnum=[coins, coins * 2, IDLE_DIAMONDS * c],
+        boxes.append(dict(id=500 + c, itemid=[COIN, COIN, DIAMOND], itemnum=[idle_coins, idle_coins * 2, IDLE_DIAMONDS * c],
                           weight=[coin_weight + (100 - IDLE_DIAMOND_WEIGHT) % 2, coin_weight, IDLE_DIAMOND_WEIGHT]))
     return boxes
 
@@ -621,8 +780,8 @@ def build_summons(card_by_id):
 # Display names in three languages, by language key (core/NameKeys.h): the rows' own name fields
 # stay as they are (Chinese), the language table carries every row's name for the game to show.
 HERO_THAI = {
-    "Ailier": "แอเรียล", "Ailisi": "อลิซ", "Ailuola": "ออโรรา", "Airentuoen": "อาเรนโทเอน",
-    "Airenyadeng": "อาเรนยาเดน", "Alading": "อะลาดิน", "Alibaba": "อาลีบาบา", "Anyouling": "วิญญาณมืด",
+    "Ailier": "แอเรียล", "Ailisi": "อลิซ", "Ailuola": "ออโรรา", "Airentuoen": "อัลเลนธอร์น",
+    "Airenyadeng": "อัลเลนเดล", "Alading": "อะลาดิน", "Alibaba": "อาลีบาบา", "Anyouling": "วิญญาณมืด",
     "Baixuegongzhu": "สโนว์ไวท์", "Beiergongzhu": "เบลล์", "Bidepan": "ปีเตอร์แพน", "Bingxuejushou": "ยักษ์น้ำแข็ง",
     "Bingxuenvhuang": "ราชินีหิมะ", "Bulaimeiyuedui": "วงดนตรีเบรเมน", "Change": "ฉางเอ๋อ",
     "Doumanlaoren": "ปราชญ์ผ้าคลุม", "Duyanjuren": "ไซคลอปส์", "Feicuixianzi": "นางฟ้าหยก", "Fengwaipo": "ยายบ้า",
@@ -636,10 +795,12 @@ ITEM_THAI = {
     3000005: "เศษฮีโร่สีม่วง", 3000006: "เศษแกร์ดา", 4000003: "กล่องเลือกหินวิวัฒน์", 4000005: "กล่องเลือกตั๋ว",
     5000003: "ถุงวัสดุสุ่ม", 5000005: "ถุงสมบัติสุ่ม",
 }
-ITEM_THAI.update({2010002 + f: "หินวิวัฒน์สีม่วง %d" % f for f in range(1, 7)})
-EQUIP_WORDS_EN = (["", "Iron", "Steel", "Mithril", "Dragonbone"], ["", "Guardian", "Mage", "Archer", "Warrior", "Priest"],
+ITEM_THAI.update({2010002 + f: "หินวิวัฒน์สีม่วงเผ่า %d" % f for f in range(1, 7)})
+EQUIP_WORDS_EN = (["", "Iron", "Steel", "Mithril", "Dragonbone", "Star-iron", "Frost crystal", "Flame gold",
+                   "Moon silver", "Sunforged", "Godforged"], ["", "Guardian", "Mage", "Archer", "Warrior", "Priest"],
                   ["", "Helmet", "Armour", "Gloves", "Belt", "Weapon"])
-EQUIP_WORDS_TH = (["", "เหล็ก", "เหล็กกล้า", "มิธริล", "กระดูกมังกร"], ["", "ผู้พิทักษ์", "จอมเวท", "นักธนู", "นักรบ", "นักบวช"],
+EQUIP_WORDS_TH = (["", "เหล็ก", "เหล็กกล้า", "มิธริล", "กระดูกมังกร", "เหล็กดารา", "ผลึกน้ำแข็ง", "ทองเพลิง",
+                   "เงินจันทรา", "สุริยะหลอม", "เทพหลอม"], ["", "ผู้พิทักษ์", "จอมเวท", "นักธนู", "นักรบ", "นักบวช"],
                   ["", "หมวก", "เกราะ", "ถุงมือ", "เข็มขัด", "อาวุธ"])
 
 
@@ -693,7 +854,7 @@ def desc_texts(t):
 # Language: the keys the code looks up, then the labels of the screens.
 LANGUAGE = [
     ("k_item_coin", "金币", "Coins", "เหรียญทอง"),
-    ("k_item_exp", "卡牌经验", "Card EXP", "ค่าประสบการณ์การ์ด"),
+    ("k_item_exp", "卡牌经验", "Card experience", "ค่าประสบการณ์การ์ด"),
     ("k_tip_NotEnouth", "不足", " not enough", "ไม่เพียงพอ"),
     ("k_tip_developing", "功能开发中", "Coming soon", "กำลังพัฒนา"),
     ("k_tip_UnableUse", "无法使用", "Cannot be used", "ไม่สามารถใช้ได้"),
@@ -788,7 +949,7 @@ LANGUAGE = [
     ("k_field_sanctuary", "圣所", "Sanctuary", "วิหาร"),
     ("k_field_crystal", "神秘水晶", "Mysterious crystal", "คริสตัลลึกลับ"),
     ("k_field_wanted", "悬赏", "Wanted", "ค่าหัว"),
-    ("k_field_arena", "竞技场", "Arena", "สนามประลอง"),
+    ("k_field_arena", "竞技场", "Arena", "อารีน่า"),
     ("k_field_magic_shop", "魔法商店", "Magic shop", "ร้านเวทมนตร์"),
     ("k_bag_tab_all", "全部", "All", "ทั้งหมด"),
     ("k_bag_tab_equip", "装备", "Equipment", "อุปกรณ์"),
@@ -950,6 +1111,144 @@ def check_balance(t):
     assert not missing, "no reward box drops equipment of quality %s" % missing
 
 
+def check_aims(t):
+    """The rules of the campaign's aims (section 1); an AssertionError names the first one broken."""
+    card_by_id = {c["id"]: c for c in t["card_tbcard"]}
+    base = {(r["quality"], r["level"]): r for r in t["cardbaseattr_tbcardbaseattr"]}
+    ups = {r["id"]: r for r in t["cardlevelup_tbcardlevelup"]}
+
+    def hero(cid, level):
+        q0 = card_by_id[cid]["quality"]
+        b, c = base[(hero_quality(q0, level), level)], card_by_id[cid]
+        return round(b["atk"] * c["atk"] * 0.0001), round(b["hp"] * c["hp"] * 0.0001)
+
+    # The first hour: the grant's coins and card experience spread over the first-run heroes, one
+    # level at a time to the lowest, as the player would (star-ups and evolutions cost no coins).
+    levels = {c: 1 for c in FIRST_RUN_CARDS}
+    coins, exp = FIRST_RUN_COINS, FIRST_RUN_CARD_EXP
+    while True:
+        cid = min(levels, key=lambda c: (levels[c] >= level_cap(card_by_id[c]["quality"]), levels[c]))
+        level = levels[cid]
+        if level >= level_cap(card_by_id[cid]["quality"]):
+            break
+        row = ups[level]
+        if row["gold"] > coins or row["exp"] > exp:
+            break
+        coins, exp = coins - row["gold"], exp - row["exp"]
+        levels[cid] += 1
+    team = math.sqrt(side_worth([hero(c, lv) for c, lv in levels.items()]))
+    waves = {w["waveid"]: w for w in t["monsterwave_tbmonsterwave"]}
+    stages = sorted(t["mainstage_tbmainstage"], key=lambda st: (st["chapter"], st["stage"]))
+
+    def power_of(stage):
+        total = 0
+        for k in (1, 2, 3):
+            w = waves[stage["wave%d" % k]]
+            slots = [(w["monsterid%d" % s], w["monsterquality%d" % s], w["monsterlevel%d" % s]) for s in range(1, 6)]
+            fighters = []
+            for cid, q, lv in slots:
+                if cid >= 1000:
+                    b, c = base[(q, lv)], card_by_id[cid]
+                    fighters.append((round(b["atk"] * c["atk"] * 0.0001), round(b["hp"] * c["hp"] * 0.0001)))
+            total += side_worth(fighters)
+        return math.sqrt(total)
+
+    target = stages[FIRST_HOUR_STAGES]
+    assert team >= FIRST_HOUR_DEMAND * power_of(target), (
+        "first hour: the first-run grant levels the first-run team to power %.0f (levels %s), below %.2f times "
+        "stage %d (%.0f)" % (team, sorted(levels.values()), FIRST_HOUR_DEMAND, target["id"], power_of(target)))
+
+    # Level prices against attributes, ten levels apart, past level 100 (the quality a hero of initial
+    # quality 2 has there; an evolution only lowers the ratio).
+    def plain_row(level):
+        while not plain_level(level):
+            level += 1
+        return level
+    for key in ("gold", "exp"):
+        previous = None
+        for level in range(101, 491, 10):
+            lv = plain_row(level)
+            ratio = ups[lv][key] / base[(hero_quality(2, lv), lv)]["atk"]
+            assert previous is None or ratio <= previous * 1.0001, (
+                "card level-up %d: the %s price grows faster than the attributes (price over attack %.3f, %.3f ten "
+                "levels before)" % (lv, key, ratio, previous))
+            previous = ratio
+        total = sum(r[key] for r in t["cardlevelup_tbcardlevelup"])
+        assert total <= 2 ** 31 - 1, "card level-ups: a hero's %s from level 1 to 499 (%d) exceeds a count" % (key, total)
+
+    idle = sorted(t["layreward_tblayreward"], key=lambda r: r["id"])
+    for before, row in zip(idle, idle[1:]):
+        for key in ("exp", "gold"):
+            assert row[key] >= before[key], "idle reward %d: %s %d falls below the stage before's %d" % (
+                row["id"], key, row[key], before[key])
+
+    # The best heroes are worth chasing: the pools' best quality, at the cap, on the mean of its
+    # heroes, clearly above the quality below it.
+    pooled = {c for p in t["summonrate_tbsummonrate"] for c in p["cardid"]}
+    best_q = max(card_by_id[c]["quality"] for c in pooled)
+
+    def mean_at_cap(quality):
+        cids = [c for c in pooled if card_by_id[c]["quality"] == quality]
+        powers = [math.sqrt(hero(c, level_cap(quality))[0] * hero(c, level_cap(quality))[1]) for c in cids]
+        return sum(powers) / len(powers) if powers else 0.0
+    best, below = mean_at_cap(best_q), mean_at_cap(best_q - 1)
+    assert best >= BEST_HERO_WORTH * below, (
+        "summons: heroes of quality %d at the cap (power %.0f on the mean) are not %.2f times those of quality %d "
+        "(%.0f)" % (best_q, best, BEST_HERO_WORTH, best_q - 1, below))
+
+    # Equipment to the end.
+    boxes = {b["id"]: b for b in t["reward_tbrewardbox"]}
+    equip = {e["id"]: e for e in t["equip_tbequip"]}
+    chapter_quality = {}
+    for st, rw in zip(stages, sorted(t["reward_tbreward"], key=lambda r: r["id"])):
+        for k in range(1, 6):
+            for i in boxes.get(rw["itembox%d" % k], {"itemid": []})["itemid"]:
+                if i in equip:
+                    chapter_quality[st["chapter"]] = max(chapter_quality.get(st["chapter"], 0), equip[i]["quality"])
+    chapters = sorted(chapter_quality)
+    for c0, c1 in zip(chapters, chapters[1:]):
+        assert chapter_quality[c1] >= chapter_quality[c0], (
+            "chapter %d drops equipment of quality %d, below chapter %d's %d" % (
+                c1, chapter_quality[c1], c0, chapter_quality[c0]))
+    best_equip = max(e["quality"] for e in equip.values())
+    assert chapters and chapter_quality[chapters[-1]] == best_equip, (
+        "the last chapter drops equipment of quality %d, not the best (%d)" % (
+            chapter_quality[chapters[-1]] if chapters else 0, best_equip))
+    aims = power_aims()
+    for q in sorted(set(chapter_quality.values())):
+        last_chapter = max(c for c in chapters if chapter_quality[c] == q)
+        atk, hp = ref_hero(ref_level(aims[last_chapter * STAGES_PER_CHAPTER - 1]))
+        for career in range(1, 6):
+            pieces = [e for e in equip.values() if e["quality"] == q and e["career"] == career and e["id"] >= 700000]
+            add = {ATTR_ATK: 0, ATTR_HP: 0}
+            for e in pieces:
+                for k in (1, 2, 3, 4):
+                    if e["attr%d" % k] in add:
+                        add[e["attr%d" % k]] += e["attrnum%d" % k]
+            for attr, own in ((ATTR_ATK, atk), (ATTR_HP, hp)):
+                assert add[attr] >= EQUIP_MIN_SHARE * own, (
+                    "equipment of quality %d, career %d: a whole set adds %d %s, below %.0f%% of a hero's %.0f at the "
+                    "end of chapter %d" % (q, career, add[attr], "attack" if attr == ATTR_ATK else "hit points",
+                                           100 * EQUIP_MIN_SHARE, own, last_chapter))
+
+    # Every item given has a use, every currency a source.
+    items = {i["id"]: i for i in t["item_tbitem"]}
+    options = {o["id"]: o for o in t["reward_tbrewardoptional"]}
+    given = {COIN, DIAMOND, EXP_ITEM, CARD_EXP, LIKABILITY, 2010001, 2010002, 2020001, 2020002, 2020003,
+             2000003, 2000005, 3000003, 3000005, 3000006, 4000003, 4000005, 5000003, 5000005} | set(GROWTH_MATS)
+    given |= {i for b in boxes.values() for i in b["itemid"] if i in items}
+    given |= {i for o in options.values() for i in o["itemid"] if i in items}
+    given |= {i for b in t["reward_tbrewardrandbox"] for i in b["itemid"] if i in items}
+    spent = {c["id"] for s in t["summon_tbsummon"] for c in s["cost1"] + s["cost10"]} | {COIN, CARD_EXP}
+    for iid in sorted(given):
+        it = items[iid]
+        used = iid in spent or it["type"] in (3, 4, 5, 6) or iid in GROWTH_MATS
+        assert used or iid in NO_USE_YET, "item %d (%s) is given but has no use" % (iid, it["nameen"])
+    for iid, it in sorted(items.items()):
+        if it["type"] in (1, 2):
+            assert iid in given or iid in NO_USE_YET, "currency %d (%s) has no source" % (iid, it["nameen"])
+
+
 # ---------------------------------------------------------------------------------------------
 # 5. Skill events and writing.
 # ---------------------------------------------------------------------------------------------
@@ -1095,6 +1394,7 @@ def main():
     tables = build()
     assert sorted(tables) == sorted(schema), "tables differ from the schema: %s" % sorted(set(tables) ^ set(schema))
     check_balance(tables)
+    check_aims(tables)
     files = {}
     for name, rows in sorted(tables.items()):
         files[os.path.join(out, name + ".json")] = table_text(rows, schema[name], nested)
