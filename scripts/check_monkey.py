@@ -25,8 +25,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_game_kills import ENV, LOAD_SCRIPT, SANITIZER_MARKS, game, read_values  # noqa: E402
 
 MAIN_CITY = "UIRoot/Canvas/Common/MainCityPanel"
-# btnClosePanel closes the win and lose screens, which the quit button opens.
-WAY_BACK = "btnBack btnClose btnClosePanel btnQuitBattle btnStart"
+# btnClosePanel closes the win and lose screens, which the quit button opens; btnCancel the confirm
+# and growth popups without paying, btnMatCancel the growth popup's material list over them.
+WAY_BACK = "btnBack btnClose btnClosePanel btnCancel btnMatCancel btnQuitBattle btnStart"
 # Saved lists whose -1 means "none" (an empty formation slot, a piece nobody wears).
 NONE_MARKED = {"CardGroup", "EquipHolderLst"}
 
