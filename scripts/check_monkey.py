@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Seeded random input over the real game, then the way back to the main city.
 
-    check_monkey.py ZARN WORK_DIR [--seeds N] [--events E] [--first S] [--jobs J]
+    check_monkey.py ZARN WORK_DIR [--seeds N] [--events E] [--first S] [--jobs J] [--before SCRIPT]
 
 For each seed S, S+1, ... ZARN plays, on a fresh profile, `monkey SEED EVENTS` (taps, drags and
 keys over whatever shows and takes input) and then `unwind` (the back, close and start buttons, the
 topmost first) until none shows and the main city is active. A seed passes when the run ends with
 exit code 0 (no crash, no soft lock) and no sanitizer report, the profile passes its integrity check
 and holds no negative count, and the game then loads it, reaches the main city and keeps nothing
-aside (--no-way-back leaves out the way back). A failing seed prints the script and the replay
+aside (--no-way-back leaves out the way back). --before plays a script's commands first, so a run can
+start the monkey (or, with --events 0, the way back) on a chosen screen. A failing seed prints the script and the replay
 (--record) that reproduce it. --seeds defaults to ZARN_MONKEY_SEEDS
 or 20, --events to ZARN_MONKEY_EVENTS or 2000.
 """
@@ -24,8 +25,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_game_kills import ENV, LOAD_SCRIPT, SANITIZER_MARKS, game, read_values  # noqa: E402
 
 MAIN_CITY = "UIRoot/Canvas/Common/MainCityPanel"
-# The growth popup and its material panel close by their cancel buttons.
-WAY_BACK = "btnBack btnClose btnMatCancel btnCancel btnQuitBattle btnStart"
+# btnClosePanel closes the win and lose screens, which the quit button opens; btnCancel the confirm
+# and growth popups without paying, btnMatCancel the growth popup's material list over them.
+WAY_BACK = "btnBack btnClose btnClosePanel btnCancel btnMatCancel btnQuitBattle btnStart"
 # Saved lists whose -1 means "none" (an empty formation slot, a piece nobody wears).
 NONE_MARKED = {"CardGroup", "EquipHolderLst"}
 
@@ -54,7 +56,8 @@ def one_seed(args, seed):
     save = os.path.join(lane, "profile.sqlite")
     script = os.path.join(lane, "monkey.zscript")
     with open(script, "w") as f:
-        f.write("wait 1.5\nmonkey %d %d\n" % (seed, args.events))
+        f.write(args.before_text if args.before_text is not None else "wait 1.5\n")
+        f.write("monkey %d %d\n" % (seed, args.events))
         if not args.no_way_back:
             f.write("unwind %s %s\n" % (MAIN_CITY, WAY_BACK))
         f.write("quit\n")
@@ -104,12 +107,29 @@ def main():
     parser.add_argument("--no-way-back", action="store_true",
                         help="skip the way back to the main city (the other checks still run)")
     parser.add_argument("--keep", action="store_true", help="keep the profiles of passing seeds")
+    parser.add_argument("--before", metavar="SCRIPT",
+                        help="commands played before the monkey (in place of the first wait); no quit in it")
     args = parser.parse_args()
     args.zarn = os.path.abspath(args.zarn)  # the runs start in their own folders
     args.work = os.path.abspath(args.work)
     if args.seeds <= 0 or args.events < 0 or args.jobs <= 0:
         print("check_monkey: --seeds and --jobs must be 1 or more, --events 0 or more", file=sys.stderr)
         return 2
+    args.before_text = None
+    if args.before:
+        try:
+            with open(args.before) as f:
+                args.before_text = f.read()
+        except OSError as e:
+            print("check_monkey: --before %s: %s" % (args.before, e.strerror), file=sys.stderr)
+            return 2
+        if not args.before_text.endswith("\n"):
+            args.before_text += "\n"
+        # A quit would end the run before the way back, and the seed would pass untried.
+        if any(line.split()[:1] == ["quit"] for line in args.before_text.splitlines()):
+            print("check_monkey: --before %s: a quit would end the run before the way back" % args.before,
+                  file=sys.stderr)
+            return 2
     os.makedirs(args.work, exist_ok=True)
     seeds = range(args.first, args.first + args.seeds)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:

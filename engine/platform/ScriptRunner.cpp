@@ -578,7 +578,12 @@ void ScriptRunner::Step() {
             }
             if (top == nullptr) {
                 if (!obj->activeInHierarchy()) {
-                    Fail(c, "unwind: none of the buttons shows and " + c.path + " is inactive (a soft lock)");
+                    // The topmost element that does take input tells which button the list lacks.
+                    const std::string shown =
+                        targets.empty() ? std::string()
+                                        : "; on top takes input: " + PathOf(*targets.back().handler);
+                    Fail(c, "unwind: none of the buttons shows and " + c.path + " is inactive (a soft lock" +
+                                shown + ")");
                     return;
                 }
                 Next();

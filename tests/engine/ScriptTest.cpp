@@ -218,20 +218,26 @@ TEST(ScriptRun, UnwindClosesPopupsUntilTheGoalShowsOrNamesTheSoftLock) {
     struct Case {
         bool closes;    // the close button hides its popup
         bool goalShows; // the goal is active once no button shows
+        const char* closeName;
         const char* failure;
     };
     const Case cases[] = {
-        {true, true, ""},
-        {false, true,
+        {true, true, "btnClose", ""},
+        {false, true, "btnClose",
          "unwind.txt:1: unwind: still a button to tap after 30 taps (Canvas/Popup/btnClose): a soft lock"},
-        {true, false,
-         "unwind.txt:1: unwind: none of the buttons shows and Canvas/Start is inactive (a soft lock)"},
+        {true, false, "btnClose",
+         "unwind.txt:1: unwind: none of the buttons shows and Canvas/Start is inactive (a soft lock; on top "
+         "takes input: Canvas/Name)"},
+        // A close button of another name: the failure names it.
+        {false, false, "btnClosePanel",
+         "unwind.txt:1: unwind: none of the buttons shows and Canvas/Start is inactive (a soft lock; on top "
+         "takes input: Canvas/Popup/btnClosePanel)"},
     };
     for (const Case& c : cases) {
         Scene s;
         Image* popup = s.render.AddImage("Popup", {0.f, 0.f}, {500.f, 500.f}, Color::White());
         popup->SetRaycastTarget(false);
-        GameObject* close = s.render.world.CreateUIObject("btnClose", &popup->transform());
+        GameObject* close = s.render.world.CreateUIObject(c.closeName, &popup->transform());
         close->rectTransform()->SetSizeDelta({100.f, 60.f});
         close->AddComponent<Image>();
         GameObject* popupObj = popup->gameObject();
