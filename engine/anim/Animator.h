@@ -24,10 +24,8 @@
 
 namespace Engine {
 
-class CanvasGroup;
+class AnimatedAlpha;
 class GameObject;
-class Image;
-class SkeletonAnimation;
 class Transform;
 
 // Implemented by components that answer clip events of an Animator on their object.
@@ -84,9 +82,7 @@ private:
     struct Binding {
         ObjectRef<GameObject> object;
         Transform* transform = nullptr;
-        CanvasGroup* group = nullptr;
-        SkeletonAnimation* figure = nullptr;
-        Image* image = nullptr;
+        AnimatedAlpha* alpha = nullptr; // what an alpha curve fades
     };
 
     void Bind();

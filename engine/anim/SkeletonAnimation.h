@@ -11,6 +11,7 @@
 // unscaledTime, sortingOrder, scaleX, color.
 #pragma once
 
+#include "engine/AnimatedAlpha.h"
 #include "engine/Component.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonPose.h"
@@ -20,7 +21,7 @@
 
 namespace Engine {
 
-class SkeletonAnimation final : public Component {
+class SkeletonAnimation final : public Component, public AnimatedAlpha {
 public:
     // ---- data ----
 
@@ -69,6 +70,12 @@ public:
     void SetColor(Color c) {
         color_ = c;
         worldDirty_ = true;
+    }
+    Reach alphaReach() const override { return Reach::Figure; }
+    void SetAnimatedAlpha(float alpha) override {
+        Color c = color_;
+        c.a = Clamp01(alpha);
+        SetColor(c);
     }
 
     // ---- callbacks (one listener each; the owner of the figure sets them) ----
