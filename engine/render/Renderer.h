@@ -22,6 +22,7 @@
 
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/DrawnCanvas.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SpriteStore.h"
@@ -35,23 +36,10 @@
 namespace Engine {
 
 class Camera;
-class Canvas;
-class GameObject;
-class Graphic;
 class SkeletonAnimation;
 class Transform;
 class World;
 class WorldDrawable;
-
-// An interface element that pointer ray casts can hit, in drawing order.
-struct UiHitTarget {
-    GameObject* object = nullptr;
-    Graphic* graphic = nullptr;
-    Affine2 deviceToLocal;               // output pixels to the element's local units
-    RectF rect;                          // in local units
-    IRect clip;                          // output pixels the element is visible in
-    const Camera* eventCamera = nullptr; // for converting screen points; nullptr for Screen canvases
-};
 
 struct RenderFrameStats {
     int64_t frame = 0;
@@ -97,9 +85,9 @@ public:
     bool drawing() const { return drawing_; }
     // Frames DrawFrame has drawn.
     int64_t framesDrawn() const { return framesDrawn_; }
-    // The elements that pointer ray casts can hit, in drawing order (the last drawn last).
-    // Graphics under a canvas group that blocks no ray casts or is not interactable are left out.
-    void CollectUiTargets(std::vector<UiHitTarget>& out);
+    // Prepare, then every canvas of the frame in drawing order, as DrawFrame would draw it
+    // (nothing is drawn: the interface's hit-testing walks the canvases itself).
+    void VisitCanvases(CanvasVisitor& visitor);
 
     // The frame as drawn so far (off-screen: the last frame). A window's frame can only be read
     // before it is shown: use RequestCapture.
@@ -119,7 +107,7 @@ public:
 
 private:
     struct CanvasEntry {
-        Canvas* canvas;
+        DrawnCanvas* canvas;
         int order;
     };
     // A world figure: a WorldDrawable or a skeleton.
@@ -134,21 +122,14 @@ private:
         int order;
         WorldDrawable* drawable; // one of these three
         const SkeletonAnimation* skeleton;
-        Canvas* canvas;
-    };
-    struct Walk {
-        bool draw;
-        std::vector<UiHitTarget>* hits;
-        const Camera* eventCamera;
-        Affine2 worldToDevice; // of the canvas being walked
+        DrawnCanvas* canvas;
     };
 
     void Gather(const Transform& t, bool inCanvas);
     void CameraItems(const Camera& cam);
-    void WalkCanvas(Canvas& root, const Affine2& worldToDevice, Walk& walk);
-    void WalkNode(const Transform& t, const Affine2& toDevice, Vec2 size, float alpha, bool hittable,
-                  IRect clip, Walk& walk);
-    void Passes(Walk& walk);
+    // The frame's passes: clears and world figures when drawing, every canvas to the visitor.
+    void Passes(CanvasVisitor& visitor, bool draw);
+    CanvasPass PassFor(const Camera* cam, const Affine2& worldToDevice);
     Affine2 ScreenToDevice() const;
 
     World& world_;
