@@ -4,7 +4,7 @@
 // Order of one frame:
 //   1. the game's screen is the output, or a centred part of it when the output is wider than
 //      the portrait aspect (letterbox bars are black); Screen::Width/Height become its size;
-//      Screen and Camera canvases are sized and placed for it (CanvasLayout);
+//      every canvas is placed for it (DrawnCanvas::Place);
 //   2. cameras draw in depth order (ties in hierarchy order): each clears as its flags say, then
 //      draws the world figures (WorldDrawable, SkeletonAnimation), the World canvases and the
 //      Camera canvases that name it, whose layer bit is in its culling mask, by sorting order and
@@ -12,9 +12,8 @@
 //      hierarchy order); so figures of a higher sorting order draw over a Camera canvas;
 //   3. Screen canvases (and Camera canvases without a camera) draw last, by sorting order and
 //      then hierarchy order (so the panel layers stack in the order of the scene).
-// Inside a canvas, elements draw in hierarchy order (a child over its parent, a later sibling
-// over an earlier one); canvas groups multiply their alpha into everything under them;
-// RectMask2D clips.
+// A canvas draws itself into the frame's draw list (DrawnCanvas::Draw: the interface's canvas walk,
+// engine/ui/CanvasWalk.h, which also lays out and hit-tests); the renderer only orders canvases.
 //
 // The renderer owns the texture atlas, the sprite store and the text system of its world. A
 // steady frame allocates nothing. Main thread only.
