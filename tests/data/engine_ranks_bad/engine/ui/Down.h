@@ -1,3 +1,3 @@
-#include "engine/render/Renderer.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
