@@ -1,6 +1,5 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/AnimatedAlpha.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -14,12 +13,12 @@ namespace Engine {
 namespace {
 constexpr int kMaxTransitionsPerFrame = 16; // a cycle of zero-length states must not hang a frame
 
-AnimatedAlpha* AlphaOf(const GameObject& go) {
-    AnimatedAlpha* best = nullptr;
+Component* AlphaOf(const GameObject& go) {
+    Component* best = nullptr;
     for (const auto& c : go.Components()) {
-        auto* a = dynamic_cast<AnimatedAlpha*>(c.get());
-        if (a != nullptr && (best == nullptr || a->alphaReach() < best->alphaReach())) {
-            best = a;
+        const Component::AlphaReach reach = c->alphaReach();
+        if (reach != Component::AlphaReach::None && (best == nullptr || reach < best->alphaReach())) {
+            best = c.get();
         }
     }
     return best;

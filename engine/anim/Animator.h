@@ -24,7 +24,6 @@
 
 namespace Engine {
 
-class AnimatedAlpha;
 class GameObject;
 class Transform;
 
@@ -82,7 +81,7 @@ private:
     struct Binding {
         ObjectRef<GameObject> object;
         Transform* transform = nullptr;
-        AnimatedAlpha* alpha = nullptr; // what an alpha curve fades
+        Component* alpha = nullptr; // what an alpha curve fades (Component::alphaReach)
     };
 
     void Bind();

@@ -11,7 +11,6 @@
 // unscaledTime, sortingOrder, scaleX, color.
 #pragma once
 
-#include "engine/AnimatedAlpha.h"
 #include "engine/Component.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonPose.h"
@@ -21,7 +20,7 @@
 
 namespace Engine {
 
-class SkeletonAnimation final : public Component, public AnimatedAlpha {
+class SkeletonAnimation final : public Component {
 public:
     // ---- data ----
 
@@ -71,7 +70,7 @@ public:
         color_ = c;
         worldDirty_ = true;
     }
-    Reach alphaReach() const override { return Reach::Figure; }
+    AlphaReach alphaReach() const override { return AlphaReach::Figure; }
     void SetAnimatedAlpha(float alpha) override {
         Color c = color_;
         c.a = Clamp01(alpha);

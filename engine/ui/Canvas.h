@@ -15,7 +15,6 @@
 // scale factor, so an element keeps its size in reference units on every screen.
 #pragma once
 
-#include "engine/AnimatedAlpha.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -67,12 +66,12 @@ private:
 class RectMask2D final : public Component {};
 
 // Alpha and interactivity of an element and everything under it.
-class CanvasGroup final : public Component, public AnimatedAlpha {
+class CanvasGroup final : public Component {
 public:
     // Clamped to 0..1.
     float alpha() const { return alpha_; }
     void SetAlpha(float a);
-    Reach alphaReach() const override { return Reach::Subtree; }
+    AlphaReach alphaReach() const override { return AlphaReach::Subtree; }
     void SetAnimatedAlpha(float alpha) override { SetAlpha(alpha); }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v);

@@ -1,7 +1,6 @@
 // An image element: which sprite, tinted how, drawn how (simple, nine-sliced, filled).
 #pragma once
 
-#include "engine/AnimatedAlpha.h"
 #include "engine/ui/Graphic.h"
 
 #include <cstdint>
@@ -14,7 +13,7 @@ struct Sprite;
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
-class Image final : public Graphic, public AnimatedAlpha {
+class Image final : public Graphic {
 public:
     // The sprite's asset name; "" draws a plain rectangle in the colour.
     const std::string& sprite() const { return sprite_; }
@@ -39,7 +38,7 @@ public:
     void SetPreserveAspect(bool v) { preserveAspect_ = v; }
 
     void Draw(UiDrawContext& ctx) override;
-    Reach alphaReach() const override { return Reach::Picture; }
+    AlphaReach alphaReach() const override { return AlphaReach::Picture; }
     void SetAnimatedAlpha(float alpha) override {
         Color c = color();
         c.a = Clamp01(alpha);
