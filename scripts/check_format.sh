@@ -20,15 +20,27 @@ else
         \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' -o -name '*.inc' \) -print0)
 fi
 
-# One line per file that differs; a file clang-format cannot read counts as differing.
-check_one() {
-    [ -f "$2" ] || return 0 # deleted in the working tree, still in the index
-    "$1" --style=file "$2" 2>/dev/null | cmp -s - "$2" || printf '%s\n' "$2"
-}
-export -f check_one
-mapfile -t differing < <(printf '%s\0' "${files[@]}" |
-    xargs -0 -r -n 16 -P "$(nproc)" bash -c 'for f in "${@:2}"; do check_one "$1" "$f"; done' _ "$tool" |
-    sort)
+# A file deleted in the working tree but still in the index is not there to check.
+present=()
+for f in "${files[@]}"; do
+    if [ -f "$f" ]; then present+=("$f"); fi
+done
+files=("${present[@]}")
+
+# Dry runs in batches: clang-format names each file that differs in a line "FILE:L:C: error: code
+# should be clang-formatted" (one per file with --ferror-limit=1) and exits non-zero.
+status=0
+report=$(printf '%s\0' "${files[@]}" |
+    xargs -0 -r -n 64 -P "$(nproc)" "$tool" --style=file --dry-run --Werror --ferror-limit=1 2>&1) || status=$?
+mapfile -t differing < <(printf '%s\n' "$report" |
+    sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+others=$(printf '%s\n' "$report" | grep 'error:' | grep -v 'code should be clang-formatted' || true)
+if [ -n "$others" ] || { [ "$status" -ne 0 ] && [ "${#differing[@]}" -eq 0 ]; }; then
+    # It failed for another reason (a file it cannot read, a broken .clang-format): say what.
+    printf '%s\n' "${others:-$report}" >&2
+    echo "format: $tool failed (exit $status)" >&2
+    exit 2
+fi
 
 if [ "${#differing[@]}" -gt 0 ]; then
     echo "format: ${#differing[@]} file(s) differ from .clang-format ($("$tool" --version)):"
