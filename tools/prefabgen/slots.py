@@ -14,9 +14,12 @@ STAR_MAX = 9  # star-ups of one quality
 SHADE = "#000000A0"
 
 
-def text_part(name, pos, size, font, color=INK, align=CENTRE):
+def text_part(name, pos, size, font, color=INK, align=CENTRE, min_font=None, one_line=False):
     fields = {"text": "", "fontSize": font, "color": color, "alignment": align, "raycastTarget": False,
-              "resizeTextForBestFit": True, "resizeTextMinSize": max(12, font - 8), "resizeTextMaxSize": font}
+              "resizeTextForBestFit": True, "resizeTextMinSize": min_font or max(12, font - 8),
+              "resizeTextMaxSize": font}
+    if one_line:
+        fields["horizontalOverflow"] = 1  # no wrapping: best fit shrinks the line to the width
     return el(name, pos, size, [comp("Text", **fields)])
 
 
@@ -31,9 +34,9 @@ def star_row(y, size=13, gap=15):
     return el("Stars", (0, y), (gap * STAR_MAX, size), kids=kids)
 
 
-def name_bar(y, width, height=34, font=22):
+def name_bar(y, width, height=34, font=22, min_font=None, one_line=False):
     return el("NameBar", (0, y), (width, height), [image("white", SHADE, raycast=False)],
-              [text_part("Name", (0, 0), (width - 8, height - 2), font)])
+              [text_part("Name", (0, 0), (width - 8, height - 2), font, min_font=min_font, one_line=one_line)])
 
 
 def mark(name, pos, size, color, label, active=False):
@@ -65,7 +68,8 @@ def item_slot(name, growth=False, select=False):
     kids = [
         picture("Icon", (0, 30), (80, 80)),
         text_part("Count", (4, -23), (132, 30), 22, INK, RIGHT),
-        name_bar(-51, 146, height=46, font=18) if growth else name_bar(-56, 146),
+        # The growth popup's materials have long names: two lines, as small as it takes.
+        name_bar(-50, 146, height=50, font=16, min_font=9) if growth else name_bar(-56, 146),
     ]
     if select:
         fields.update(btnSelect="btnSelect", btnSelected="btnSelected")
