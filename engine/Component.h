@@ -50,6 +50,15 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // The alpha an animation clip can drive (canvas groups, pictures, figures). The animator binds
+    // a clip's alpha curve to the component of the object that reaches furthest: a group fades
+    // the object and everything under it, a figure all of its shapes, a picture itself (on a tie
+    // the first component). A virtual here rather than an interface to cross-cast to: the draw
+    // walk's casts stay cheap on pictures.
+    enum class AlphaReach { None = -1, Subtree = 0, Figure = 1, Picture = 2 };
+    virtual AlphaReach alphaReach() const { return AlphaReach::None; }
+    virtual void SetAnimatedAlpha(float /*alpha*/) {}
+
 private:
     friend class GameObject;
     friend class World;

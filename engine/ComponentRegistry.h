@@ -93,7 +93,8 @@ public:
 };
 
 // Registers every engine component (Camera, the interface controls, the animation and trigger
-// components). Safe to call again.
+// components). Safe to call again. Defined by the engine's kit (engine/kit/), above every folder
+// whose components it names.
 void RegisterEngineComponents();
 
 // Builds a ComponentType for T. Setters and getters are member functions or callables taking

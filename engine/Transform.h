@@ -4,8 +4,8 @@
 // order of interface elements and which pooled timer is reused first.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Math.h"
-#include "engine/render/Geometry.h"
 
 #include <string_view>
 #include <vector>

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "editor/SkillEditor.h"
+#include "engine/Geometry.h"
 #include "engine/World.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Geometry.h"
 #include "engine/render/RenderBackend.h"
 
 #include <map>

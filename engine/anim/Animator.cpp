@@ -4,9 +4,6 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/anim/KeyCrossing.h"
-#include "engine/anim/SkeletonAnimation.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +12,17 @@ namespace Engine {
 
 namespace {
 constexpr int kMaxTransitionsPerFrame = 16; // a cycle of zero-length states must not hang a frame
+
+Component* AlphaOf(const GameObject& go) {
+    Component* best = nullptr;
+    for (const auto& c : go.Components()) {
+        const Component::AlphaReach reach = c->alphaReach();
+        if (reach != Component::AlphaReach::None && (best == nullptr || reach < best->alphaReach())) {
+            best = c.get();
+        }
+    }
+    return best;
+}
 } // namespace
 
 void Animator::SetControllerJson(const std::string& json) {
@@ -90,9 +98,7 @@ void Animator::Bind() {
                 GameObject* go = t->gameObject();
                 b.object = go;
                 b.transform = t;
-                b.group = go->GetComponent<CanvasGroup>();
-                b.figure = go->GetComponent<SkeletonAnimation>();
-                b.image = go->GetComponent<Image>();
+                b.alpha = AlphaOf(*go);
             }
             bindings_.push_back(b);
         }
@@ -339,16 +345,8 @@ void Animator::ApplyCurves() {
             tr.SetLocalScale({sc.x, v, sc.z});
             break;
         case ClipProperty::Alpha:
-            if (b.group != nullptr) {
-                b.group->SetAlpha(v);
-            } else if (b.figure != nullptr) {
-                Color c = b.figure->color();
-                c.a = Clamp01(v);
-                b.figure->SetColor(c);
-            } else if (b.image != nullptr) {
-                Color c = b.image->color();
-                c.a = Clamp01(v);
-                b.image->SetColor(c);
+            if (b.alpha != nullptr) {
+                b.alpha->SetAnimatedAlpha(v);
             }
             break;
         }

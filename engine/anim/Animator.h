@@ -24,10 +24,7 @@
 
 namespace Engine {
 
-class CanvasGroup;
 class GameObject;
-class Image;
-class SkeletonAnimation;
 class Transform;
 
 // Implemented by components that answer clip events of an Animator on their object.
@@ -84,9 +81,7 @@ private:
     struct Binding {
         ObjectRef<GameObject> object;
         Transform* transform = nullptr;
-        CanvasGroup* group = nullptr;
-        SkeletonAnimation* figure = nullptr;
-        Image* image = nullptr;
+        Component* alpha = nullptr; // what an alpha curve fades (Component::alphaReach)
     };
 
     void Bind();

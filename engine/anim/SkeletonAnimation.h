@@ -70,6 +70,12 @@ public:
         color_ = c;
         worldDirty_ = true;
     }
+    AlphaReach alphaReach() const override { return AlphaReach::Figure; }
+    void SetAnimatedAlpha(float alpha) override {
+        Color c = color_;
+        c.a = Clamp01(alpha);
+        SetColor(c);
+    }
 
     // ---- callbacks (one listener each; the owner of the figure sets them) ----
 

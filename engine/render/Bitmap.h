@@ -2,7 +2,7 @@
 // reading and writing.
 #pragma once
 
-#include "engine/render/Geometry.h"
+#include "engine/Geometry.h"
 
 #include <cstdint>
 #include <string>

@@ -6,9 +6,9 @@
 // Shapes whose transform or size is not finite, or that are empty, draw nothing.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Geometry.h"
 
 #include <span>
 #include <vector>

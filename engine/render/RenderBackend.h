@@ -6,8 +6,8 @@
 // texture's; alpha blends over what is drawn.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/Geometry.h"
 
 #include <cstdint>
 #include <span>

@@ -7,10 +7,6 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/SkeletonDrawing.h"
 #include "engine/render/WorldDrawable.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasLayout.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/GridLayoutGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,28 +15,10 @@ namespace Engine {
 
 namespace {
 
-// The output pixels a local rectangle covers under m, cut to clip.
-IRect DeviceBounds(const Affine2& m, const RectF& r, const IRect& clip) {
-    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
-                       m.Apply({r.xMax(), r.y})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
-        return {clip.x, clip.y, 0, 0};
-    }
-    const float lim = 1e8f;
-    const IRect b{
-        static_cast<int>(std::floor(std::clamp(x0, -lim, lim))),
-        static_cast<int>(std::floor(std::clamp(y0, -lim, lim))),
-        static_cast<int>(std::ceil(std::clamp(x1, -lim, lim)) - std::floor(std::clamp(x0, -lim, lim))),
-        static_cast<int>(std::ceil(std::clamp(y1, -lim, lim)) - std::floor(std::clamp(y0, -lim, lim)))};
-    return b.Intersect(clip);
-}
+// Draws each canvas it visits.
+struct DrawCanvases final : CanvasVisitor {
+    void Visit(DrawnCanvas& canvas, const CanvasPass& pass) override { canvas.Draw(pass); }
+};
 
 } // namespace
 
@@ -104,7 +82,7 @@ void Renderer::Gather(const Transform& t, bool inCanvas) {
     const int order = nextOrder_++;
     bool canvasHere = false;
     for (const auto& c : go->Components()) {
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas != nullptr && canvas->enabled()) {
+        if (auto* canvas = dynamic_cast<DrawnCanvas*>(c.get()); canvas != nullptr && canvas->enabled()) {
             if (!inCanvas && !canvasHere) {
                 canvases_.push_back({canvas, order});
             }
@@ -141,7 +119,7 @@ void Renderer::Prepare() {
         Gather(*root, false);
     }
     for (const CanvasEntry& e : canvases_) {
-        CanvasLayout::UpdateRoot(*e.canvas);
+        e.canvas->Place();
     }
     Camera::DrawingCameras(world_, cameras_);
 }
@@ -180,109 +158,24 @@ void Renderer::CameraItems(const Camera& cam) {
     });
 }
 
-void Renderer::WalkNode(const Transform& t, const Affine2& toDevice, Vec2 size, float alpha, bool hittable,
-                        IRect clip, Walk& walk) {
-    const GameObject* go = t.gameObject();
-    const auto* rt = dynamic_cast<const RectTransform*>(&t);
-    const Vec2 pivot = rt != nullptr ? rt->pivot() : Vec2{0.5f, 0.5f};
-    const RectF rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-
-    // Groups and masks of this object apply to it and everything under it.
-    for (const auto& c : go->Components()) {
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g != nullptr && g->enabled()) {
-            if (g->ignoreParentGroups()) {
-                alpha = g->alpha();
-                hittable = g->blocksRaycasts() && g->interactable();
-            } else {
-                alpha *= g->alpha();
-                hittable = hittable && g->blocksRaycasts() && g->interactable();
-            }
-        } else if (const auto* m = dynamic_cast<const RectMask2D*>(c.get()); m != nullptr && m->enabled()) {
-            clip = DeviceBounds(toDevice, rect, clip);
-        } else if (auto* grid = dynamic_cast<GridLayoutGroup*>(c.get()); grid != nullptr && grid->enabled()) {
-            grid->Arrange(size); // before the children are placed
-        }
-    }
-    if (clip.Empty()) {
-        return; // nothing under a closed mask can be seen or hit
-    }
-    for (const auto& c : go->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g == nullptr) {
-            // Figures inside the canvas draw in its order, through its projection.
-            if (walk.draw) {
-                if (const auto* sk = dynamic_cast<const SkeletonAnimation*>(c.get());
-                    sk != nullptr && sk->enabled()) {
-                    list_.SetClip(&clip);
-                    DrawSkeleton(painter_, walk.worldToDevice, sk->Pose());
-                    ++stats_.worldDrawables;
-                } else if (auto* d = dynamic_cast<WorldDrawable*>(c.get()); d != nullptr && d->enabled()) {
-                    list_.SetClip(&clip);
-                    WorldDrawContext ctx{painter_,         sprites_,           text_,
-                                         walk.eventCamera, walk.worldToDevice, toDevice};
-                    d->Draw(ctx);
-                    ++stats_.worldDrawables;
-                }
-            }
-            continue;
-        }
-        if (!g->enabled()) {
-            continue;
-        }
-        if (walk.draw) {
-            list_.SetClip(&clip);
-            UiDrawContext ctx{painter_, sprites_, text_, toDevice, rect, alpha};
-            g->Draw(ctx);
-            ++stats_.graphics;
-        } else if (hittable && g->raycastTarget() && toDevice.IsInvertible()) {
-            walk.hits->push_back(
-                {const_cast<GameObject*>(go), g, toDevice.Inverse(), rect, clip, walk.eventCamera});
-        }
-    }
-    for (const Transform* child : t.Children()) {
-        if (!child->gameObject()->activeSelf()) {
-            continue;
-        }
-        Vec2 childSize;
-        Vec3 offset;
-        if (const auto* crt = dynamic_cast<const RectTransform*>(child)) {
-            const Vec2 aMin = crt->anchorMin(), aMax = crt->anchorMax(), d = crt->sizeDelta(),
-                       p = crt->pivot();
-            childSize = {std::max(0.f, size.x * (aMax.x - aMin.x) + d.x),
-                         std::max(0.f, size.y * (aMax.y - aMin.y) + d.y)};
-            if (std::isnan(childSize.x)) {
-                childSize.x = 0.f;
-            }
-            if (std::isnan(childSize.y)) {
-                childSize.y = 0.f;
-            }
-            if (rt != nullptr) {
-                offset = {size.x * (Lerp(aMin.x, aMax.x, p.x) - pivot.x),
-                          size.y * (Lerp(aMin.y, aMax.y, p.y) - pivot.y), 0.f};
-            }
-        }
-        const Mat4 local =
-            Mat4::TRS(child->localPosition() + offset, child->localEulerAngles(), child->localScale());
-        WalkNode(*child, toDevice * Affine2::FromMat4(local), childSize, alpha, hittable, clip, walk);
-    }
+CanvasPass Renderer::PassFor(const Camera* cam, const Affine2& worldToDevice) {
+    return {list_,
+            painter_,
+            sprites_,
+            text_,
+            ScreenToDevice(),
+            worldToDevice,
+            cam,
+            viewport_,
+            &stats_.graphics,
+            &stats_.worldDrawables};
 }
 
-void Renderer::WalkCanvas(Canvas& root, const Affine2& worldToDevice, Walk& walk) {
-    walk.worldToDevice = worldToDevice;
-    const Transform& t = root.transform();
-    const Affine2 toDevice = worldToDevice * Affine2::FromMat4(t.LocalToWorldMatrix());
-    Vec2 size;
-    if (const auto* rt = dynamic_cast<const RectTransform*>(&t)) {
-        size = rt->RectSize();
-    }
-    WalkNode(t, toDevice, size, 1.f, true, viewport_, walk);
-}
-
-void Renderer::Passes(Walk& walk) {
+void Renderer::Passes(CanvasVisitor& visitor, bool draw) {
     const Affine2 screenToDevice = ScreenToDevice();
     for (const Camera* cam : cameras_) {
         const Affine2 worldToDevice = screenToDevice * cam->WorldToScreen();
-        if (walk.draw) {
+        if (draw) {
             ++stats_.cameras;
             if (cam->clearFlags() == CameraClearFlags::SolidColor) {
                 Color bg = cam->backgroundColor();
@@ -293,7 +186,7 @@ void Renderer::Passes(Walk& walk) {
         CameraItems(*cam);
         for (const CameraItem& item : items_) {
             if (item.drawable != nullptr || item.skeleton != nullptr) {
-                if (walk.draw) {
+                if (draw) {
                     list_.SetClip(&viewport_);
                     if (item.drawable != nullptr) {
                         const Affine2 toDevice =
@@ -306,12 +199,8 @@ void Renderer::Passes(Walk& walk) {
                     }
                     ++stats_.worldDrawables;
                 }
-            } else if (item.canvas->renderMode() == CanvasRenderMode::Camera) {
-                walk.eventCamera = CanvasLayout::EventCamera(*item.canvas);
-                WalkCanvas(*item.canvas, screenToDevice * CanvasLayout::WorldToScreen(*item.canvas), walk);
             } else {
-                walk.eventCamera = CanvasLayout::EventCamera(*item.canvas, cam);
-                WalkCanvas(*item.canvas, worldToDevice, walk);
+                visitor.Visit(*item.canvas, PassFor(cam, worldToDevice));
             }
         }
     }
@@ -332,8 +221,7 @@ void Renderer::Passes(Walk& walk) {
         return a.sorting != b.sorting ? a.sorting < b.sorting : a.order < b.order;
     });
     for (const CameraItem& item : items_) {
-        walk.eventCamera = CanvasLayout::EventCamera(*item.canvas);
-        WalkCanvas(*item.canvas, screenToDevice * CanvasLayout::WorldToScreen(*item.canvas), walk);
+        visitor.Visit(*item.canvas, PassFor(nullptr, screenToDevice));
     }
 }
 
@@ -345,8 +233,8 @@ void Renderer::DrawFrame() {
     Prepare();
     list_.Reset();
     list_.Clear({0, 0, 0, 255}, nullptr);
-    Walk walk{true, nullptr, nullptr, {}};
-    Passes(walk);
+    DrawCanvases drawCanvases;
+    Passes(drawCanvases, true);
     atlas_.Sync(backend_);
     stats_.vertices = list_.VertexCount();
     if (onlyWhenRead_ && !captureRequested_) {
@@ -364,11 +252,9 @@ void Renderer::DrawFrame() {
     backend_.Present();
 }
 
-void Renderer::CollectUiTargets(std::vector<UiHitTarget>& out) {
-    out.clear();
+void Renderer::VisitCanvases(CanvasVisitor& visitor) {
     Prepare();
-    Walk walk{false, &out, nullptr, {}};
-    Passes(walk);
+    Passes(visitor, false);
 }
 
 bool Renderer::ReadFrame(Bitmap& out) {

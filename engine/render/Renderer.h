@@ -4,7 +4,7 @@
 // Order of one frame:
 //   1. the game's screen is the output, or a centred part of it when the output is wider than
 //      the portrait aspect (letterbox bars are black); Screen::Width/Height become its size;
-//      Screen and Camera canvases are sized and placed for it (CanvasLayout);
+//      every canvas is placed for it (DrawnCanvas::Place);
 //   2. cameras draw in depth order (ties in hierarchy order): each clears as its flags say, then
 //      draws the world figures (WorldDrawable, SkeletonAnimation), the World canvases and the
 //      Camera canvases that name it, whose layer bit is in its culling mask, by sorting order and
@@ -12,9 +12,8 @@
 //      hierarchy order); so figures of a higher sorting order draw over a Camera canvas;
 //   3. Screen canvases (and Camera canvases without a camera) draw last, by sorting order and
 //      then hierarchy order (so the panel layers stack in the order of the scene).
-// Inside a canvas, elements draw in hierarchy order (a child over its parent, a later sibling
-// over an earlier one); canvas groups multiply their alpha into everything under them;
-// RectMask2D clips.
+// A canvas draws itself into the frame's draw list (DrawnCanvas::Draw: the interface's canvas walk,
+// engine/ui/CanvasWalk.h, which also lays out and hit-tests); the renderer only orders canvases.
 //
 // The renderer owns the texture atlas, the sprite store and the text system of its world. A
 // steady frame allocates nothing. Main thread only.
@@ -22,6 +21,7 @@
 
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/DrawnCanvas.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SpriteStore.h"
@@ -35,23 +35,10 @@
 namespace Engine {
 
 class Camera;
-class Canvas;
-class GameObject;
-class Graphic;
 class SkeletonAnimation;
 class Transform;
 class World;
 class WorldDrawable;
-
-// An interface element that pointer ray casts can hit, in drawing order.
-struct UiHitTarget {
-    GameObject* object = nullptr;
-    Graphic* graphic = nullptr;
-    Affine2 deviceToLocal;               // output pixels to the element's local units
-    RectF rect;                          // in local units
-    IRect clip;                          // output pixels the element is visible in
-    const Camera* eventCamera = nullptr; // for converting screen points; nullptr for Screen canvases
-};
 
 struct RenderFrameStats {
     int64_t frame = 0;
@@ -97,9 +84,9 @@ public:
     bool drawing() const { return drawing_; }
     // Frames DrawFrame has drawn.
     int64_t framesDrawn() const { return framesDrawn_; }
-    // The elements that pointer ray casts can hit, in drawing order (the last drawn last).
-    // Graphics under a canvas group that blocks no ray casts or is not interactable are left out.
-    void CollectUiTargets(std::vector<UiHitTarget>& out);
+    // Prepare, then every canvas of the frame in drawing order, as DrawFrame would draw it
+    // (nothing is drawn: the interface's hit-testing walks the canvases itself).
+    void VisitCanvases(CanvasVisitor& visitor);
 
     // The frame as drawn so far (off-screen: the last frame). A window's frame can only be read
     // before it is shown: use RequestCapture.
@@ -119,7 +106,7 @@ public:
 
 private:
     struct CanvasEntry {
-        Canvas* canvas;
+        DrawnCanvas* canvas;
         int order;
     };
     // A world figure: a WorldDrawable or a skeleton.
@@ -134,21 +121,14 @@ private:
         int order;
         WorldDrawable* drawable; // one of these three
         const SkeletonAnimation* skeleton;
-        Canvas* canvas;
-    };
-    struct Walk {
-        bool draw;
-        std::vector<UiHitTarget>* hits;
-        const Camera* eventCamera;
-        Affine2 worldToDevice; // of the canvas being walked
+        DrawnCanvas* canvas;
     };
 
     void Gather(const Transform& t, bool inCanvas);
     void CameraItems(const Camera& cam);
-    void WalkCanvas(Canvas& root, const Affine2& worldToDevice, Walk& walk);
-    void WalkNode(const Transform& t, const Affine2& toDevice, Vec2 size, float alpha, bool hittable,
-                  IRect clip, Walk& walk);
-    void Passes(Walk& walk);
+    // The frame's passes: clears and world figures when drawing, every canvas to the visitor.
+    void Passes(CanvasVisitor& visitor, bool draw);
+    CanvasPass PassFor(const Camera* cam, const Affine2& worldToDevice);
     Affine2 ScreenToDevice() const;
 
     World& world_;

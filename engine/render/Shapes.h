@@ -2,8 +2,8 @@
 // from. A figure hands over its shapes as plain data; DrawShape draws one.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Math.h"
-#include "engine/render/Geometry.h"
 
 #include <vector>
 

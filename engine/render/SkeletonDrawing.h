@@ -4,8 +4,8 @@
 // inside a canvas (the dolls of the interface).
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/anim/SkeletonPose.h"
-#include "engine/render/Geometry.h"
 
 namespace Engine {
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Geometry.h"
 #include "engine/Math.h"
-#include "engine/render/Geometry.h"
 #include "engine/render/Shapes.h"
 
 #include <cstdint>

@@ -6,9 +6,9 @@
 // counts as one character, a line break as one), in order, as UTF-32 code points.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Math.h"
 #include "engine/render/Atlas.h"
-#include "engine/render/Geometry.h"
 
 #include <cstdint>
 #include <vector>

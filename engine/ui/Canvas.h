@@ -18,31 +18,28 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/render/DrawnCanvas.h"
 
 namespace Engine {
 
 class Camera;
 
-enum class CanvasRenderMode { Screen = 0, World = 1, Camera = 2 };
-
-class Canvas final : public Component {
+// The mode, sorting order and camera are read through DrawnCanvas.
+class Canvas final : public DrawnCanvas {
 public:
-    CanvasRenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(CanvasRenderMode mode);
-    // Canvases with a higher order draw over lower ones.
-    int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
-    // The camera of a Camera canvas (nullptr: none, or freed).
-    Camera* worldCamera() const { return worldCamera_.Get(); }
     void SetWorldCamera(Camera* c);
     // Screen pixels per canvas unit, as the last layout set it (1 for world canvases).
     float scaleFactor() const { return scaleFactor_; }
 
+    // CanvasLayout::UpdateRoot.
+    void Place() override;
+    // The canvas walk (CanvasWalk.cpp).
+    void Draw(const CanvasPass& pass) override;
+
 private:
     friend class CanvasLayout;
-    CanvasRenderMode renderMode_ = CanvasRenderMode::Screen;
-    int sortingOrder_ = 0;
-    ObjectRef<Camera> worldCamera_;
     float scaleFactor_ = 1.f;
 };
 
@@ -74,6 +71,8 @@ public:
     // Clamped to 0..1.
     float alpha() const { return alpha_; }
     void SetAlpha(float a);
+    AlphaReach alphaReach() const override { return AlphaReach::Subtree; }
+    void SetAnimatedAlpha(float alpha) override { SetAlpha(alpha); }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v);
     bool blocksRaycasts() const { return blocksRaycasts_; }

@@ -5,8 +5,8 @@
 // the lower left, y up; pointer events carry them.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Math.h"
-#include "engine/render/Geometry.h"
 
 namespace Engine {
 

@@ -71,7 +71,7 @@ void EventSystem::SetSelected(GameObject* obj) {
 
 const UiHitTarget* EventSystem::Hit(Vec2 screen) {
     if (!targetsFresh_) {
-        renderer_.CollectUiTargets(targets_);
+        CollectUiTargets(renderer_, targets_);
         targetsFresh_ = true;
     }
     const IRect vp = renderer_.Viewport();
@@ -112,7 +112,7 @@ static GameObject* PressHandler(GameObject* hit) {
 
 std::vector<InteractableTarget> EventSystem::InteractableTargets() {
     std::vector<InteractableTarget> out;
-    renderer_.CollectUiTargets(targets_);
+    CollectUiTargets(renderer_, targets_);
     targetsFresh_ = true;
     const IRect vp = renderer_.Viewport();
     for (const UiHitTarget& t : targets_) {

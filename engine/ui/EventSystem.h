@@ -19,6 +19,7 @@
 
 #include "engine/Object.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <vector>

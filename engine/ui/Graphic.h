@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Geometry.h"
 #include "engine/Math.h"
-#include "engine/render/Geometry.h"
 
 namespace Engine {
 

@@ -38,6 +38,12 @@ public:
     void SetPreserveAspect(bool v) { preserveAspect_ = v; }
 
     void Draw(UiDrawContext& ctx) override;
+    AlphaReach alphaReach() const override { return AlphaReach::Picture; }
+    void SetAnimatedAlpha(float alpha) override {
+        Color c = color();
+        c.a = Clamp01(alpha);
+        SetColor(c);
+    }
 
 private:
     const Sprite* Resolve(SpriteStore& store);

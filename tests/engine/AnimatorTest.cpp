@@ -5,7 +5,9 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/World.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,56 @@ TEST(Animator, TriggerStartsTheDropAndExitTimesChainTheStates) {
     EXPECT_TRUE(claw.animator->IsInState("CatchIdleAni"));
     EXPECT_EQ(claw.handler->heard.back(), (ClawHandler::Heard{"OnCatchEnd", 19}));
     EXPECT_FLOAT_EQ(claw.tip->transform().localPosition().y, 0.f) << "the up clip's last pose stays";
+}
+
+// An alpha curve fades the one component of its object that reaches furthest, whatever the order
+// they were added in: a group, else a figure, else a picture; the others keep their alpha.
+TEST(Animator, AlphaCurveFadesTheGroupElseTheFigureElseThePicture) {
+    constexpr const char* kFade = R"({"defaultState": "Fade", "states": [{"name": "Fade",
+      "clip": {"name": "fade", "length": 1, "curves": [{"path": "", "property": "alpha", "keys": [[0, 0.25], [1, 0.25]]}]}}]})";
+    enum Part { Group, Figure, Picture };
+    const struct {
+        std::vector<Part> parts; // in the order they are added
+        Part faded;
+    } cases[] = {
+        {{Picture}, Picture},
+        {{Figure}, Figure},
+        {{Group}, Group},
+        {{Picture, Group}, Group},
+        {{Group, Picture}, Group},
+        {{Picture, Figure}, Figure},
+        {{Figure, Picture}, Figure},
+        {{Picture, Figure, Group}, Group},
+    };
+    for (const auto& c : cases) {
+        World world(std::make_unique<FixedStepClock>(0.125f));
+        GameObject* go = world.CreateUIObject("Faded");
+        CanvasGroup* group = nullptr;
+        SkeletonAnimation* figure = nullptr;
+        Image* picture = nullptr;
+        for (Part p : c.parts) {
+            if (p == Group) {
+                group = go->AddComponent<CanvasGroup>();
+            } else if (p == Figure) {
+                figure = go->AddComponent<SkeletonAnimation>();
+            } else {
+                picture = go->AddComponent<Image>();
+            }
+        }
+        go->AddComponent<Animator>()->SetControllerJson(kFade);
+        world.Step();
+        const std::string where = "case of " + std::to_string(c.parts.size()) + " parts, faded " +
+                                  std::to_string(static_cast<int>(c.faded));
+        if (group != nullptr) {
+            EXPECT_FLOAT_EQ(group->alpha(), c.faded == Group ? 0.25f : 1.f) << where;
+        }
+        if (figure != nullptr) {
+            EXPECT_FLOAT_EQ(figure->color().a, c.faded == Figure ? 0.25f : 1.f) << where;
+        }
+        if (picture != nullptr) {
+            EXPECT_FLOAT_EQ(picture->color().a, c.faded == Picture ? 0.25f : 1.f) << where;
+        }
+    }
 }
 
 TEST(Animator, SpeedChangesMoveWhenTheEventsArrive) {

@@ -5,6 +5,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "tests/engine/support/RenderFixture.h"
 #include "tests/support/AssetFixture.h"
@@ -18,6 +19,8 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace Engine;
 using TestSupport::kBlack;
@@ -620,4 +623,74 @@ TEST(Render, FramesNobodyReadsAreNotRasterised) {
     lazy.world.Step();
     ASSERT_NE(lazy.renderer->Captured(), nullptr);
     EXPECT_EQ(lazy.renderer->Captured()->At(0, 0).r, lazy.frame.At(0, 0).r);
+}
+
+namespace {
+
+// Not an interface canvas: a rectangle of one colour, drawn through the renderer's side of the
+// canvas seam only.
+class Swatch final : public DrawnCanvas {
+public:
+    void Set(CanvasRenderMode mode, int order, RectF r, Color c) {
+        renderMode_ = mode;
+        sortingOrder_ = order;
+        rect = r;
+        color = c;
+    }
+    void Place() override { ++placed; }
+    void Draw(const CanvasPass& pass) override {
+        seenFrom.push_back(pass.camera);
+        pass.list.SetClip(&pass.viewport);
+        const Affine2& toDevice =
+            renderMode() == CanvasRenderMode::World ? pass.worldToDevice : pass.screenToDevice;
+        pass.painter.Solid(toDevice, rect, Color32::From(color));
+        ++*pass.graphics;
+    }
+    RectF rect;
+    Color color;
+    int placed = 0;
+    std::vector<const Camera*> seenFrom;
+};
+
+} // namespace
+
+// The renderer places and orders every canvas by its mode and sorting order among the cameras'
+// figures and lets it draw itself: a World canvas between figures of lower and higher order,
+// seen from its camera; a Screen canvas after the cameras. Pointer ray casts find only the
+// interface's elements.
+TEST(Render, AnyCanvasDrawsItselfInItsPlaceAmongTheFigures) {
+    RenderScene scene(540, 960);
+    for (const auto& [name, x, order] : {std::tuple{"Under", -2.f, 0}, std::tuple{"Over", 2.f, 9}}) {
+        GameObject* fighter = scene.world.CreateObject(name);
+        fighter->transform().SetPosition({x, 0.f, 0.f});
+        auto* body = fighter->AddComponent<SpriteRenderer>();
+        body->SetColor(kGreenF);
+        body->SetSize({1.f, 1.f});
+        body->SetSortingOrder(order);
+    }
+    auto* band = scene.world.CreateObject("Band")->AddComponent<Swatch>();
+    band->Set(CanvasRenderMode::World, 5, {-3.f, -0.25f, 6.f, 0.5f}, kRedF);
+    auto* corner = scene.world.CreateObject("Corner")->AddComponent<Swatch>();
+    corner->Set(CanvasRenderMode::Screen, 0, {0.f, 0.f, 40.f, 40.f}, kBlueF);
+    scene.AddImage("Button", {0.f, 0.f}, {100.f, 100.f}, kWhiteF);
+    scene.Draw();
+
+    const auto at = [&](float x) {
+        const Vec2 p = RectTransformUtility::WorldToScreenPoint(scene.camera, {x, 0.f, 0.f});
+        return scene.AtScreen(p.x, p.y);
+    };
+    EXPECT_TRUE(Near(at(-2.f), kRed)) << "the band draws over a figure of a lower order";
+    EXPECT_TRUE(Near(at(2.f), kGreen)) << "a figure of a higher order draws over the band";
+    EXPECT_TRUE(Near(scene.AtScreen(20.f, 20.f), kBlue)) << "the screen swatch draws after the cameras";
+    EXPECT_EQ(band->seenFrom, std::vector<const Camera*>{scene.camera});
+    EXPECT_EQ(corner->seenFrom, std::vector<const Camera*>{nullptr});
+    EXPECT_GE(band->placed, 1);
+    EXPECT_GE(corner->placed, 1);
+    EXPECT_EQ(scene.renderer->LastFrame().graphics, 3);
+
+    std::vector<UiHitTarget> targets;
+    CollectUiTargets(*scene.renderer, targets);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].object->name(), "Button");
+    EXPECT_EQ(band->seenFrom.size(), 1u) << "hit-testing draws nothing";
 }

@@ -1,5 +1,5 @@
-// Small 2D types of the drawing code: a 2D affine transform, float and integer rectangles, and
-// 8-bit colours.
+// Small 2D types of the engine's base, shared by transforms, cameras, the drawing code and the
+// interface: a 2D affine transform, float and integer rectangles, and 8-bit colours.
 #pragma once
 
 #include "engine/Math.h"

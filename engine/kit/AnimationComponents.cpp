@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationComponents.h"
+#include "engine/kit/AnimationComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/anim/Animator.h"

@@ -1,0 +1,3 @@
+#include "engine/anim/Animator.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
