@@ -242,7 +242,7 @@ MAP_SIZE = (1000, 1720)
 def level_select_page():
     map_bg = el("bgImage", size=MAP_SIZE, comps=[image("chapter_bg_1", "#FFFFFF", raycast=False)],
                 anchor=(0.5, 1), pivot=(0.5, 1))
-    view = scroll("scrollView", (0, 120), (1000, 940), content=[map_bg], grid=False, length=MAP_SIZE[1])
+    view = scroll("scrollView", (0, 150), (1000, 880), content=[map_bg], grid=False, length=MAP_SIZE[1])
     view["components"][0] = image("white", STRIP, raycast=False)  # the view image ignores taps
     header = [
         label("txtChapterNum", "", (0, 740), (900, 50), "body", DIM),
@@ -853,9 +853,10 @@ def canvas(name, order, kids):
 
 
 # The world canvas's stage-selection layer, over the stage page (screen units from the middle):
-# its buttons sit between the map and the idle road. WorldCanvasHandler makes "SliderParent" and
-# "DmgTextParent" under it at start, as its first children.
-WORLD_BUTTONS_Y = -470
+# its buttons sit between the map and the idle road, above the bars over the road's fighters (whose
+# tops reach about -500). WorldCanvasHandler makes "SliderParent" and "DmgTextParent" under it at
+# start, as its first children.
+WORLD_BUTTONS_Y = -395
 
 
 def world_canvas_layer():
