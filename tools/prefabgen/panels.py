@@ -659,8 +659,9 @@ def popup_lay_reward():
 
 
 def popup_quality_growth():
+    # The values stand under the heads (not over them).
     def column(name, x):
-        return el(name, (x, 130), (300, 280),
+        return el(name, (x, -60), (300, 280),
                   kids=[label(f"txt_{i}", "", (0, 105 - i * 70), (300, 60), "body", INK) for i in range(4)])
 
     material = el("MaterialPanel", (0, -150), (820, 490), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [

@@ -42,10 +42,10 @@ def mark(name, pos, size, color, label, active=False):
     return el(name, pos, size, [image("white", color, raycast=False)], [caption], active=active)
 
 
-def level_part(pos, size):
-    """The level on a dark plate of its own (drawn under its text): it lies over the hero's
-    picture, whose colours vary."""
-    part = text_part("Level", pos, size, INK, RIGHT)
+def plate_part(name, pos, size):
+    """A level or count on a dark plate of its own (drawn under its text): it lies over a picture
+    or a rarity frame, whose colours vary."""
+    part = text_part(name, pos, size, INK, RIGHT)
     part["components"].insert(0, image("white", SHADE, raycast=False))
     return part
 
@@ -72,7 +72,7 @@ def item_slot(name, growth=False, select=False):
     # The count sits in its own band between the icon and the name, so neither covers it.
     kids = [
         picture("Icon", (0, 30), (80, 80)),
-        text_part("Count", (4, -23), (132, 30), INK, RIGHT),
+        plate_part("Count", (33, -23), (76, 30)),
         name_bar(-51, 146, height=46) if growth else name_bar(-56, 146),
     ]
     if select:
@@ -100,7 +100,7 @@ def head_parts(with_name=True):
     kids = [
         picture("Icon", (0, 8), (118, 118)),
         picture("Race", (-52, 52), (40, 40), "zhongzu_1"),
-        level_part((28, 52), (86, 34)),
+        plate_part("Level", (28, 52), (86, 34)),
         star_row(-30 if with_name else -52),
     ]
     if with_name:
@@ -128,7 +128,7 @@ def card_slot(name):
         picture("Icon", (0, 16), (184, 260)),
         el("CardFrame", stretch=True, comps=[image("hero_frame1_1", raycast=False)]),
         picture("Race", (-70, 128), (44, 44), "zhongzu_1"),
-        level_part((40, 126), (104, 40)),
+        plate_part("Level", (40, 126), (104, 40)),
         star_row(-104, size=16, gap=20),
         name_bar(-134, 190, height=40),
     ]
@@ -154,9 +154,9 @@ def equip_slot(name):
               "stars": STAR_REFS, "lockMark": "Lock"}
     kids = [
         picture("Icon", (0, 6), (96, 96)),
-        level_part((28, 52), (86, 34)),
+        plate_part("Level", (28, 52), (86, 34)),
         star_row(-44),
-        text_part("Count", (4, -56), (132, 30), INK, RIGHT),
+        plate_part("Count", (33, -56), (76, 30)),
         overlay("Lock", "#000000B0"),
     ]
     return root(name, SIZE, comp("SlotEquip", **fields), kids, "public_item_bg_add")
