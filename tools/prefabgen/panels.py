@@ -519,7 +519,8 @@ def hero_info_panel():
                      btnUpgrade=w + "btnUpgrade", imgMaxLevel=w + "imgMaxLevel", btnBack=w + "btnBack")
     return panel("HeroInfoPanel", component, [
         el("LiHuiParent", (-240, 300), (500, 700)),
-        el("DollParent", (-240, -80), (300, 300)),
+        # The doll stands beside the portrait's feet, not over its legs.
+        el("DollParent", (-20, -80), (200, 300)),
         label("txtName", "", (230, 620), (500, 80), "title", GOLD),
         el("imgRace", (120, 520), (90, 90), [image("zhongzu_1", sliced=False)]),
         el("imgCareer", (240, 520), (90, 90), [image("common_career_1", sliced=False)]),
