@@ -72,7 +72,7 @@ def item_slot(name, growth=False, select=False):
     # The count sits in its own band between the icon and the name, so neither covers it.
     kids = [
         picture("Icon", (0, 30), (80, 80)),
-        plate_part("Count", (33, -23), (76, 30)),
+        plate_part("Count", (28, -23), (76, 30)),
         name_bar(-51, 146, height=46) if growth else name_bar(-56, 146),
     ]
     if select:
@@ -155,8 +155,8 @@ def equip_slot(name):
     kids = [
         picture("Icon", (0, 6), (96, 96)),
         plate_part("Level", (28, 52), (86, 34)),
-        star_row(-44),
-        plate_part("Count", (33, -56), (76, 30)),
+        star_row(-40),
+        plate_part("Count", (28, -58), (76, 26)),
         overlay("Lock", "#000000B0"),
     ]
     return root(name, SIZE, comp("SlotEquip", **fields), kids, "public_item_bg_add")
