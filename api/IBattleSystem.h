@@ -70,8 +70,8 @@ public:
     virtual void SetEnemyPoint(int point) = 0;
     virtual bool HasCompanion() = 0;
     virtual bool HasEnemy() = 0;
-    // The nearest living combatant of that side (the first of equals); the roster must not be
-    // empty (ask HasCompanion / HasEnemy first).
+    // The nearest living combatant of that side (the first of equals); nullptr when the roster
+    // is empty.
     virtual Engine::Transform* GetNearestCompanion(Engine::Vec3 position) = 0;
     virtual Engine::Transform* GetNearestEnemy(Engine::Vec3 position) = 0;
     // The stage companions of the same hero, in roster order, into `out` (cleared first; the

@@ -1,5 +1,6 @@
 #include "battle/BattleRoom.h"
 
+#include "api/CharaPoints.h"
 #include "api/IBattleSystem.h"
 #include "api/ICharacterData.h"
 #include "api/IGlobalCfg.h"
@@ -13,14 +14,6 @@
 namespace Zarn::Game {
 
 namespace {
-
-std::vector<Engine::Transform*> PointsOf(const Engine::ObjectRef<Engine::GameObject>& root) {
-    std::vector<Engine::Transform*> points;
-    if (const Engine::GameObject* obj = root.Get()) {
-        points = obj->transform().Children();
-    }
-    return points;
-}
 
 void RestoreRoster(std::vector<Engine::Transform*>& roster) {
     // By copy: nothing a removal does may disturb the walk.
@@ -48,30 +41,14 @@ void BattleRoom::Awake() {
 void BattleRoom::InitBattleRoom() {
     _notFirstInit = true;
     GetSystem<Manager::IBattleSystem>().SetBattleType(Data::BattleType::Normal);
-    InitCharaPoints();
+    auto& character = GetModel<Data::ICharacterData>();
+    InitCharaPoints(character, companionTrans, enemyTrans);
+    character.DollTrans().reserve(kFightRoom);
     InitCompanion();
     InitEnemy();
     if (Engine::Transform* parking = GetModel<Data::IGlobalCfg>().EffectParent()) {
         parking->SetParent(&transform(), true);
     }
-}
-
-void BattleRoom::InitCharaPoints() {
-    auto& character = GetModel<Data::ICharacterData>();
-    character.SetCompanionPoints(PointsOf(companionTrans));
-    character.SetEnemyPoints(PointsOf(enemyTrans));
-    // Room for what a battle puts on its points and in its rosters: fighters come and go from the
-    // pool, and given-back ones wait under their last point, so a busy battle allocates nothing.
-    constexpr size_t kRoom = 16;
-    for (Engine::Transform* point : character.CompanionPoints()) {
-        point->ReserveChildren(kRoom);
-    }
-    for (Engine::Transform* point : character.EnemyPoints()) {
-        point->ReserveChildren(kRoom);
-    }
-    character.CompanionTrans().reserve(2 * kRoom);
-    character.EnemyTrans().reserve(2 * kRoom);
-    character.DollTrans().reserve(kRoom);
 }
 
 void BattleRoom::InitCompanion() {

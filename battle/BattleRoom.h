@@ -22,7 +22,6 @@ public:
     // Battle type Normal, the points, the companions and the first wave; the effects' parking
     // place moves under the room.
     void InitBattleRoom();
-    void InitCharaPoints();
     void InitCompanion();
     void InitEnemy();
     void SpawnDoll(const Event::SpawnDollEvt& evt);

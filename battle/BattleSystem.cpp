@@ -20,10 +20,12 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "framework/Cached.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
 #include "util/TimerManager.h"
 #include "util/UniTimer.h"
+#include "util/UtiGeneral.h"
 
 #include <algorithm>
 #include <string>
@@ -44,52 +46,31 @@ void BattleSystem::OnInit() {
 // ---- cached lookups -------------------------------------------------------------------------
 
 Data::IGlobalCfg& BattleSystem::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 Data::IInventoryData& BattleSystem::GetInventoryData() {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 Data::ICharacterData& BattleSystem::GetCharacterData() {
-    if (_characterData == nullptr) {
-        _characterData = &GetModel<Data::ICharacterData>();
-    }
-    return *_characterData;
+    return Framework::Cached(_characterData, *this);
 }
 
 Data::IStageData& BattleSystem::GetStageData() {
-    if (_stageData == nullptr) {
-        _stageData = &GetModel<Data::IStageData>();
-    }
-    return *_stageData;
+    return Framework::Cached(_stageData, *this);
 }
 
 IGameSystem& BattleSystem::GetGameSys() {
-    if (_gameSystem == nullptr) {
-        _gameSystem = &GetSystem<IGameSystem>();
-    }
-    return *_gameSystem;
+    return Framework::Cached(_gameSystem, *this);
 }
 
 IStageSystem& BattleSystem::GetStageSys() {
-    if (_stageSystem == nullptr) {
-        _stageSystem = &GetSystem<IStageSystem>();
-    }
-    return *_stageSystem;
+    return Framework::Cached(_stageSystem, *this);
 }
 
 ILaySystem& BattleSystem::GetLaySys() {
-    if (_laySystem == nullptr) {
-        _laySystem = &GetSystem<ILaySystem>();
-    }
-    return *_laySystem;
+    return Framework::Cached(_laySystem, *this);
 }
 
 Game::BattleRoom* BattleSystem::Room() const {
@@ -473,29 +454,12 @@ bool BattleSystem::HasEnemy() {
     return !EnemyRoster().empty();
 }
 
-Engine::Transform* BattleSystem::GetNearestTrans(Engine::Vec3 position,
-                                                 const std::vector<Engine::Transform*>& transLst) {
-    if (transLst.empty()) {
-        return nullptr;
-    }
-    Engine::Transform* nearest = transLst.front();
-    float best = Engine::Vec3::Distance(position, nearest->position());
-    for (size_t i = 1; i < transLst.size(); ++i) {
-        const float d = Engine::Vec3::Distance(position, transLst[i]->position());
-        if (d < best) {
-            best = d;
-            nearest = transLst[i];
-        }
-    }
-    return nearest;
-}
-
 Engine::Transform* BattleSystem::GetNearestCompanion(Engine::Vec3 position) {
-    return GetNearestTrans(position, CompanionRoster());
+    return Uti::UtiGeneral::GetNearestTransByV3(position, CompanionRoster());
 }
 
 Engine::Transform* BattleSystem::GetNearestEnemy(Engine::Vec3 position) {
-    return GetNearestTrans(position, EnemyRoster());
+    return Uti::UtiGeneral::GetNearestTransByV3(position, EnemyRoster());
 }
 
 void BattleSystem::GetSameNameCompanion(const Data::CardData& cardData, std::vector<Game::Character*>& out) {

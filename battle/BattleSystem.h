@@ -85,9 +85,6 @@ public:
     // Cancels the hero-point countdown.
     void ResetReduceHeroPoint();
     void SetHeroPoint(int point);
-    // The first entry, then any later one strictly nearer; nullptr for an empty list.
-    static Engine::Transform* GetNearestTrans(Engine::Vec3 position,
-                                              const std::vector<Engine::Transform*>& transLst);
     // Doll names (isUI) or hero names of the non-empty entries, in order.
     static std::vector<std::string> CardDatLstToStrLst(const Data::CardList& cards, bool isUI);
 

@@ -16,6 +16,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "framework/Cached.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
 #include "util/TimerManager.h"
@@ -79,45 +80,27 @@ Character::~Character() = default;
 // ---- cached lookups -------------------------------------------------------------------------
 
 Manager::IBattleSystem& Character::GetBattleSys() {
-    if (_battleSystem == nullptr) {
-        _battleSystem = &GetSystem<Manager::IBattleSystem>();
-    }
-    return *_battleSystem;
+    return Framework::Cached(_battleSystem, *this);
 }
 
 Data::ICharacterData& Character::GetCharacterData() {
-    if (_characterData == nullptr) {
-        _characterData = &GetModel<Data::ICharacterData>();
-    }
-    return *_characterData;
+    return Framework::Cached(_characterData, *this);
 }
 
 Data::IStageData& Character::GetStageData() {
-    if (_stageData == nullptr) {
-        _stageData = &GetModel<Data::IStageData>();
-    }
-    return *_stageData;
+    return Framework::Cached(_stageData, *this);
 }
 
 Data::IGlobalCfg& Character::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 Manager::ILaySystem& Character::GetLaySys() {
-    if (_laySystem == nullptr) {
-        _laySystem = &GetSystem<Manager::ILaySystem>();
-    }
-    return *_laySystem;
+    return Framework::Cached(_laySystem, *this);
 }
 
 Manager::IResourceSys& Character::GetResourceSys() {
-    if (_resourceSys == nullptr) {
-        _resourceSys = &GetSystem<Manager::IResourceSys>();
-    }
-    return *_resourceSys;
+    return Framework::Cached(_resourceSys, *this);
 }
 
 // ---- set-up ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "framework/Cached.h"
 #include "util/MyLog.h"
 #include "util/TimerManager.h"
 #include "util/UniTimer.h"
@@ -59,24 +60,15 @@ Grapple::Grapple() {
 }
 
 Data::IStageData& Grapple::GetStageData() {
-    if (_stageData == nullptr) {
-        _stageData = &GetModel<Data::IStageData>();
-    }
-    return *_stageData;
+    return Framework::Cached(_stageData, *this);
 }
 
 Manager::IStageSystem& Grapple::GetStageSys() {
-    if (_stageSystem == nullptr) {
-        _stageSystem = &GetSystem<Manager::IStageSystem>();
-    }
-    return *_stageSystem;
+    return Framework::Cached(_stageSystem, *this);
 }
 
 Manager::IBattleSystem& Grapple::GetBattleSys() {
-    if (_battleSystem == nullptr) {
-        _battleSystem = &GetSystem<Manager::IBattleSystem>();
-    }
-    return *_battleSystem;
+    return Framework::Cached(_battleSystem, *this);
 }
 
 void Grapple::Awake() {

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/Cached.h"
 
 #include <memory>
 
@@ -16,10 +17,7 @@ bool Boot::QueryStreamingAssetsFileServices::QueryStreamingAssets(const std::str
 }
 
 Manager::IGameSystem& Boot::GetGameSys() {
-    if (_gameSystem == nullptr) {
-        _gameSystem = &GetSystem<Manager::IGameSystem>();
-    }
-    return *_gameSystem;
+    return Framework::Cached(_gameSystem, *this);
 }
 
 std::filesystem::path Boot::Root() const {

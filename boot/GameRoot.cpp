@@ -6,21 +6,16 @@
 #include "boot/GameRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "framework/Cached.h"
 
 namespace Zarn::Game {
 
 Data::IGlobalCfg& GameRoot::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 Manager::IGameSystem& GameRoot::GetGameSys() {
-    if (_gameSystem == nullptr) {
-        _gameSystem = &GetSystem<Manager::IGameSystem>();
-    }
-    return *_gameSystem;
+    return Framework::Cached(_gameSystem, *this);
 }
 
 void GameRoot::Awake() {

@@ -29,6 +29,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/Cached.h"
 #include "ui/PopupTip.h"
 #include "util/ObjectPool.h"
 #include "util/UtiGeneral.h"
@@ -74,59 +75,35 @@ void GameSystem::OnInit() {
 }
 
 Data::IGlobalCfg& GameSystem::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 Data::IAccountData& GameSystem::GetAccountData() {
-    if (_accountData == nullptr) {
-        _accountData = &GetModel<Data::IAccountData>();
-    }
-    return *_accountData;
+    return Framework::Cached(_accountData, *this);
 }
 
 Data::IInventoryData& GameSystem::GetInventoryData() {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 Data::IStageData& GameSystem::GetStageData() {
-    if (_stageData == nullptr) {
-        _stageData = &GetModel<Data::IStageData>();
-    }
-    return *_stageData;
+    return Framework::Cached(_stageData, *this);
 }
 
 Data::ICharacterData& GameSystem::GetCharacterData() {
-    if (_characterData == nullptr) {
-        _characterData = &GetModel<Data::ICharacterData>();
-    }
-    return *_characterData;
+    return Framework::Cached(_characterData, *this);
 }
 
 Data::IRewardData& GameSystem::GetRewardData() {
-    if (_rewardData == nullptr) {
-        _rewardData = &GetModel<Data::IRewardData>();
-    }
-    return *_rewardData;
+    return Framework::Cached(_rewardData, *this);
 }
 
 IBattleSystem& GameSystem::GetBattleSys() {
-    if (_battleSystem == nullptr) {
-        _battleSystem = &GetSystem<IBattleSystem>();
-    }
-    return *_battleSystem;
+    return Framework::Cached(_battleSystem, *this);
 }
 
 IResourceSys& GameSystem::GetResourceSys() {
-    if (_resourceSys == nullptr) {
-        _resourceSys = &GetSystem<IResourceSys>();
-    }
-    return *_resourceSys;
+    return Framework::Cached(_resourceSys, *this);
 }
 
 // ---- Start-up ----

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
+#include "framework/Cached.h"
 
 namespace Zarn::UI {
 
@@ -13,10 +14,7 @@ LocalText::~LocalText() {
 }
 
 Data::IGlobalCfg& LocalText::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 void LocalText::Awake() {

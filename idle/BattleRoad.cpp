@@ -1,6 +1,7 @@
 #include "idle/BattleRoad.h"
 
 #include "api/CardData.h"
+#include "api/CharaPoints.h"
 #include "api/Events.h"
 #include "api/IBattleSystem.h"
 #include "api/ICombatant.h"
@@ -21,14 +22,6 @@
 namespace Zarn::Game {
 
 namespace {
-
-std::vector<Engine::Transform*> PointsOf(const Engine::ObjectRef<Engine::GameObject>& root) {
-    std::vector<Engine::Transform*> points;
-    if (const Engine::GameObject* obj = root.Get()) {
-        points = obj->transform().Children();
-    }
-    return points;
-}
 
 // The first fighter of the road standing on the point (given-back fighters wait under their
 // last point, inactive).
@@ -109,29 +102,13 @@ void BattleRoad::OnQuit() {
 
 void BattleRoad::InitBattleRoad() {
     GetSystem<Manager::IBattleSystem>().SetBattleType(Data::BattleType::Lay);
-    InitCharaPoints();
-    if (!GetModel<Data::IInventoryData>().CardPackage().empty()) {
-        GetSystem<Manager::ILaySystem>().StartBattleRoad(0.1f);
-    }
-}
-
-void BattleRoad::InitCharaPoints() {
-    auto& lay = GetSystem<Manager::ILaySystem>();
-    lay.SetCompanionPoints(PointsOf(companionTrans));
-    lay.SetEnemyPoints(PointsOf(enemyTrans));
-    // Room for what the road puts on its points and in its rosters, so that waves allocate nothing.
-    constexpr size_t kRoom = 16;
-    for (Engine::Transform* point : lay.CompanionPoints()) {
-        point->ReserveChildren(kRoom);
-    }
-    for (Engine::Transform* point : lay.EnemyPoints()) {
-        point->ReserveChildren(kRoom);
-    }
-    lay.CompanionTrans().reserve(2 * kRoom);
-    lay.EnemyTrans().reserve(2 * kRoom);
+    InitCharaPoints(GetSystem<Manager::ILaySystem>(), companionTrans, enemyTrans);
     // The effects of fallen fighters play out there.
     if (Engine::Transform* parking = GetModel<Data::IGlobalCfg>().EffectParent()) {
-        parking->ReserveChildren(4 * kRoom);
+        parking->ReserveChildren(4 * kFightRoom);
+    }
+    if (!GetModel<Data::IInventoryData>().CardPackage().empty()) {
+        GetSystem<Manager::ILaySystem>().StartBattleRoad(0.1f);
     }
 }
 

@@ -38,7 +38,6 @@ public:
     void OnRestartLayBattle();
     // Battle type Lay, the points, and the first wave 0.1 s later when the player owns a card.
     void InitBattleRoad();
-    void InitCharaPoints();
     // The formation's heroes (or one card of every owned hero) on the companion points, once.
     void InitCompanion();
     // The road's wave on the enemy points.

@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "framework/Cached.h"
 #include "idle/BattleRoad.h"
 #include "util/CommonUti.h"
 #include "util/MyLog.h"
@@ -97,66 +98,39 @@ void LaySystem::OnInit() {
 // ---- registry look-ups, once each ----
 
 Data::DataStorage& LaySystem::Storage() {
-    if (_storage == nullptr) {
-        _storage = &GetUtility<Data::DataStorage>();
-    }
-    return *_storage;
+    return Framework::Cached(_storage, *this);
 }
 
 Data::IInventoryData& LaySystem::GetInventoryData() {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 Data::IAccountData& LaySystem::GetAccountData() {
-    if (_accountData == nullptr) {
-        _accountData = &GetModel<Data::IAccountData>();
-    }
-    return *_accountData;
+    return Framework::Cached(_accountData, *this);
 }
 
 Data::IGlobalCfg& LaySystem::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 IStageSystem& LaySystem::GetStageSys() {
-    if (_stageSystem == nullptr) {
-        _stageSystem = &GetSystem<IStageSystem>();
-    }
-    return *_stageSystem;
+    return Framework::Cached(_stageSystem, *this);
 }
 
 IAccountSystem& LaySystem::GetAccountSys() {
-    if (_accountSystem == nullptr) {
-        _accountSystem = &GetSystem<IAccountSystem>();
-    }
-    return *_accountSystem;
+    return Framework::Cached(_accountSystem, *this);
 }
 
 IInventorySys& LaySystem::GetInventorySys() {
-    if (_inventorySys == nullptr) {
-        _inventorySys = &GetSystem<IInventorySys>();
-    }
-    return *_inventorySys;
+    return Framework::Cached(_inventorySys, *this);
 }
 
 IGameSystem& LaySystem::GetGameSys() {
-    if (_gameSystem == nullptr) {
-        _gameSystem = &GetSystem<IGameSystem>();
-    }
-    return *_gameSystem;
+    return Framework::Cached(_gameSystem, *this);
 }
 
 IUIEventSystem& LaySystem::GetUIEventSys() {
-    if (_uiEventSystem == nullptr) {
-        _uiEventSystem = &GetSystem<IUIEventSystem>();
-    }
-    return *_uiEventSystem;
+    return Framework::Cached(_uiEventSystem, *this);
 }
 
 // ---- the clock and the counter ----

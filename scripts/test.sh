@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Every test, the way CI runs them:
+#   0. the C++ sources as .clang-format has them (scripts/check_format.sh), before anything builds;
 #   1. clang with the address and undefined-behaviour sanitizers, assertions on: the whole suite;
 #   2. g++, optimised with assertions on: the whole suite again (a second compiler catches what
 #      one lets pass);
@@ -12,6 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# The format first: it takes seconds, the builds take minutes.
+./scripts/check_format.sh
 jobs=$(nproc)
 run_started=$(date +%s)
 started=$run_started

@@ -2,6 +2,7 @@
 
 #include "api/IAccountData.h"
 #include "api/InitTrace.h"
+#include "framework/Cached.h"
 
 #include <limits>
 
@@ -12,10 +13,7 @@ void AccountSystem::OnInit() {
 }
 
 Data::IAccountData& AccountSystem::GetAccountData() {
-    if (_accountData == nullptr) {
-        _accountData = &GetModel<Data::IAccountData>();
-    }
-    return *_accountData;
+    return Framework::Cached(_accountData, *this);
 }
 
 void AccountSystem::LevelUp() {

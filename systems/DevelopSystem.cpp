@@ -12,6 +12,7 @@
 #include "api/ItemData.h"
 #include "core/Consts.h"
 #include "engine/Log.h"
+#include "framework/Cached.h"
 #include "util/UtiGeneral.h"
 
 #include <algorithm>
@@ -31,38 +32,23 @@ void DevelopSystem::OnInit() {
 // ---- registry look-ups, once each ----
 
 Data::ICharacterData& DevelopSystem::GetCharacterData() {
-    if (_characterData == nullptr) {
-        _characterData = &GetModel<Data::ICharacterData>();
-    }
-    return *_characterData;
+    return Framework::Cached(_characterData, *this);
 }
 
 Data::IGlobalCfg& DevelopSystem::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 Data::IInventoryData& DevelopSystem::GetInventoryData() {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 IGameSystem& DevelopSystem::GetGameSys() {
-    if (_gameSystem == nullptr) {
-        _gameSystem = &GetSystem<IGameSystem>();
-    }
-    return *_gameSystem;
+    return Framework::Cached(_gameSystem, *this);
 }
 
 IInventorySys& DevelopSystem::GetInventorySys() {
-    if (_inventorySys == nullptr) {
-        _inventorySys = &GetSystem<IInventorySys>();
-    }
-    return *_inventorySys;
+    return Framework::Cached(_inventorySys, *this);
 }
 
 Data::GrowthMaterial& DevelopSystem::SelectedMat() {

@@ -11,6 +11,7 @@
 #include "api/Rounding.h"
 #include "core/Consts.h"
 #include "engine/Log.h"
+#include "framework/Cached.h"
 #include "util/UtiGeneral.h"
 
 #include <algorithm>
@@ -29,24 +30,15 @@ void EquipmentSystem::OnInit() {
 }
 
 Data::ICharacterData& EquipmentSystem::GetCharacterData() {
-    if (_characterData == nullptr) {
-        _characterData = &GetModel<Data::ICharacterData>();
-    }
-    return *_characterData;
+    return Framework::Cached(_characterData, *this);
 }
 
 Data::IInventoryData& EquipmentSystem::GetInventoryData() {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 IInventorySys& EquipmentSystem::GetInventorySys() {
-    if (_inventorySys == nullptr) {
-        _inventorySys = &GetSystem<IInventorySys>();
-    }
-    return *_inventorySys;
+    return Framework::Cached(_inventorySys, *this);
 }
 
 const cfg::equip::Equip* EquipmentSystem::GetEquipById(int id) const {

@@ -14,6 +14,7 @@
 #include "api/ItemData.h"
 #include "core/Consts.h"
 #include "engine/Log.h"
+#include "framework/Cached.h"
 #include "util/CommonUti.h"
 #include "util/MyLog.h"
 #include "util/UtiGeneral.h"
@@ -34,52 +35,31 @@ void InventorySys::OnInit() {
 }
 
 Data::IInventoryData& InventorySys::GetInventoryData() const {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 Data::ICharacterData& InventorySys::GetCharacterData() {
-    if (_characterData == nullptr) {
-        _characterData = &GetModel<Data::ICharacterData>();
-    }
-    return *_characterData;
+    return Framework::Cached(_characterData, *this);
 }
 
 Data::IGlobalCfg& InventorySys::GetGlobalCfg() {
-    if (_globalCfg == nullptr) {
-        _globalCfg = &GetModel<Data::IGlobalCfg>();
-    }
-    return *_globalCfg;
+    return Framework::Cached(_globalCfg, *this);
 }
 
 IRewardSystem& InventorySys::GetRewardSys() {
-    if (_rewardSystem == nullptr) {
-        _rewardSystem = &GetSystem<IRewardSystem>();
-    }
-    return *_rewardSystem;
+    return Framework::Cached(_rewardSystem, *this);
 }
 
 IDevelopSystem& InventorySys::GetDevelopSys() {
-    if (_developSystem == nullptr) {
-        _developSystem = &GetSystem<IDevelopSystem>();
-    }
-    return *_developSystem;
+    return Framework::Cached(_developSystem, *this);
 }
 
 ISummonSystem& InventorySys::GetSummonSys() {
-    if (_summonSystem == nullptr) {
-        _summonSystem = &GetSystem<ISummonSystem>();
-    }
-    return *_summonSystem;
+    return Framework::Cached(_summonSystem, *this);
 }
 
 ILaySystem& InventorySys::GetLaySys() {
-    if (_laySystem == nullptr) {
-        _laySystem = &GetSystem<ILaySystem>();
-    }
-    return *_laySystem;
+    return Framework::Cached(_laySystem, *this);
 }
 
 // ---- items ----

@@ -8,6 +8,7 @@
 #include "api/InitTrace.h"
 #include "api/ItemData.h"
 #include "engine/Log.h"
+#include "framework/Cached.h"
 #include "util/MyLog.h"
 
 #include <array>
@@ -30,31 +31,19 @@ void RewardSystem::OnInit() {
 }
 
 Data::IRewardData& RewardSystem::GetRewardData() {
-    if (_rewardData == nullptr) {
-        _rewardData = &GetModel<Data::IRewardData>();
-    }
-    return *_rewardData;
+    return Framework::Cached(_rewardData, *this);
 }
 
 Data::IInventoryData& RewardSystem::GetInventoryData() {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 IEquipmentSystem& RewardSystem::GetEquipmentSys() {
-    if (_equipmentSystem == nullptr) {
-        _equipmentSystem = &GetSystem<IEquipmentSystem>();
-    }
-    return *_equipmentSystem;
+    return Framework::Cached(_equipmentSystem, *this);
 }
 
 IInventorySys& RewardSystem::GetInventorySys() {
-    if (_inventorySys == nullptr) {
-        _inventorySys = &GetSystem<IInventorySys>();
-    }
-    return *_inventorySys;
+    return Framework::Cached(_inventorySys, *this);
 }
 
 void RewardSystem::AddEntry(const Data::ItemVal& entry, ItemList& items, EquipList& equips) {

@@ -6,6 +6,7 @@
 #include "api/InitTrace.h"
 #include "api/ItemData.h"
 #include "engine/Log.h"
+#include "framework/Cached.h"
 #include "util/CommonUti.h"
 #include "util/UtiGeneral.h"
 
@@ -33,17 +34,11 @@ void SummonSystem::OnInit() {
 }
 
 Data::IInventoryData& SummonSystem::GetInventoryData() {
-    if (_inventoryData == nullptr) {
-        _inventoryData = &GetModel<Data::IInventoryData>();
-    }
-    return *_inventoryData;
+    return Framework::Cached(_inventoryData, *this);
 }
 
 IInventorySys& SummonSystem::GetInventorySys() {
-    if (_inventorySys == nullptr) {
-        _inventorySys = &GetSystem<IInventorySys>();
-    }
-    return *_inventorySys;
+    return Framework::Cached(_inventorySys, *this);
 }
 
 const cfg::summon::Summon* SummonSystem::GetSummon(int id) const {

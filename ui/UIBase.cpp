@@ -16,63 +16,46 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
+#include "framework/Cached.h"
 #include "ui/UIRoot.h"
 
 namespace Zarn::UI {
 
-namespace {
-
-template <class I> I& Cached(I*& field, I& (*lookup)()) {
-    if (field == nullptr) {
-        field = &lookup();
-    }
-    return *field;
-}
-
-template <class I> I& Model() {
-    return ZarnBase::Interface().GetModel<I>();
-}
-template <class I> I& System() {
-    return ZarnBase::Interface().GetSystem<I>();
-}
-
-} // namespace
-
 Data::IGlobalCfg& UIBase::GetGlobalCfg() {
-    return Cached(_globalCfg, &Model<Data::IGlobalCfg>);
+    return Framework::Cached(_globalCfg, *this);
 }
 Data::IInventoryData& UIBase::GetInventoryData() {
-    return Cached(_inventoryData, &Model<Data::IInventoryData>);
+    return Framework::Cached(_inventoryData, *this);
 }
 Data::IStageData& UIBase::GetStageData() {
-    return Cached(_stageData, &Model<Data::IStageData>);
+    return Framework::Cached(_stageData, *this);
 }
 Data::IAccountData& UIBase::GetAccountData() {
-    return Cached(_accountData, &Model<Data::IAccountData>);
+    return Framework::Cached(_accountData, *this);
 }
 Manager::IResourceSys& UIBase::GetResLoad() {
-    return Cached(_resLoadSys, &System<Manager::IResourceSys>);
+    return Framework::Cached(_resLoadSys, *this);
 }
 Manager::IUIEventSystem& UIBase::GetUIEventSys() {
-    return Cached(_uiEventSystem, &System<Manager::IUIEventSystem>);
+    return Framework::Cached(_uiEventSystem, *this);
 }
 Manager::IGameSystem& UIBase::GetGameSys() {
-    return Cached(_gameSystem, &System<Manager::IGameSystem>);
+    return Framework::Cached(_gameSystem, *this);
 }
 Manager::IInventorySys& UIBase::GetInventorySys() {
-    return Cached(_inventorySys, &System<Manager::IInventorySys>);
+    return Framework::Cached(_inventorySys, *this);
 }
 Manager::IStageSystem& UIBase::GetStageSys() {
-    return Cached(_stageSystem, &System<Manager::IStageSystem>);
+    return Framework::Cached(_stageSystem, *this);
 }
 Manager::IBattleSystem& UIBase::GetBattleSys() {
-    return Cached(_battleSystem, &System<Manager::IBattleSystem>);
+    return Framework::Cached(_battleSystem, *this);
 }
 Manager::IRewardSystem& UIBase::GetRewardSys() {
-    return Cached(_rewardSystem, &System<Manager::IRewardSystem>);
+    return Framework::Cached(_rewardSystem, *this);
 }
 Manager::IAccountSystem& UIBase::GetAccountSys() {
-    return Cached(_accountSystem, &System<Manager::IAccountSystem>);
+    return Framework::Cached(_accountSystem, *this);
 }
 
 Engine::RectTransform* UIBase::GetCanvasRectTrans() {

@@ -24,6 +24,31 @@
 namespace Zarn::Uti {
 namespace {
 
+// ---- geometry ----
+
+// The first of the transforms nearest by `distance`. Null entries, and those whose distance is
+// not a number (a position that is not a number is near nothing), are passed over; nullptr when
+// none is left.
+template <class Distance>
+Engine::Transform* NearestBy(const std::vector<Engine::Transform*>& objects, Distance distance) {
+    Engine::Transform* best = nullptr;
+    float bestDist = 0.f;
+    for (Engine::Transform* t : objects) {
+        if (t == nullptr) {
+            continue;
+        }
+        const float d = distance(*t);
+        if (std::isnan(d)) {
+            continue;
+        }
+        if (best == nullptr || d < bestDist) {
+            best = t;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
 // ---- UTF-8 ----
 
 bool IsCont(unsigned char c) {
@@ -547,36 +572,16 @@ Engine::Vec2 UtiGeneral::GetBetweenPointV2(Engine::Vec2 start, Engine::Vec2 end,
 
 Engine::Transform* UtiGeneral::GetNearestTransByV2(Engine::Vec2 position,
                                                    const std::vector<Engine::Transform*>& objects) {
-    Engine::Transform* best = nullptr;
-    float bestDist = 0.f;
-    for (Engine::Transform* t : objects) {
-        if (t == nullptr) {
-            continue;
-        }
-        const float d = Engine::Vec2::Distance(position, t->position().XY());
-        if (best == nullptr || d < bestDist) {
-            best = t;
-            bestDist = d;
-        }
-    }
-    return best;
+    return NearestBy(objects, [position](const Engine::Transform& t) {
+        return Engine::Vec2::Distance(position, t.position().XY());
+    });
 }
 
 Engine::Transform* UtiGeneral::GetNearestTransByV3(Engine::Vec3 position,
                                                    const std::vector<Engine::Transform*>& objects) {
-    Engine::Transform* best = nullptr;
-    float bestDist = 0.f;
-    for (Engine::Transform* t : objects) {
-        if (t == nullptr) {
-            continue;
-        }
-        const float d = Engine::Vec3::Distance(position, t->position());
-        if (best == nullptr || d < bestDist) {
-            best = t;
-            bestDist = d;
-        }
-    }
-    return best;
+    return NearestBy(objects, [position](const Engine::Transform& t) {
+        return Engine::Vec3::Distance(position, t.position());
+    });
 }
 
 // ---- engine conveniences ----

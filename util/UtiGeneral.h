@@ -139,7 +139,8 @@ public:
     static Engine::Vec3 GetBetweenPoint(Engine::Vec3 start, Engine::Vec3 end, float percent = 0.5f);
     static Engine::Vec2 GetBetweenPointV2(Engine::Vec2 start, Engine::Vec2 end, float percent = 0.5f);
     // The transform whose world position (2D: x and y only) is nearest; ties keep the earlier
-    // one. Null entries are skipped; nullptr for a list without transforms.
+    // one. Null entries and positions that are not numbers are skipped; nullptr when no
+    // transform is left.
     static Engine::Transform* GetNearestTransByV2(Engine::Vec2 position,
                                                   const std::vector<Engine::Transform*>& objects);
     static Engine::Transform* GetNearestTransByV3(Engine::Vec3 position,

@@ -25,7 +25,8 @@ thread_local long t_frees = 0;
 #ifdef ZARN_SANITIZER_ALLOCATOR
 
 // Exported by every sanitizer runtime (declared here: g++ ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
                                                          void (*freeHook)(const volatile void*));
 
 namespace {

@@ -96,7 +96,8 @@ TEST_F(ScreensTest, ThePoolTabsOfTheSummonScreenPickThePool) {
     UIRoot::ShowPanel(PanelEnum::SummonPanel);
     Steps(2);
     auto& summon = Zarn::ZarnBase::Interface().GetSystem<Zarn::Manager::ISummonSystem>();
-    Engine::GameObject* tab = Find("UIRoot/Canvas/Common/SummonPanel/SummonControls/PoolTabs/Content/btnPool_2");
+    Engine::GameObject* tab =
+        Find("UIRoot/Canvas/Common/SummonPanel/SummonControls/PoolTabs/Content/btnPool_2");
     ASSERT_TRUE(tab->GetComponent<Engine::Button>()->Click());
     EXPECT_EQ(summon.PageIndex().Value(), 2);
     EXPECT_EQ(tab->transform().GetSiblingIndex(), 1) << "the chosen tab becomes the second child";

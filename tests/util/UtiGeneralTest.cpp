@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -453,13 +454,20 @@ TEST(UtiGeneral, BetweenPoints) {
     EXPECT_FLOAT_EQ(q.y, 2.6f);
 }
 
+namespace {
+
+// A new top-level object of the world standing at pos.
+Engine::Transform* PlacedObject(Engine::World& world, const char* name, Engine::Vec3 pos) {
+    Engine::Transform& t = world.CreateObject(name)->transform();
+    t.SetLocalPosition(pos);
+    return &t;
+}
+
+} // namespace
+
 TEST(UtiGeneral, NearestTransform) {
     Engine::World world;
-    auto make = [&](const char* name, Engine::Vec3 pos) {
-        Engine::Transform& t = world.CreateObject(name)->transform();
-        t.SetLocalPosition(pos);
-        return &t;
-    };
+    auto make = [&](const char* name, Engine::Vec3 pos) { return PlacedObject(world, name, pos); };
     Engine::Transform* deep = make("deep", {1.f, 0.f, 100.f}); // near in x/y, far in depth
     Engine::Transform* a = make("a", {5.f, 0.f, 0.f});
     Engine::Transform* tie = make("tie", {-5.f, 0.f, 0.f});
@@ -477,6 +485,43 @@ TEST(UtiGeneral, NearestTransform) {
     EXPECT_EQ(UtiGeneral::GetNearestTransByV2({0.f, 0.f}, {nullptr, a}), a);
     EXPECT_EQ(UtiGeneral::GetNearestTransByV2({0.f, 0.f}, {}), nullptr);
     EXPECT_EQ(UtiGeneral::GetNearestTransByV3({0.f, 0.f, 0.f}, {}), nullptr);
+}
+
+// What the nearest search passes over: null entries and positions that are not numbers, in
+// whichever place of the list they stand; what is left decides, the earlier of equals first.
+TEST(UtiGeneral, NearestTransformPassesOverNullsAndPositionsThatAreNotNumbers) {
+    Engine::World world;
+    auto make = [&](const char* name, Engine::Vec3 pos) { return PlacedObject(world, name, pos); };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Engine::Transform* near = make("near", {1.f, 0.f, 0.f});
+    Engine::Transform* far = make("far", {9.f, 0.f, 0.f});
+    Engine::Transform* also = make("also", {-1.f, 0.f, 0.f});
+    Engine::Transform* lost = make("lost", {nan, 0.f, 0.f});
+    Engine::Transform* sunk = make("sunk", {0.f, 0.f, nan}); // no depth: still somewhere in x/y
+
+    struct Case {
+        const char* what;
+        std::vector<Engine::Transform*> objects;
+        Engine::Transform* nearest3;
+        Engine::Transform* nearest2;
+    };
+    const std::vector<Case> cases{
+        {"nothing", {}, nullptr, nullptr},
+        {"only nulls", {nullptr, nullptr}, nullptr, nullptr},
+        {"null first", {nullptr, far}, far, far},
+        {"null last", {far, nullptr}, far, far},
+        {"null between", {far, nullptr, near}, near, near},
+        {"equals keep the earlier", {also, nullptr, near}, also, also},
+        {"not a number first", {lost, far}, far, far},
+        {"not a number last", {far, lost}, far, far},
+        {"only not a number", {lost}, nullptr, nullptr},
+        {"no depth counts in 2D only", {far, sunk}, far, sunk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(UtiGeneral::GetNearestTransByV3({0.f, 0.f, 0.f}, c.objects), c.nearest3);
+        EXPECT_EQ(UtiGeneral::GetNearestTransByV2({0.f, 0.f}, c.objects), c.nearest2);
+    }
 }
 
 // ---- lists ----

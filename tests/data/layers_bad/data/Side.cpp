@@ -1,2 +1,2 @@
-#include "systems/Foo.h"
 #include "api/IFoo.h"
+#include "systems/Foo.h"
