@@ -265,6 +265,11 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
                                               : "?";
             return Emblem(name, std::string(1, slot[0]), 128, 128);
         }
+        // The main city's notice and task buttons carry no caption: a mark each says what they are.
+        if (name == "btn_notice" || name == "btn_task") {
+            return name == "btn_notice" ? Badge(Html("#B8453F"), "!", 96)
+                                        : Badge(Html("#2F6DA3"), "\u2713", 96);
+        }
         if (name.find("btn") != std::string_view::npos) {
             PlaceholderSpec s;
             s.style = PlaceholderStyle::Button;
