@@ -55,6 +55,33 @@ TEST(ContrastCheck, AGreyLabelOnGreyIsRefusedAndWhiteOnNavyPasses) {
     EXPECT_LT(found[0].ratio, 2.f);
 }
 
+// A title whose rectangle runs across a neighbour's button is measured on its own glyphs: the
+// button's white caption under the title's rectangle is not the title's.
+TEST(ContrastCheck, ALabelIsMeasuredOnItsOwnGlyphsNotANeighboursInItsRectangle) {
+    TestSupport::RenderScene scene(540, 960);
+    Engine::Image* window = scene.AddImage("Window", {0.f, 0.f}, {1000.f, 400.f}, {0.11f, 0.13f, 0.2f, 1.f});
+    const auto text = [&](Engine::Transform& parent, const char* name, Engine::Vec2 pos, Engine::Vec2 size,
+                          const char* value, Engine::Color ink) {
+        Engine::GameObject* go = scene.world.CreateUIObject(name, &parent);
+        go->rectTransform()->SetSizeDelta(size);
+        go->rectTransform()->SetAnchoredPosition(pos);
+        auto* t = go->AddComponent<Engine::Text>();
+        t->SetText(value);
+        t->SetFontSize(48);
+        t->SetAlignment(Engine::TextAnchor::MiddleCenter);
+        t->SetColor(ink);
+    };
+    // A pink button at the right end of the title's row, its caption white.
+    Engine::Image* button = scene.AddImage("Button", {380.f, 0.f}, {200.f, 90.f}, {0.7f, 0.28f, 0.55f, 1.f});
+    text(window->transform(), "Title", {0.f, 0.f}, {960.f, 100.f}, "Gifts", {1.f, 0.83f, 0.42f, 1.f});
+    text(button->transform(), "Text", {0.f, 0.f}, {180.f, 80.f}, "Rules", {1.f, 1.f, 1.f, 1.f});
+    int judged = 0;
+    const std::vector<ContrastCheck::Finding> found =
+        ContrastCheck::Check(scene.world, *scene.renderer, 4.5f, &judged);
+    EXPECT_EQ(judged, 2);
+    EXPECT_TRUE(found.empty()) << found.front().ToString();
+}
+
 // Labels of templates other work is drawing anew right now: what the check finds in them is
 // printed as a warning instead of failing. Clear an entry once its template is redrawn; the check
 // then holds it like every other label. A finding is pending when its element path holds both parts.
