@@ -1,13 +1,17 @@
 #include "api/InitTrace.h"
 
+#include "engine/Context.h"
+
 #include <utility>
 
 namespace Zarn {
 
 namespace {
+struct TraceState {
+    InitTrace::Observer observer;
+};
 InitTrace::Observer& CurrentObserver() {
-    static InitTrace::Observer observer;
-    return observer;
+    return Engine::Context::Current().Get<TraceState>().observer;
 }
 } // namespace
 

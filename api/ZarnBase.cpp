@@ -1,28 +1,44 @@
 #include "api/ZarnBase.h"
 
+#include "engine/Context.h"
 #include "framework/MisuseError.h"
 
 namespace Zarn {
 
 namespace {
-ZarnBase::Installer g_installer = nullptr;
-ZarnBase::Installer g_builtWith = nullptr;
+struct RegistryState {
+    std::unique_ptr<ZarnBase> instance;
+    ZarnBase::Installer installer = nullptr;
+    ZarnBase::Installer builtWith = nullptr;
+    // Torn down in place: its items' teardown still reaches the dying registry.
+    ~RegistryState() { ZarnBase::ResetForTests(); }
+};
+
+RegistryState& S() {
+    return Engine::Context::Current().Get<RegistryState>();
+}
 } // namespace
 
 ZarnBase::~ZarnBase() = default;
 
+std::unique_ptr<ZarnBase>& ZarnBase::InstanceSlot() {
+    return S().instance;
+}
+
 void ZarnBase::SetInstaller(Installer installer) {
-    if (IsCreated() && g_builtWith != installer) {
+    RegistryState& s = S();
+    if (IsCreated() && s.builtWith != installer) {
         throw Framework::MisuseError("ZarnBase::SetInstaller: the registry was already built with other "
                                      "registrations; set the installer before the first lookup");
     }
-    g_installer = installer;
+    s.installer = installer;
 }
 
 void ZarnBase::Init() {
-    g_builtWith = g_installer;
-    if (g_installer != nullptr) {
-        g_installer(*this);
+    RegistryState& s = S();
+    s.builtWith = s.installer;
+    if (s.installer != nullptr) {
+        s.installer(*this);
     }
 }
 

@@ -31,6 +31,10 @@ public:
 protected:
     ZarnBase() = default;
     void Init() override;
+
+private:
+    // The instance lives in the session context: its reset tears the registry down.
+    static std::unique_ptr<ZarnBase>& InstanceSlot();
 };
 
 // The controller role bound to this registry: scene and screen components derive from it.

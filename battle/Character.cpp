@@ -11,6 +11,7 @@
 #include "api/Rounding.h"
 #include "battle/CharacterStates.h"
 #include "core/Consts.h"
+#include "engine/Context.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -594,9 +595,14 @@ void Character::SpawnAllEffect(const std::vector<Data::AniEvt>& events) {
 
 // Effect templates this game has loaded, with their root rotation: shared by every fighter, so that
 // a fighter's first use of an effect does not load (or allocate) again what the pool already holds.
+namespace {
+struct LoadedEffectsState {
+    std::map<std::string, Vec3, std::less<>> loaded;
+};
+} // namespace
+
 static std::map<std::string, Vec3, std::less<>>& LoadedEffects() {
-    static std::map<std::string, Vec3, std::less<>> loaded;
-    return loaded;
+    return Engine::Context::Current().Get<LoadedEffectsState>().loaded;
 }
 
 const Vec3& Character::LoadEffect(std::string_view effName) {

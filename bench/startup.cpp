@@ -4,13 +4,12 @@
 #include "api/ZarnBase.h"
 #include "boot/Boot.h"
 #include "boot/GameComponents.h"
+#include "boot/GameRegistry.h"
 #include "boot/GameRoot.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/assets/AssetPackage.h"
 #include "tests/support/TempDir.h"
-#include "util/ObjectPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,9 +44,7 @@ void BM_StartUpToStartGameEvt(benchmark::State& state) {
             }
             state.PauseTiming();
         }
-        Engine::AssetSystem::DestroyAll();
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        Zarn::ZarnBase::ResetForTests();
+        Zarn::ResetGameStatics();
         state.ResumeTiming();
         if (startFrame < 0) {
             state.SkipWithError("StartGameEvt was never sent");

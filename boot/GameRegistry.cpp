@@ -12,6 +12,7 @@
 #include "data/RewardData.h"
 #include "data/SaveStore.h"
 #include "data/StageData.h"
+#include "engine/Context.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/AssetPackage.h"
 #include "idle/LaySystem.h"
@@ -23,8 +24,6 @@
 #include "systems/StageSystem.h"
 #include "systems/SummonSystem.h"
 #include "ui/UIEventSystem.h"
-#include "util/ObjectPool.h"
-#include "util/TimerManager.h"
 
 #include <memory>
 
@@ -32,9 +31,12 @@ namespace Zarn {
 
 namespace {
 
+struct SaveFileState {
+    std::filesystem::path file;
+};
+
 std::filesystem::path& SaveFileSetting() {
-    static std::filesystem::path file;
-    return file;
+    return Engine::Context::Current().Get<SaveFileState>().file;
 }
 
 void RegisterGameItems(ZarnBase& reg) {
@@ -80,12 +82,7 @@ const std::filesystem::path& SaveFile() {
 }
 
 void ResetGameStatics() {
-    Engine::AssetSystem::DestroyAll();
-    Engine::SkeletonDataLibrary::Clear(); // parsed from the assets just destroyed
-    ThirdPart::Utility::ObjectPool::ResetStatics();
-    ThirdPart::Utility::TimerManager::ResetStatics();
-    ZarnBase::ResetForTests();
-    SetSaveFile({});
+    Engine::Context::Current().Reset();
 }
 
 } // namespace Zarn

@@ -19,9 +19,10 @@ void RegisterPlayerModels(ZarnBase& reg, const std::filesystem::path& saveFile);
 void SetSaveFile(std::filesystem::path file);
 const std::filesystem::path& SaveFile();
 
-// Drops what a game leaves in process-wide state (loaded assets, parsed skeletons, the object
-// pool, the timers, the registry) and the save-file choice, so that the next game in the process (a
-// test, a bench run) starts clean. Call it once the world that used them is gone.
+// Resets the session context: drops everything a game leaves in process-wide state (the registry,
+// loaded assets, parsed skeletons, the object pool, the timers, the random sources, the interface
+// root, the tips, the save-file choice...), so that the next game in the process (a test, a bench
+// run) starts as a fresh process would. Call it once the world that used them is gone.
 void ResetGameStatics();
 
 } // namespace Zarn

@@ -2,6 +2,7 @@
 
 #include "api/InitTrace.h"
 #include "core/Consts.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -47,9 +48,14 @@ Engine::AssetPackage* ResourcesSys::RequirePackage(std::string_view operation) c
     return package_;
 }
 
+namespace {
+struct TextAssetsState {
+    std::unique_ptr<ResourcesSys::TextAssetMap> dic;
+};
+} // namespace
+
 std::unique_ptr<ResourcesSys::TextAssetMap>& ResourcesSys::TextAssetsDic() {
-    static auto* holder = new std::unique_ptr<TextAssetMap>();
-    return *holder;
+    return Engine::Context::Current().Get<TextAssetsState>().dic;
 }
 
 ResourcesSys::TextAssetMap& ResourcesSys::TextAssets() {

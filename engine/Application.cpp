@@ -1,30 +1,38 @@
 #include "engine/Application.h"
 
+#include "engine/Context.h"
+
 #include <utility>
 
 namespace Engine {
 namespace {
-std::string g_dataPath = "assets";
-int g_width = 1080;
-int g_height = 1920;
+struct AppState {
+    std::string dataPath = "assets";
+    int width = 1080;
+    int height = 1920;
+};
+AppState& S() {
+    return Context::Current().Get<AppState>();
+}
 } // namespace
 
 const std::string& Application::DataPath() {
-    return g_dataPath;
+    return S().dataPath;
 }
 void Application::SetDataPath(std::string path) {
-    g_dataPath = std::move(path);
+    S().dataPath = std::move(path);
 }
 
 int Screen::Width() {
-    return g_width;
+    return S().width;
 }
 int Screen::Height() {
-    return g_height;
+    return S().height;
 }
 void Screen::SetSize(int width, int height) {
-    g_width = width > 0 ? width : 1;
-    g_height = height > 0 ? height : 1;
+    AppState& s = S();
+    s.width = width > 0 ? width : 1;
+    s.height = height > 0 ? height : 1;
 }
 
 } // namespace Engine

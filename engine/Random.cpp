@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include "engine/Context.h"
+
 #include <chrono>
 
 namespace Engine {
@@ -47,9 +49,33 @@ float Rng::Range(float min, float max) {
     return min + (max - min) * t;
 }
 
+namespace {
+struct Sources {
+    Rng shared;
+    Rng generator{Random::TimeSeed()};
+};
+Sources& S() {
+    return Context::Current().Get<Sources>();
+}
+} // namespace
+
 Rng& Random::Shared() {
-    static Rng rng;
-    return rng;
+    return S().shared;
+}
+
+Rng& Random::Generator() {
+    return S().generator;
+}
+
+void Random::SeedAll(uint64_t seed) {
+    Sources& s = S();
+    s.shared.Seed(seed);
+    s.generator.Seed(seed);
+}
+
+void Random::SeedAllFromTime() {
+    InitFromTime();
+    Generator().Seed(TimeSeed());
 }
 
 uint64_t Random::TimeSeed() {

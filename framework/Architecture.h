@@ -176,27 +176,29 @@ public:
     // this already returns it.
     static T& Interface() {
         static_assert(std::derived_from<T, Architecture<T>>, "derive T from Architecture<T>");
-        if (!instance_) {
-            instance_.reset(new T());
+        std::unique_ptr<T>& instance = Instance();
+        if (!instance) {
+            instance.reset(new T());
             try {
-                instance_->Build();
+                instance->Build();
             } catch (...) {
                 ResetForTests();
                 throw;
             }
         }
-        return *instance_;
+        return *instance;
     }
 
-    static bool IsCreated() { return instance_ != nullptr; }
+    static bool IsCreated() { return Instance() != nullptr; }
 
     // Destroys the instance, so that the next lookup builds a fresh one. For tests: the game's
     // registry is never torn down while the game runs.
     static void ResetForTests() {
-        if (instance_) {
+        std::unique_ptr<T>& instance = Instance();
+        if (instance) {
             // Items go first, while Interface() still reaches the dying registry.
-            instance_->Teardown();
-            instance_.reset();
+            instance->Teardown();
+            instance.reset();
         }
     }
 
@@ -204,7 +206,19 @@ protected:
     Architecture() : ArchitectureBase(typeid(T)) {}
 
 private:
-    static inline std::unique_ptr<T> instance_;
+    // Where the instance lives: T::InstanceSlot() when T has one (the game keeps its registry in
+    // its session's state, which one reset drops), else a static of this class.
+    static std::unique_ptr<T>& Instance() {
+        if constexpr (requires {
+                          { T::InstanceSlot() } -> std::same_as<std::unique_ptr<T>&>;
+                      }) {
+            return T::InstanceSlot();
+        } else {
+            return instance_;
+        }
+    }
+
+    static inline std::unique_ptr<T> instance_; // unused when T has InstanceSlot()
 };
 
 } // namespace Framework

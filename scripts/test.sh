@@ -3,7 +3,8 @@
 #   0. the C++ sources as .clang-format has them (scripts/check_format.sh), before anything builds;
 #   1. clang with the address and undefined-behaviour sanitizers, assertions on: the whole suite;
 #   2. g++, optimised with assertions on: the whole suite again (a second compiler catches what
-#      one lets pass);
+#      one lets pass), each gtest executable run twice in one process and shuffled (a test that
+#      depends on the state an earlier one left, or that cannot run twice, fails);
 #   3. the whole tree built under the thread sanitizer (so the README's tsan command keeps working:
 #      g++ warns differently there), and the code that runs threads (the task scheduler, the asset
 #      package) run under it;
@@ -31,11 +32,36 @@ cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 lap "clang asan/ubsan build and suite"
 
+# Runs every test executable of a build twice in one process, in shuffled order, so that a test
+# that leaves process-wide state behind (for the next test, or for itself) fails. Each executable
+# is split into $jobs shards (gtest's own sharding), so that the big suites do not run on one core.
+gtest_twice() {
+    local build=$1 failed=0 exe shard log
+    local logs="$build/twice"
+    rm -rf "$logs" && mkdir -p "$logs" "$build/test-home"
+    for exe in "$build"/tests/test_*; do
+        [ -f "$exe" ] && [ -x "$exe" ] || continue
+        for ((shard = 0; shard < jobs; shard++)); do
+            echo "$exe $shard"
+        done
+    done | xargs -P "$jobs" -L 1 sh -c 'log="$0.$1.log"; log="'"$logs"'/${log##*/}";
+        if XDG_DATA_HOME="'"$build"'/test-home" GTEST_TOTAL_SHARDS='"$jobs"' GTEST_SHARD_INDEX="$1" \
+            timeout 1500 "$0" --gtest_repeat=2 --gtest_shuffle --gtest_brief=1 >"$log" 2>&1; then
+            echo "passed twice, shuffled: ${0##*/} shard $1"
+        else
+            echo "FAILED twice, shuffled: ${0##*/} shard $1 (see $log)"; tail -n 40 "$log"; exit 1
+        fi' || failed=1
+    return "$failed"
+}
+
 if [ "${ZARN_SKIP_GCC:-0}" != 1 ]; then
     cmake --preset gcc >/dev/null
     cmake --build --preset gcc -j "$jobs"
-    ctest --preset gcc -j "$jobs"
-    lap "g++ build and suite"
+    # The gtest cases each in a process of their own are what the sanitizer step runs; here the
+    # gtest executables run whole, twice and shuffled, and ctest runs everything else.
+    ctest --preset gcc -j "$jobs" -LE '^gtest$'
+    gtest_twice build/gcc
+    lap "g++ build and suite (gtest suites twice, shuffled)"
 fi
 
 if [ "${ZARN_SKIP_TSAN:-0}" != 1 ]; then

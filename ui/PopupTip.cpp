@@ -1,5 +1,6 @@
 #include "ui/PopupTip.h"
 
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -22,8 +23,7 @@ struct TipState {
 };
 
 TipState& State() {
-    static TipState state;
-    return state;
+    return Engine::Context::Current().Get<TipState>();
 }
 
 Engine::Text* TextOf(Engine::Transform* t) {

@@ -2,6 +2,7 @@
 
 #include "api/IResourceSys.h"
 #include "engine/Camera.h"
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -24,8 +25,7 @@ struct RootState {
 };
 
 RootState& State() {
-    static RootState state;
-    return state;
+    return Engine::Context::Current().Get<RootState>();
 }
 
 Engine::GameObject* Child(Engine::GameObject* of, std::string_view path) {

@@ -1,5 +1,6 @@
 #include "util/ObjectPool.h"
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -16,8 +17,7 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    return Engine::Context::Current().Get<State>();
 }
 
 // The sub-pools of a world that is gone (or no longer current) hold nothing reusable.

@@ -1,16 +1,22 @@
 #include "util/TestPlayOneShot.h"
 
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "util/SkeletalAnimationHandler.h"
 
 namespace ThirdPart::Utility {
 
 namespace {
-TestPlayOneShot::KeyDownQuery g_keyQuery = nullptr;
+struct KeyQueryState {
+    TestPlayOneShot::KeyDownQuery query = nullptr;
+};
+TestPlayOneShot::KeyDownQuery& KeyQuery() {
+    return Engine::Context::Current().Get<KeyQueryState>().query;
+}
 } // namespace
 
 void TestPlayOneShot::SetKeyQuery(KeyDownQuery query) {
-    g_keyQuery = query;
+    KeyQuery() = query;
 }
 
 void TestPlayOneShot::Awake() {
@@ -20,7 +26,9 @@ void TestPlayOneShot::Awake() {
 }
 
 void TestPlayOneShot::Update() {
-    if (g_keyQuery != nullptr && g_keyQuery('P')) {
+    // Read without making the state: a steady frame allocates nothing.
+    const auto* s = Engine::Context::Current().Find<KeyQueryState>();
+    if (s != nullptr && s->query != nullptr && s->query('P')) {
         if (SkeletalAnimationHandler* h = aniHandler.Get()) {
             h->PlayOneShot("die", 1);
         }

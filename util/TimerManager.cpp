@@ -1,5 +1,6 @@
 #include "util/TimerManager.h"
 
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -20,11 +21,11 @@ struct State {
     std::vector<UniTimer*> stepping;
     uint64_t nextOrder = 1;
     uint64_t steppingEdits = 0;
+    ~State(); // the session's reset: takes the frame hook out as ResetStatics does
 };
 
 State& S() {
-    static State state;
-    return state;
+    return Engine::Context::Current().Get<State>();
 }
 
 } // namespace
@@ -233,5 +234,11 @@ const std::vector<UniTimer*>& TimerManager::ActiveTimerLst() {
 void TimerManager::ResetStatics() {
     StartOver();
 }
+
+namespace {
+State::~State() {
+    TimerManager::ResetStatics();
+}
+} // namespace
 
 } // namespace ThirdPart::Utility

@@ -1,5 +1,6 @@
 #include "util/TimerSvc.h"
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 
 #include <string>
@@ -7,8 +8,22 @@
 
 namespace Zarn::Uti {
 
+namespace {
+struct SvcState {
+    TimerSvc* instance = nullptr;
+};
+TimerSvc*& Current() {
+    return Engine::Context::Current().Get<SvcState>().instance;
+}
+} // namespace
+
+TimerSvc* TimerSvc::Instance() {
+    const SvcState* s = Engine::Context::Current().Find<SvcState>();
+    return s != nullptr ? s->instance : nullptr;
+}
+
 void TimerSvc::InitSvc() {
-    instance = this;
+    Current() = this;
     timer = std::make_unique<TaskTimer>(0);
     // The scheduler logs only faults: unknown time units and tasks that threw.
     timer->SetLog([](const std::string& line) { Engine::Log::Warning(line); });
@@ -47,8 +62,8 @@ void TimerSvc::Update() {
 }
 
 TimerSvc::~TimerSvc() {
-    if (instance == this) {
-        instance = nullptr;
+    if (Instance() == this) {
+        Current() = nullptr;
     }
 }
 

@@ -14,7 +14,7 @@ public:
     ~TimerSvc() override;
 
     // The service that called InitSvc last and still lives; nullptr when none.
-    static TimerSvc* Instance() { return instance; }
+    static TimerSvc* Instance();
 
     // Makes the scheduler (no background thread) with its log going to the engine's log, and
     // makes this the Instance. Call before the first frame step; calling again starts afresh.
@@ -34,7 +34,6 @@ public:
 private:
     bool Ready(const char* operation) const;
 
-    static inline TimerSvc* instance = nullptr;
     std::unique_ptr<TaskTimer> timer; // made by InitSvc
 };
 

@@ -448,8 +448,7 @@ std::string UtiGeneral::ToLower(std::string_view text) {
 // ---- random ----
 
 Engine::Rng& UtiGeneral::SharedRandom() {
-    static Engine::Rng rng{Engine::Random::TimeSeed()};
-    return rng;
+    return Engine::Random::Generator();
 }
 
 void UtiGeneral::SeedRandom(uint64_t seed) {
@@ -457,13 +456,11 @@ void UtiGeneral::SeedRandom(uint64_t seed) {
 }
 
 void UtiGeneral::SeedAllRandom(uint64_t seed) {
-    Engine::Random::InitState(seed);
-    SeedRandom(seed);
+    Engine::Random::SeedAll(seed);
 }
 
 void UtiGeneral::SeedAllRandomFromTime() {
-    Engine::Random::InitFromTime();
-    SharedRandom().Seed(Engine::Random::TimeSeed());
+    Engine::Random::SeedAllFromTime();
 }
 
 int UtiGeneral::RandomInt(int min, int max) {

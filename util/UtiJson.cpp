@@ -1,6 +1,7 @@
 #include "util/UtiJson.h"
 
 #include "engine/Application.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "util/MyLog.h"
 
@@ -278,9 +279,14 @@ void UtiJson::ReportParseFailure(std::string_view source, std::string_view reaso
         std::string("UtiJson: no object read from ").append(source).append(": ").append(reason));
 }
 
+namespace {
+struct JsonSourceState {
+    UtiJson::TextAssetSource source;
+};
+} // namespace
+
 UtiJson::TextAssetSource& UtiJson::Source() {
-    static TextAssetSource source;
-    return source;
+    return Engine::Context::Current().Get<JsonSourceState>().source;
 }
 
 void UtiJson::SetTextAssetSource(TextAssetSource source) {

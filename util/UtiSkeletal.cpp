@@ -1,5 +1,6 @@
 #include "util/UtiSkeletal.h"
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/anim/SkeletonAnimation.h"
 
@@ -7,7 +8,15 @@
 
 namespace Zarn::Uti {
 
-std::function<void()> UtiSkeletal::OnRestartAct;
+namespace {
+struct RestartActState {
+    std::function<void()> act;
+};
+} // namespace
+
+std::function<void()>& UtiSkeletal::OnRestartAct() {
+    return Engine::Context::Current().Get<RestartActState>().act;
+}
 
 namespace {
 
@@ -101,8 +110,10 @@ float UtiSkeletal::GetAniTrackTime(const Engine::SkeletonAnimation& skeleton) {
     bool restarted = false;
     double duration = 0.0;
     const double t = LoopTime(skeleton, restarted, duration);
-    if (restarted && OnRestartAct) {
-        OnRestartAct();
+    // Read without making the state: a steady frame allocates nothing.
+    if (const auto* s = Engine::Context::Current().Find<RestartActState>();
+        restarted && s != nullptr && s->act) {
+        s->act();
     }
     return static_cast<float>(t);
 }

@@ -22,7 +22,7 @@ namespace Zarn::Uti {
 struct UtiSkeletal {
     // Called when GetAniTrackTime finds a looping animation's track time past its duration (the
     // skill-event editor replays its effects on it). Optional.
-    static std::function<void()> OnRestartAct;
+    static std::function<void()>& OnRestartAct();
 
     // State time scale = timeScale, then stateShortName on the track, replacing what played there.
     static void PlayAnimation(Engine::SkeletonAnimation& skeleton, std::string_view stateShortName,

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/Context.h"
 #include "engine/JsonChecks.h"
 #include "engine/JsonReader.h"
 
@@ -433,9 +434,15 @@ AnimatorControllerPtr AnimatorController::Parse(std::string_view json, std::stri
     return out;
 }
 
+namespace {
+struct SharedControllers {
+    std::map<std::string, AnimatorControllerPtr, std::less<>> byJson;
+};
+} // namespace
+
 AnimatorControllerPtr AnimatorController::Shared(const std::string& json, std::string* error) {
-    // Kept for the whole run: controllers are few (one per template that has an animator).
-    static std::map<std::string, AnimatorControllerPtr, std::less<>> cache;
+    // Kept for the whole session: controllers are few (one per template that has an animator).
+    auto& cache = Context::Current().Get<SharedControllers>().byJson;
     if (auto it = cache.find(json); it != cache.end()) {
         return it->second;
     }

@@ -1,6 +1,7 @@
 // Sections: locations and value checks, the parser, the library of parsed data.
 #include "engine/anim/SkeletonData.h"
 
+#include "engine/Context.h"
 #include "engine/HtmlColor.h"
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
@@ -652,8 +653,7 @@ struct Library {
 };
 
 Library& Lib() {
-    static Library lib;
-    return lib;
+    return Context::Current().Get<Library>();
 }
 
 bool LoadFromDefaultPackage(std::string_view name, std::string& text) {

@@ -1,5 +1,6 @@
 #include "engine/assets/AssetPackage.h"
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/assets/PackageCore.h"
@@ -283,8 +284,7 @@ struct Registry {
     AssetPackage* defaultPackage = nullptr;
 };
 Registry& Packages() {
-    static Registry r;
-    return r;
+    return Context::Current().Get<Registry>();
 }
 } // namespace
 

@@ -1,19 +1,25 @@
 // The pump: the main thread's side of a package. Handles and operations are made here, and every
 // completion (load callbacks, operation outcomes, work posted by the threads) is delivered by
 // Pump(), once per frame.
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/assets/PackageCore.h"
 
 namespace Engine::detail {
 
+namespace {
+struct PumpSlots {
+    SlotTable<std::shared_ptr<LoadState>> loads;
+    SlotTable<std::shared_ptr<OperationState>> operations;
+};
+} // namespace
+
 SlotTable<std::shared_ptr<LoadState>>& LoadSlots() {
-    static auto* table = new SlotTable<std::shared_ptr<LoadState>>();
-    return *table;
+    return Context::Current().Get<PumpSlots>().loads;
 }
 
 SlotTable<std::shared_ptr<OperationState>>& OperationSlots() {
-    static auto* table = new SlotTable<std::shared_ptr<OperationState>>();
-    return *table;
+    return Context::Current().Get<PumpSlots>().operations;
 }
 
 // ---- Mailbox ----

@@ -1,5 +1,6 @@
 #include "engine/physics/TriggerArea2D.h"
 
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/anim/SkeletonPose.h"
@@ -162,9 +163,12 @@ namespace {
 
 // Owned here, one per world with enabled areas; the world's hook only points at its system (a
 // hook is copied every frame, and a plain pointer copies without the heap).
+struct TriggerSystems {
+    std::vector<std::unique_ptr<TriggerSystem>> systems;
+};
+
 std::vector<std::unique_ptr<TriggerSystem>>& Systems() {
-    static std::vector<std::unique_ptr<TriggerSystem>> systems;
-    return systems;
+    return Context::Current().Get<TriggerSystems>().systems;
 }
 
 } // namespace

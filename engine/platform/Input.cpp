@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 
+#include "engine/Context.h"
+
 #include <array>
 #include <cctype>
 
@@ -37,8 +39,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    return Context::Current().Get<State>();
 }
 
 constexpr std::array<std::string_view, kKeys> kNames{

@@ -1,5 +1,6 @@
 #include "engine/text/Fonts.h"
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 
 #include <fontconfig/fontconfig.h>
@@ -95,9 +96,13 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     return in.gcount() == size;
 }
 
-// One warning per missing family and process.
+// One warning per missing family and session.
+struct FontWarnings {
+    std::set<std::string> warned;
+};
+
 void WarnMissing(const FontFamily& f) {
-    static std::set<std::string> warned;
+    std::set<std::string>& warned = Context::Current().Get<FontWarnings>().warned;
     if (warned.insert(f.family).second) {
         Log::Warning("font family \"" + f.family + "\" not found: install the Debian package " +
                      f.debianPackage + " (texts that need it draw boxes)");

@@ -62,7 +62,6 @@ protected:
         scene.reset();
         world.reset();
         Zarn::ResetGameStatics();
-        Zarn::UI::PopupTip::HideTip();
         Zarn::Uti::MyLog::SetEnabled(false);
         Engine::Log::SetQuiet(false);
     }

@@ -108,12 +108,7 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        Engine::AssetSystem::DestroyAll();
-        Engine::SkeletonDataLibrary::Clear(); // parsed from the package just destroyed
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        Zarn::ZarnBase::ResetForTests();
-        Zarn::InitTrace::SetObserver({});
-        Zarn::UI::PopupTip::HideTip();
+        Zarn::ResetGameStatics();
         Zarn::Uti::MyLog::SetEnabled(false);
         Engine::Log::SetQuiet(false);
         saveHome.reset();

@@ -33,10 +33,6 @@ protected:
         sys = dynamic_cast<ResourcesSys*>(res);
         ASSERT_NE(sys, nullptr);
     }
-    void TearDown() override {
-        Engine::AssetSystem::DestroyAll();
-        BootFixture::TearDown();
-    }
 
     TempDir dir;
     Engine::World world{std::make_unique<Engine::FixedStepClock>(0.016f)};

@@ -60,9 +60,7 @@ protected:
     }
     void EndGame() {
         scene.reset();
-        Engine::AssetSystem::DestroyAll();
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        ZarnBase::ResetForTests();
+        Zarn::ResetGameStatics();
     }
 };
 

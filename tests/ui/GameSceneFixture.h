@@ -124,14 +124,7 @@ protected:
     }
     void Stop() {
         run.reset();
-        Engine::AssetSystem::DestroyAll();
-        Engine::SkeletonDataLibrary::Clear();
-        ThirdPart::Utility::ObjectPool::ResetStatics();
-        ThirdPart::Utility::TimerManager::ResetStatics();
-        Zarn::UI::PopupTip::HideTip();
-        Zarn::ZarnBase::ResetForTests();
-        Zarn::InitTrace::SetObserver({});
-        Zarn::SetSaveFile({});
+        Zarn::ResetGameStatics();
     }
     void Restart() {
         Stop();

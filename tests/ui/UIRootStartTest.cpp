@@ -57,9 +57,7 @@ protected:
         world.Step(); // Start: the root registers for the start-game event
     }
     void TearDown() override {
-        Zarn::UI::PopupTip::HideTip();
-        Zarn::ZarnBase::ResetForTests();
-        Zarn::SetSaveFile({});
+        Zarn::ResetGameStatics();
         Engine::Log::SetQuiet(false);
     }
     TempDir temp;

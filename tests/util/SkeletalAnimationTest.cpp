@@ -44,10 +44,10 @@ protected:
         skeleton_ = spine->AddComponent<SkeletonAnimation>();
         skeleton_->SetSkeletonData(data);
         handler_ = spine->AddComponent<SkeletalAnimationHandler>();
-        UtiSkeletal::OnRestartAct = nullptr;
+        UtiSkeletal::OnRestartAct() = nullptr;
     }
     void TearDown() override {
-        UtiSkeletal::OnRestartAct = nullptr;
+        UtiSkeletal::OnRestartAct() = nullptr;
         world_.reset();
     }
     float TrackTime() { return skeleton_->state().GetCurrent(0)->trackTime(); }
@@ -75,7 +75,7 @@ TEST_F(SkeletalAnimationTest, FlipFollowsTheSignAndZeroKeepsTheFacing) {
 
 TEST_F(SkeletalAnimationTest, LoopTimeAndProgressReduceTheTrackTimeAndReportTheRestart) {
     int restarts = 0;
-    UtiSkeletal::OnRestartAct = [&] { ++restarts; };
+    UtiSkeletal::OnRestartAct() = [&] { ++restarts; };
     handler_->PlayAnimationLoop("idle");
     skeleton_->state().GetCurrent(0)->SetTrackTime(3.f);
     EXPECT_NEAR(handler_->GetAniTrackTime(), 0.6f, 1e-5f);
