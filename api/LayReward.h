@@ -51,6 +51,7 @@ struct LayRewardGather {
 struct LayRewardClaim {
     bool Claimed = false;       // the claim was made (the clock restarted from now)
     bool ClockWentBack = false; // now was before the last claim: only the bank was paid
+    Engine::TimeSpan Since;     // from the last claim to now on UTC (negative when the clock went back)
     int Rolls = 0;              // rolls paid (banked before and now)
     int64_t AccountExp = 0;     // added to the account (at most the largest int)
     ItemList Items;             // every item stack paid: the banked boxes and the time rewards

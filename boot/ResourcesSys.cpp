@@ -232,9 +232,9 @@ void ResourcesSys::SetImageAsync(Engine::Image* image, std::string_view path) {
         if (Engine::Image* img = target.Get()) {
             img->SetSprite(name);
         }
-        if (AssetPtr asset = handle.GetAsset()) {
-            spDic_.emplace(name, std::move(asset)); // keeps the first of two overlapping loads
-        }
+        // Keeps the first of two overlapping loads. A sprite the package lacks is remembered too
+        // (as no asset): the next image of that name is set at once, without another load.
+        spDic_.emplace(name, handle.GetAsset());
     });
 }
 

@@ -132,7 +132,7 @@ Card::Card(const RowReader& json) {
     res_ = value.String(6);
     atk_ = value.Int(7);
     def_ = value.Int(8);
-    hp_ = value.Int(9);
+    hp_ = value.IntAtLeast(9, 1);
     atkspd_ = value.Int(10);
     crit_ = value.Int(11);
     critdam_ = value.Int(12);
@@ -196,7 +196,7 @@ CardBaseAttr::CardBaseAttr(const RowReader& json) {
     level_ = value.Int(2);
     atk_ = value.Int(3);
     def_ = value.Int(4);
-    hp_ = value.Int(5);
+    hp_ = value.IntAtLeast(5, 1);
     value.Finish();
 }
 

@@ -10,9 +10,11 @@
 //   struct TipState { std::vector<Tip> queue; };           // ui/PopupTip.cpp
 //   TipState& S() { return Engine::Context::Current().Get<TipState>(); }
 //
-// The context makes a state on its first use (default-constructed) and destroys it on Reset(),
-// newest first; a state's destructor is its reset. The engine knows nothing of the layers above,
-// yet their state goes with the one reset.
+// The type is the key, so each state is a struct of its own (never a bare std::set or the like that
+// another file could use too). The context makes a state on its first use (default-constructed)
+// and destroys it on Reset(), newest first; a state's destructor is its reset. Code that only reads
+// on every frame uses Find(), which makes nothing (steady frames allocate nothing). The engine
+// knows nothing of the layers above, yet their state goes with the one reset.
 //
 // One thread: the main thread makes, reads and resets states (worker threads get what they need
 // handed to them).

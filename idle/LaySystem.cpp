@@ -321,6 +321,7 @@ Data::LayRewardClaim LaySystem::ReceiveLayReward() {
     const Engine::DateTime now = Engine::Clock::Now();
     const Engine::DateTime nowUtc = Engine::Clock::UtcNow();
     Engine::TimeSpan span = nowUtc - _lastReceiveUtc;
+    claim.Since = span;
     if (span.ms < 0) {
         // A claim time later than now (a clock that was ahead, then put right) must not lock the
         // rewards until it catches up: the bank is paid, the negative span pays nothing, and the

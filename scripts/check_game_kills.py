@@ -11,8 +11,9 @@ prepared profile and is killed with SIGKILL after a random time. After every kil
   - passes `PRAGMA integrity_check` (an empty file, made just before the kill, is a first run's),
   - holds no mix of two saves: the first-run grant only with its "FirstRun" mark and the mark
     only with the grant; an idle claim's payment (account experience, items) only with the idle
-    clock it restarted, and the restarted clock only with the payment; a formation only of heroes
-    the bag holds;
+    clock it restarted, and the restarted clock only with the payment; a stage battle's trophy
+    (account experience, coins and items) only with the stage it advanced to, and the old stage
+    only without it; a formation only of heroes the bag holds;
   - loads: the game starts on it, reaches the main city and quits with exit code 0, without
     renaming the file as damaged and without keeping a value aside; and the checks above hold
     again after that run.
@@ -40,13 +41,19 @@ PREPARED = {
     "language_button.zscript": "stage_page.zscript",
     "formation_restart.zscript": "formation.zscript",
     "summon_kept.zscript": "summon.zscript",
+    "summon_formation.zscript": "summon.zscript",
     "battle_restart.zscript": "battle_win.zscript",
 }
-# Journeys that fail on purpose (the runner's own tests), and the bag's, whose profile a script
-# of its own prepares.
-LEFT_OUT = {"failing_expect.zscript", "unknown_command.zscript", "bag.zscript", "collection_restart.zscript"}
+# Journeys that fail on purpose (the runner's own tests), and the bag's and the growth's, whose
+# profiles (and the growth's package) scripts of their own prepare.
+LEFT_OUT = {"failing_expect.zscript", "unknown_command.zscript", "bag.zscript", "collection_restart.zscript",
+            "growth_star_up.zscript", "growth_evolve.zscript", "equipment.zscript", "growth_restart.zscript"}
 # The journey whose only payment is an idle claim; elsewhere summons and battles pay and spend too.
 IDLE_CLAIM = "idle_claim.zscript"
+# The journeys whose only payment is a won stage battle's trophy.
+BATTLES = {"battle_win.zscript", "battle_lose.zscript", "battle_restart.zscript"}
+# The journey that ends with the first stage won, whose profile holds the first trophy.
+FIRST_WIN = "battle_win.zscript"
 # The first-run heroes.
 GRANT_CARDS = {1001, 1002, 1005, 1006, 1008}
 # The idle claim moves the wall clock by ten minutes; a clock this far past the run's start is the
@@ -107,8 +114,16 @@ def items_total(values):
     return sum(stack["Number"] for stack in values.get("Item", []))
 
 
-def mixes(values, reference, started, idle_only):
+def trophy(values):
+    """What a stage win pays, as the profile holds it."""
+    items = sorted((stack["ItemId"], stack["Number"]) for stack in values.get("Item", []))
+    return {"Exp": values.get("Exp", 0), "Level": values.get("Level", 1), "Item": items,
+            "Equip": values.get("Equip")}
+
+
+def mixes(values, reference, started, journey):
     """The ways the values mix two saves (empty when they do not)."""
+    idle_only = journey == IDLE_CLAIM
     faults = []
     cards = [c["CardId"] for c in values.get("CardPackage", [])]
     marked = values.get("FirstRun") is True
@@ -132,6 +147,18 @@ def mixes(values, reference, started, idle_only):
                            reference["items"]))
         if claimed and values.get("LayRewardNum") != 0:
             faults.append("paid, yet %s rolls still banked" % values.get("LayRewardNum"))
+    if journey in BATTLES and marked:
+        # Before the first save of the stage the game stands on the first one.
+        stage = values.get("StageId", reference["first_stage"])
+        expected = reference["trophies"].get(stage)
+        held = trophy(values)
+        if expected is None:
+            faults.append("stage %s, which these journeys do not reach" % stage)
+        elif held != expected:
+            faults.append("stage %s with the trophies of another: exp %s, level %s, %d items, where that "
+                          "stage holds exp %s, level %s, %d items" %
+                          (stage, held["Exp"], held["Level"], items_total(values), expected["Exp"],
+                           expected["Level"], sum(n for _, n in expected["Item"])))
     return faults
 
 
@@ -174,7 +201,7 @@ def one_kill(args, plan, index, journeys, reference):
         return faults + ["%s: %s" % (where, error)], ended_alone, True
     if base is not None and not got[0]:
         faults.append("%s: the prepared profile lost its values" % where)
-    faults += ["%s: %s" % (where, f) for f in mixes(got[0], reference, started, name == IDLE_CLAIM)]
+    faults += ["%s: %s" % (where, f) for f in mixes(got[0], reference, started, name)]
     # The game loads what the kill left.
     load_script = os.path.join(lane, "load.zscript")
     with open(load_script, "w") as f:
@@ -196,7 +223,7 @@ def one_kill(args, plan, index, journeys, reference):
         if after[1] != 0:
             faults.append("%s: the game kept %d values aside" % (where, after[1]))
         faults += ["%s: after loading: %s" % (where, f)
-                   for f in mixes(after[0], reference, started, name == IDLE_CLAIM)]
+                   for f in mixes(after[0], reference, started, name)]
     if not faults and not args.keep:
         shutil.rmtree(lane, ignore_errors=True)
     return faults, ended_alone, True
@@ -251,7 +278,19 @@ def main():
     if error:
         print("check_game_kills: %s" % error, file=sys.stderr)
         return 1
-    reference = {"items": items_total(grant[0]), "Equip": grant[0].get("Equip")}
+    reference = {"items": items_total(grant[0]), "Equip": grant[0].get("Equip"),
+                 "first_stage": grant[0].get("StageId")}
+    # The trophies by stage: none on the first stage, the first win's on the next.
+    reference["trophies"] = {grant[0].get("StageId"): trophy(grant[0])}
+    if FIRST_WIN in journeys:
+        won, error = read_values(os.path.join(args.work, "end-" + FIRST_WIN + ".sqlite"))
+        if error:
+            print("check_game_kills: %s" % error, file=sys.stderr)
+            return 1
+        if won[0].get("StageId") in reference["trophies"]:
+            print("check_game_kills: %s ends on the stage it started on" % FIRST_WIN, file=sys.stderr)
+            return 1
+        reference["trophies"][won[0].get("StageId")] = trophy(won[0])
 
     rng = random.Random(args.seed)
     order = sorted(journeys)

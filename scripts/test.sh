@@ -36,7 +36,7 @@ lap "clang asan/ubsan build and suite"
 # that leaves process-wide state behind (for the next test, or for itself) fails. Each executable
 # is split into $jobs shards (gtest's own sharding), so that the big suites do not run on one core.
 gtest_twice() {
-    local build=$1 failed=0 exe shard log
+    local build=$1 failed=0 exe shard
     local logs="$build/twice"
     rm -rf "$logs" && mkdir -p "$logs" "$build/test-home"
     for exe in "$build"/tests/test_*; do
@@ -60,7 +60,7 @@ if [ "${ZARN_SKIP_GCC:-0}" != 1 ]; then
     # The gtest cases each in a process of their own are what the sanitizer step runs; here the
     # gtest executables run whole, twice and shuffled, and ctest runs everything else.
     ctest --preset gcc -j "$jobs" -LE '^gtest$'
-    gtest_twice build/gcc
+    gtest_twice "$PWD/build/gcc"
     lap "g++ build and suite (gtest suites twice, shuffled)"
 fi
 

@@ -6,6 +6,7 @@ namespace Zarn::UI {
 
 void ButtonLongPress::OnPointerDown(Engine::PointerEventData& /*e*/) {
     _isClick = true;
+    _cancelled = false;
     _timer = 0.f;
     _held = false;
     StopRepeat();
@@ -13,9 +14,10 @@ void ButtonLongPress::OnPointerDown(Engine::PointerEventData& /*e*/) {
 
 void ButtonLongPress::OnPointerUp(Engine::PointerEventData& /*e*/) {
     _isClick = false;
-    if (!_held) {
+    if (!_held && !_cancelled) {
         onClick.Invoke();
     }
+    _cancelled = false;
     _timer = 0.f;
     _held = false;
     StopRepeat();
@@ -54,6 +56,14 @@ Engine::Routine ButtonLongPress::Repeat() {
         onLongPress.Invoke();
         co_await Engine::WaitForSecondsRealtime{kRepeatInterval};
     }
+}
+
+void ButtonLongPress::CancelPress() {
+    // Called from a repeat too: the routine sees _held false after its wait and ends by itself.
+    _isClick = false;
+    _held = false;
+    _timer = 0.f;
+    _cancelled = true;
 }
 
 void ButtonLongPress::StopRepeat() {

@@ -23,6 +23,8 @@ public:
     Engine::UiEvent<> onLongPress;
 
     bool Held() const { return _held; }
+    // Ends the press now: no more repeats, and its release is no tap.
+    void CancelPress();
 
     void OnPointerDown(Engine::PointerEventData& e) override;
     void OnPointerUp(Engine::PointerEventData& e) override;
@@ -36,6 +38,7 @@ private:
 
     bool _held = false;
     bool _isClick = false;
+    bool _cancelled = false;
     float _timer = 0.f;
     Engine::RoutineHandle _routine;
 };

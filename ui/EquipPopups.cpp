@@ -134,6 +134,7 @@ void PopupEquipSelect::ClearWnd() {
 
 void PopupEquipSelect::Recycle() {
     for (Engine::GameObject* bar : _reusableObjLst) {
+        bar->SetName("Equip_Select_Bar(Clone)"); // a pooled bar answers to no place in the list
         ObjectPool::Recycle(bar);
     }
     _reusableObjLst.clear();
@@ -158,6 +159,8 @@ void PopupEquipSelect::ShowSelection(int type, const Data::CardDataPtr& hero,
         if (auto* bar = go->GetComponent<EquipSelectBar>()) {
             bar->SetEntry(entry, hero, oldEquip);
         }
+        // Named by their place in the list, so a script or a test finds each one.
+        go->SetName("Bar_" + std::to_string(_reusableObjLst.size()));
         _reusableObjLst.push_back(go);
     }
 }
@@ -196,8 +199,7 @@ void PopupEquipInfo::ShowEquip(const Data::EquipDataPtr& equip, bool interactive
     set(txtName, equip ? equip->GetEquipName() : std::string());
     set(txtPosition, equip ? equipment.GetPositionStr(*equip) : std::string_view());
     set(txtCareer, equip ? equipment.GetCareerStr(*equip) : std::string_view());
-    const auto* row = equip ? equip->GetEquip() : nullptr;
-    set(txtDesc, row != nullptr ? row->Desc() : std::string());
+    set(txtDesc, equip ? equip->GetEquipDesc() : std::string()); // in the player's language
     for (size_t i = 0; i < txtAttrLst.size(); ++i) {
         set(txtAttrLst[i], equip ? equipment.GetAttrString(*equip, static_cast<int>(i) + 1) : std::string());
     }

@@ -337,7 +337,14 @@ void HeroInfoPanel::Draw() {
 }
 
 void HeroInfoPanel::OnClickUpgrade() {
-    GetSystem<Manager::IDevelopSystem>().OnClickUpgrade();
+    const Manager::UpgradeStep step = GetSystem<Manager::IDevelopSystem>().OnClickUpgrade();
+    if (step == Manager::UpgradeStep::OpenStarUp || step == Manager::UpgradeStep::OpenEvolution) {
+        // A hold that reaches a star-up or an evolution ends there: the popup takes over.
+        if (ButtonLongPress* b = btnUpgrade.Get()) {
+            b->CancelPress();
+        }
+        UIRoot::ShowPanel(Data::PanelEnum::PopupQualityGrowth, Data::PanelType::PopUI);
+    }
     Draw();
 }
 

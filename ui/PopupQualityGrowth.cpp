@@ -7,6 +7,7 @@
 #include "api/IInventorySys.h"
 #include "api/IUIEventSystem.h"
 #include "api/InventoryRecords.h"
+#include "api/ItemData.h"
 #include "core/Consts.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
+#include "ui/HeroScreens.h"
 #include "ui/Slots.h"
 #include "ui/UIRoot.h"
 #include "util/ObjectPool.h"
@@ -132,6 +134,11 @@ void PopupQualityGrowth::LateUpdate() {
 void PopupQualityGrowth::OnSelectedCount(int n) {
     auto& develop = GetSystem<Manager::IDevelopSystem>();
     const bool enough = develop.JudgeMatEnough();
+    // The judgement counts entries again (a second unit of a chosen item is no new entry) and
+    // sets the count it found: that is the count to show, not the one this call was told.
+    if (const auto mat = GetGlobalCfg().SelectedMat()) {
+        n = mat->SelectedCount.Value();
+    }
     if (Engine::Text* text = txtChosenCount.Get()) {
         text->SetText(develop.GetSelectedCountText(n));
     }
@@ -211,9 +218,27 @@ void PopupQualityGrowth::CloseMaterialPanel() {
 
 void PopupQualityGrowth::RecycleSlots() {
     for (Engine::GameObject* slot : _slotObjLst) {
+        slot->SetName("Slot_Growth(Clone)"); // a pooled slot answers to no material
         ObjectPool::Recycle(slot);
     }
     _slotObjLst.clear();
+}
+
+std::string PopupQualityGrowth::SlotName(const Manager::GrowthMatSlot& material) const {
+    // Named after what they offer, so a script or a test finds each one: "Item_<id>" (the chosen
+    // units "Item_<id>_Chosen"), "Hero_<name>", a second card of one hero "Hero_<name>_2".
+    if (material.kind == Manager::GrowthMatSlot::Kind::Item) {
+        const int id = material.item ? material.item->ItemId : 0;
+        return "Item_" + std::to_string(id) + (material.chosen ? "_Chosen" : "");
+    }
+    const std::string base = "Hero_" + (material.card ? material.card->GetCharName() : std::string());
+    int same = 0;
+    for (const Engine::GameObject* go : _slotObjLst) {
+        const std::string& name = go->name();
+        same +=
+            name == base || (name.size() > base.size() && name.compare(0, base.size() + 1, base + "_") == 0);
+    }
+    return same == 0 ? base : base + "_" + std::to_string(same + 1);
 }
 
 void PopupQualityGrowth::RefreshMaterials() {
@@ -236,7 +261,11 @@ void PopupQualityGrowth::RefreshMaterials() {
         } else if (auto* slot = go->GetComponent<SlotCardGrowth>()) {
             slot->SetMaterial(material);
         }
+        go->SetName(SlotName(material));
         _slotObjLst.push_back(go);
+    }
+    if (auto* grid = content->GetComponent<Engine::GridLayoutGroup>()) {
+        FitGridContent(*grid); // the list scrolls over every material and no further
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "ui/PanelBase.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -16,6 +17,10 @@ class GameObject;
 class Image;
 class Text;
 } // namespace Engine
+
+namespace Zarn::Manager {
+struct GrowthMatSlot;
+}
 
 namespace Zarn::UI {
 
@@ -65,6 +70,7 @@ public:
 
 private:
     void RecycleSlots();
+    std::string SlotName(const Manager::GrowthMatSlot& material) const;
 
     Data::CardDataPtr _originalCard, _upgradedCard;
     bool _updateScale = false; // the material panel is resizing

@@ -21,6 +21,7 @@
 #include "util/ObjectPool.h"
 #include "util/UtiGeneral.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Zarn::UI {
@@ -143,6 +144,11 @@ void SummonPanel::RunDue(float elapsed) {
     if (!pending) {
         _steps.clear();
     }
+}
+
+int SummonPanel::PendingSteps() const {
+    return static_cast<int>(
+        std::count_if(_steps.begin(), _steps.end(), [](const Step& s) { return !s.done; }));
 }
 
 void SummonPanel::SetSkip(bool skip) {

@@ -76,6 +76,8 @@ public:
     float ConfirmTime() const { return _confirmAt; }
     // Every effect, doll and slot of the current result.
     const std::vector<Engine::GameObject*>& ReusableObjects() const { return _reusableObjLst; }
+    // Steps of the current draw still to come (0 once everything has shown).
+    int PendingSteps() const;
 
 private:
     enum class StepKind { ZoomIn, Reveal, Doll, Slot, ZoomOut, Confirm };

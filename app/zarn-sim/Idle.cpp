@@ -145,8 +145,10 @@ int RunIdle(const IdleOptions& opts) {
     clock.Advance(Engine::TimeSpan{*advanceMs});
     auto& lay = registry.GetSystem<Zarn::Manager::ILaySystem>();
     const Engine::DateTime last = lay.LastReceiveTime().Value();
-    const Engine::TimeSpan elapsed = Engine::Clock::Now() - last;
     const Zarn::Data::LayRewardClaim claim = lay.ReceiveLayReward();
+    // On the claim's own UTC time line: local times would stretch or shrink the span by a
+    // daylight-saving change between the last claim and now.
+    const Engine::TimeSpan elapsed = claim.Since;
 
     using Zarn::Data::Consts;
     const auto items = Aggregate(claim.Items, [](const Zarn::Data::ItemData& s) { return s.ItemId; });

@@ -61,11 +61,18 @@ inline std::filesystem::path CopySave(const std::filesystem::path& save,
     return copy;
 }
 
-// The game's wall clock for as long as a report runs. A new profile starts on a fixed date, so that
-// a report repeats; a given save is read against today's date, as the player would open it now.
+// The game's wall clock for as long as a report runs. A new profile starts on a fixed date in UTC, so
+// that a report repeats; a given save is read against today's date, as the player would open it
+// now, its local time in the system's zone at each instant (as the game's clock reads it, a
+// daylight-saving change between the last claim and now included). The report moves the clock by
+// hand (clock()); spans are the game's, on UTC.
 class ReportClock {
 public:
-    explicit ReportClock(bool newProfile) : clock_(Make(newProfile)) { Engine::Clock::SetSource(&clock_); }
+    explicit ReportClock(bool newProfile)
+        : system_(Engine::Clock::Source()), clock_(Make(newProfile, system_)), followZone_(!newProfile),
+          zoned_(*this) {
+        Engine::Clock::SetSource(&zoned_);
+    }
     ~ReportClock() { Engine::Clock::SetSource(nullptr); }
     ReportClock(const ReportClock&) = delete;
     ReportClock& operator=(const ReportClock&) = delete;
@@ -73,16 +80,30 @@ public:
     Engine::ManualWallClock& clock() { return clock_; }
 
 private:
-    static Engine::ManualWallClock Make(bool newProfile) {
+    class Zoned final : public Engine::IWallClock {
+    public:
+        explicit Zoned(ReportClock& owner) : owner_(owner) {}
+        double UtcMilliseconds() override { return owner_.clock_.UtcMilliseconds(); }
+        int64_t LocalOffsetMs(double utcMs) override {
+            return owner_.followZone_ ? owner_.system_.LocalOffsetMs(utcMs)
+                                      : owner_.clock_.LocalOffsetMs(utcMs);
+        }
+
+    private:
+        ReportClock& owner_;
+    };
+    static Engine::ManualWallClock Make(bool newProfile, Engine::IWallClock& system) {
         if (newProfile) {
             return Engine::ManualWallClock(Engine::DateTime::FromCivil(2026, 1, 1), 0);
         }
-        Engine::IWallClock& system = Engine::Clock::Source();
         const double utcNow = system.UtcMilliseconds();
         return Engine::ManualWallClock(Engine::DateTime{static_cast<int64_t>(utcNow)},
                                        system.LocalOffsetMs(utcNow));
     }
+    Engine::IWallClock& system_; // the system's clock, for its zone
     Engine::ManualWallClock clock_;
+    bool followZone_;
+    Zoned zoned_;
 };
 
 // The profile a report plays on and the wall clock it plays by: a new profile in a temporary folder

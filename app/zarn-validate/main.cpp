@@ -7,7 +7,7 @@
 // (each printed with table, row and field); 2: an unusable package or table (what would stop the game's
 // start-up), or a bad command line.
 #include "boot/GameComponents.h"
-#include "boot/GameScene.h"
+#include "boot/PackageJudgement.h"
 #include "config/ContentPackage.h"
 #include "config/SkillEvents.h"
 #include "config/Tables.h"
@@ -71,11 +71,6 @@ int main(int argc, char** argv) {
         Zarn::RegisterGameComponents();
         const cfg::ContentPackage package(packageDir);
         const cfg::Tables tables(package.TableLoader());
-        // The game warns and plays without skill data when the document is bad: a violation here.
-        const cfg::SkillEventsRead events =
-            package.Contains(cfg::kSkillEventsAsset)
-                ? cfg::ReadSkillEvents(package.Text(cfg::kSkillEventsAsset))
-                : cfg::SkillEventsRead::Failed("allSkillData: the package has no asset of that name");
         const std::optional<cfg::AnimationDurations> durations =
             cfg::ReadAnimationDurations(package, durationsPath);
         if (!durations && durationsGiven) {
@@ -85,15 +80,20 @@ int main(int argc, char** argv) {
         const std::string durationsSource =
             durationsGiven ? durationsPath.string() : std::string("the package's hero skeletons");
 
-        cfg::ValidationReport report = cfg::Validate(tables, events, durations ? &*durations : nullptr);
+        // The tables' rules, then what the game's start holds against the package (its scene,
+        // skeletons, skill events, images), then the templates.
+        cfg::ValidationReport report = cfg::ValidateTables(tables);
+        Zarn::PackageJudgement judgement = Zarn::JudgePackage(package, durations ? &*durations : nullptr);
+        report.violations.insert(report.violations.end(), judgement.report.violations.begin(),
+                                 judgement.report.violations.end());
+        report.rules.insert(report.rules.end(), judgement.report.rules.begin(), judgement.report.rules.end());
+        report.durationsChecked = judgement.report.durationsChecked;
         cfg::CheckTemplates(package, report);
-        cfg::CheckImages(package, report);
-        report.Rule("the game's scene and its interface root", [&] {
-            std::string fault;
-            if (!Zarn::ReadGameScene(package, &fault)) {
-                report.Add(std::string(Zarn::kGameScene) + ".scene", "", "", fault);
-            }
-        });
+        // The document as the game reads it, for the counts below (the judgement has checked it).
+        const cfg::SkillEventsRead events =
+            package.Contains(cfg::kSkillEventsAsset)
+                ? cfg::ReadSkillEvents(package.Text(cfg::kSkillEventsAsset))
+                : cfg::SkillEventsRead::Failed("allSkillData: the package has no asset of that name");
 
         std::printf("package %s (%s, %zu assets)\n", packageDir.string().c_str(),
                     package.Installed() ? "installed copy" : "source folder", package.AssetCount());
@@ -114,6 +114,9 @@ int main(int argc, char** argv) {
         std::printf("templates parsed and instantiated: %d\n", report.templatesChecked);
         std::printf("event times checked against animation lengths: %s\n",
                     report.durationsChecked ? durationsSource.c_str() : "no (lengths unknown)");
+        for (const auto& warning : judgement.warnings) {
+            std::printf("WARNING %s\n", warning.ToString().c_str());
+        }
         for (const auto& violation : report.violations) {
             std::printf("VIOLATION %s\n", violation.ToString().c_str());
         }

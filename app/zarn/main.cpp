@@ -13,8 +13,8 @@
 #include "api/ZarnBase.h"
 #include "app/CountOption.h"
 #include "boot/GameRegistry.h"
-#include "boot/GameScene.h"
 #include "boot/GameSystem.h"
+#include "boot/PackageJudgement.h"
 #include "boot/PlaceholderArt.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -150,12 +150,10 @@ int main(int argc, char** argv) {
     // A replay is read and checked before anything runs; it brings its seed and step.
     std::optional<Engine::InputTape> tape;
     if (!replayFile.empty()) {
-        std::ifstream in(replayFile, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string error;
-        tape = Engine::InputTape::Parse(text, &error);
+        tape = Engine::InputTape::ReadFile(replayFile, &error);
         if (!tape) {
-            return Refuse(replayFile + ":" + error);
+            return Refuse("--replay: " + error);
         }
         if (tape->seed > static_cast<uint64_t>(INT64_MAX)) {
             return Refuse(replayFile + ": the seed does not fit 63 bits");
@@ -258,8 +256,9 @@ int main(int argc, char** argv) {
     if (!recordFile.empty()) {
         recorder = std::make_unique<Engine::InputRecorder>(world, static_cast<uint64_t>(seed), fixedDt);
     }
+    // The package is judged as zarn-validate judges it before its scene is made.
     std::string sceneError;
-    const bool sceneLoaded = Zarn::LoadGameScene(world, package, &sceneError);
+    const bool sceneLoaded = Zarn::JudgeAndLoadGameScene(world, package, &sceneError);
     if (!sceneLoaded) {
         ShowStartUpFailure(world, sceneError);
     }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace Engine {
@@ -178,10 +179,12 @@ std::optional<InputTape> InputTape::Parse(std::string_view text, std::string* er
             }
         } else if (first == "end") {
             std::string word, hex;
-            if (!Read(in, tape.endFrame) || tape.endFrame < lastFrame || !(in >> word) || word != "hash" ||
-                !(in >> hex) || hex.size() != 16 ||
+            if (!Read(in, tape.endFrame) || tape.endFrame < lastFrame || tape.endFrame > kMaxFrames ||
+                !(in >> word) || word != "hash" || !(in >> hex) || hex.size() != 16 ||
                 std::from_chars(hex.data(), hex.data() + hex.size(), tape.hash, 16).ptr != hex.data() + 16) {
-                return fail("expected \"end FRAME hash HEX\" (16 digits), no earlier than the last entry");
+                return fail("expected \"end FRAME hash HEX\" (16 digits), no earlier than the last entry and "
+                            "at most frame " +
+                            std::to_string(kMaxFrames));
             }
             ended = true;
         } else {
@@ -190,13 +193,19 @@ std::optional<InputTape> InputTape::Parse(std::string_view text, std::string* er
             if (r.ec != std::errc{} || r.ptr != first.data() + first.size() || e.frame < lastFrame) {
                 return fail("expected a frame number, in order, or seed, dt, end");
             }
+            if (e.frame > kMaxFrames) {
+                return fail("frame " + first + " is beyond the last a replay may have, " +
+                            std::to_string(kMaxFrames));
+            }
             lastFrame = e.frame;
             std::string kind;
             in >> kind;
             bool ok = true;
             if (kind == "clock") {
                 e.kind = Entry::Kind::Clock;
-                ok = Read(in, e.utcMs) && Read(in, e.localOffsetMs);
+                ok = Read(in, e.utcMs) && Read(in, e.localOffsetMs) && e.utcMs >= 0.0 &&
+                     e.utcMs <= kMaxUtcMs && e.localOffsetMs >= -kMaxOffsetMs &&
+                     e.localOffsetMs <= kMaxOffsetMs;
             } else if (kind == "move" || kind == "down" || kind == "up") {
                 e.kind = Entry::Kind::Pointer;
                 e.pointer.type = kind == "move"   ? PointerEventType::Move
@@ -232,6 +241,35 @@ std::optional<InputTape> InputTape::Parse(std::string_view text, std::string* er
     }
     if (!ended) {
         return fail("the tape has no end line (a run cut short?)");
+    }
+    return tape;
+}
+
+std::optional<InputTape> InputTape::ReadFile(const std::string& file, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<InputTape> {
+        if (error != nullptr) {
+            *error = file + ": " + why;
+        }
+        return std::nullopt;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return fail("cannot be read");
+    }
+    // One byte past the limit tells a file at the limit from a longer one.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return fail("cannot be read");
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        return fail("larger than " + std::to_string(kMaxBytes >> 20) + " MiB; not a replay of this game");
+    }
+    std::string why;
+    auto tape = Parse(text, &why);
+    if (!tape && error != nullptr) {
+        *error = file + ":" + why;
     }
     return tape;
 }

@@ -17,6 +17,7 @@
 #include "engine/Clock.h"
 #include "engine/platform/Input.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,9 +44,19 @@ struct InputTape {
     int64_t endFrame = 0;
     uint64_t hash = 0;
 
+    // A replay file's bounds: its size, its frames (about 46 hours at 60 frames a second), and a
+    // clock reading from 1970 to the end of year 9999 with a zone offset of at most 26 hours.
+    static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+    static constexpr int64_t kMaxFrames = 10'000'000;
+    static constexpr double kMaxUtcMs = 253402300799999.0;
+    static constexpr int64_t kMaxOffsetMs = 26LL * 3600 * 1000;
+
     std::string ToText() const;
     // The tape, or nothing with "LINE: reason" in *error.
     static std::optional<InputTape> Parse(std::string_view text, std::string* error);
+    // Reads at most kMaxBytes of the file (a device without end included) and parses it: the tape,
+    // or nothing with "FILE: reason" or "FILE:LINE: reason" in *error.
+    static std::optional<InputTape> ReadFile(const std::string& file, std::string* error);
 };
 
 // A hash of what the scene shows: every active object's path and the text of its label or field,

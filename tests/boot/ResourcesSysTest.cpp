@@ -134,6 +134,21 @@ TEST_F(ResourcesSysTest, OverlappingSpriteLoadsFillBothImagesAndCacheTheFirst) {
     EXPECT_EQ(sys->CachedSprite("icon_gold"), cached);
 }
 
+// A sprite the package lacks is drawn as placeholder art by its name: once a load has found it
+// missing, the next image of that name gets the name at once instead of loading (and allocating)
+// again every time a slot shows it.
+TEST_F(ResourcesSysTest, ASpriteThePackageLacksIsLoadedOnce) {
+    auto* imgA = world.CreateUIObject("A")->AddComponent<Engine::Image>();
+    res->SetImageAsync(imgA, "no_such_sprite");
+    EXPECT_EQ(imgA->sprite(), "");
+    world.Step();
+    EXPECT_EQ(imgA->sprite(), "no_such_sprite");
+    EXPECT_EQ(sys->CachedSprite("no_such_sprite"), nullptr);
+    auto* imgB = world.CreateUIObject("B")->AddComponent<Engine::Image>();
+    res->SetImageAsync(imgB, "no_such_sprite");
+    EXPECT_EQ(imgB->sprite(), "no_such_sprite") << "set at once, no second load";
+}
+
 TEST_F(ResourcesSysTest, LoadReplacesTheSceneOnceTheNamedSceneHasLoaded) {
     Zarn::Uti::MyLog::SetEnabled(true); // the end line goes to the game's own log
     world.CreateObject("Old")->AddComponent<Engine::Component>();

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,48 @@ TEST(InputTape, TextReadsBackToTheSameTape) {
         EXPECT_FALSE(InputTape::Parse(b.text, &why).has_value()) << b.text;
         EXPECT_EQ(why.rfind(b.message, 0), 0u) << b.text << " -> " << why;
     }
+}
+
+// A replay file is bounded: its size (a device without end included), its frames and its clock.
+TEST(InputTape, AFileBeyondItsBoundsIsRefusedWithTheReason) {
+    std::string why;
+    EXPECT_FALSE(InputTape::ReadFile("/dev/zero", &why).has_value());
+    EXPECT_EQ(why, "/dev/zero: larger than 64 MiB; not a replay of this game");
+
+    TestSupport::TempDir dir;
+    const std::string missing = (dir / "none.zreplay").string();
+    EXPECT_FALSE(InputTape::ReadFile(missing, &why).has_value());
+    EXPECT_EQ(why, missing + ": cannot be read");
+
+    struct Bad {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::string end = "end 1 hash 0000000000000000\n";
+    const Bad bad[] = {
+        {"entry_frame", "zarn-replay 1\n10000001 move 1 2\nend 10000001 hash 0000000000000000\n",
+         ":2: frame 10000001 is beyond the last a replay may have, 10000000"},
+        {"end_frame", "zarn-replay 1\nend 9223372036854775807 hash 0000000000000000\n",
+         ":2: expected \"end FRAME hash HEX\""},
+        {"clock_past_9999", "zarn-replay 1\n1 clock 1e300 0\n" + end, ":2: a malformed clock entry"},
+        {"clock_before_1970", "zarn-replay 1\n1 clock -1 0\n" + end, ":2: a malformed clock entry"},
+        {"zone_offset", "zarn-replay 1\n1 clock 0 93600001\n" + end, ":2: a malformed clock entry"},
+        {"no_end", "zarn-replay 1\n1 clock 0 0\n", ":2: the tape has no end line"},
+    };
+    for (const Bad& b : bad) {
+        const std::string file = (dir / (std::string(b.name) + ".zreplay")).string();
+        TestSupport::WriteText(file, b.text);
+        EXPECT_FALSE(InputTape::ReadFile(file, &why).has_value()) << b.name;
+        EXPECT_EQ(why.rfind(file + b.message, 0), 0u) << b.name << " -> " << why;
+    }
+    // At the bounds a tape reads.
+    const std::string edge = (dir / "edge.zreplay").string();
+    TestSupport::WriteText(edge, "zarn-replay 1\n1 clock 253402300799999 -93600000\n10000000 move 1 2\n"
+                                 "end 10000000 hash 0000000000000000\n");
+    const auto tape = InputTape::ReadFile(edge, &why);
+    ASSERT_TRUE(tape.has_value()) << why;
+    EXPECT_EQ(tape->endFrame, 10000000);
 }
 
 TEST(InputTape, PlayedAgainTheSceneEndsWithTheRecordedHash) {

@@ -84,6 +84,26 @@ TEST_F(WidgetsTest, HoldingRepeatsAtTheHoldTimeThenEveryHalfSecondAndATapClicksO
     EXPECT_EQ(p->longPresses.size(), 3u);
 }
 
+// A repeat may end the press (the hero detail's upgrade opens the growth popup): no more repeats
+// while the pointer stays down, its release is no tap, and the next press works as before.
+TEST_F(WidgetsTest, ARepeatThatCancelsThePressEndsTheHoldWithoutATap) {
+    auto p = MakePress(world);
+    p->button->onLongPress.AddListener([&p] {
+        if (p->longPresses.size() == 2) {
+            p->button->CancelPress();
+        }
+    });
+    p->button->OnPointerDown(p->e);
+    world.RunFor(3.2f);
+    EXPECT_EQ(p->longPresses.size(), 2u) << "the second repeat ended the hold";
+    p->button->OnPointerUp(p->e);
+    EXPECT_EQ(p->clicks, 0) << "its release is no tap";
+    p->button->OnPointerDown(p->e);
+    world.RunFor(0.3f);
+    p->button->OnPointerUp(p->e);
+    EXPECT_EQ(p->clicks, 1);
+}
+
 TEST_F(WidgetsTest, LeavingTheButtonClearsTheHoldAndItsTimeCountsAgainFromThere) {
     auto p = MakePress(world);
     // Dragged off before the hold time and released within holdTime of leaving: a tap.

@@ -660,15 +660,26 @@ def popup_lay_reward():
 
 
 def popup_quality_growth():
-    # The values stand under the heads (not over them).
-    def column(name, x):
-        return el(name, (x, -60), (300, 280),
-                  kids=[label(f"txt_{i}", "", (0, 105 - i * 70), (300, 60), "body", INK) for i in range(4)])
+    # Four rows, each a caption between the value now (left) and after the step (right).
+    rows_y = [0, -70, -140, -210]
 
-    material = el("MaterialPanel", (0, -150), (820, 490), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
-        scroll("Content", (0, 40), (780, 340), cell=(150, 150), spacing=(16, 16)),
-        button("btnMatConfirm", "k_btn_confirm", (180, -190), (260, 90), sprite="btn_green", font="button"),
-        button("btnMatCancel", "k_btn_cancel", (-180, -190), (260, 90), sprite="btn_grey", font="button"),
+    def column(name, x):
+        return el(name, (x, -105), (300, 280),
+                  kids=[label(f"txt_{i}", "", (0, 105 + rows_y[i]), (300, 60), "number", INK) for i in range(4)])
+
+    captions = [label(f"cap_{i}", "", (0, -105 + 105 + rows_y[i]), (260, 56), "body", DIM, key=key)
+                for i, key in enumerate(["k_label_level", "k_label_atk", "k_label_def", "k_label_hp"])]
+    # The material panel grows from 490 to 1000 tall: its list stretches with it and its buttons
+    # keep to its bottom edge. It comes last, so while open it covers the popup's own buttons.
+    mat_list = scroll("Content", (0, 50), (0, 0), cell=(150, 150), spacing=(16, 16))
+    mat_list["rectTransform"] = {"position": [0, 50, 0], "size": [-40, -160], "anchorMin": [0, 0],
+                                 "anchorMax": [1, 1]}
+    material = el("MaterialPanel", (0, -160), (820, 490), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
+        mat_list,
+        el("btnMatConfirm", (180, 70), (260, 90), [image("btn_green"), comp("Button")],
+           [label("Text", "", size=(236, 78), font="button", key="k_btn_confirm")], anchor=(0.5, 0)),
+        el("btnMatCancel", (-180, 70), (260, 90), [image("btn_grey"), comp("Button")],
+           [label("Text", "", size=(236, 78), font="button", key="k_btn_cancel")], anchor=(0.5, 0)),
     ], active=False)
     fields = dict(panelType=POPUP, titleLst=["Window/Title_0", "Window/Title_1"], tipLst=["Window/Tip_0", "Window/Tip_1"],
                   skillUpgrade="Window/SkillUpgrade", attrChange="Window/AttrChange",
@@ -686,17 +697,18 @@ def popup_quality_growth():
         label("Tip_0", "", (0, 520), (760, 56), "body", DIM, active=False),
         label("Tip_1", "", (0, 520), (760, 56), "body", DIM, active=False),
         el("SkillUpgrade", (0, 430), (700, 70), active=False),
-        el("AttrChange", (0, 200), (880, 500), kids=[
-            placed("Slot_CardHead", "CardHeadNow", (-300, 170)),
-            placed("Slot_CardHead", "CardHeadNext", (300, 170)),
-            column("ColumnNow", -300), column("ColumnNext", 300)]),
+        el("AttrChange", (0, 200), (880, 560), kids=[
+            placed("Slot_CardHead", "CardHeadNow", (-280, 170)),
+            placed("Slot_CardHead", "CardHeadNext", (280, 170)),
+            label("Arrow", "->", (0, 170), (120, 80), "title", GOLD),
+            column("ColumnNow", -280), column("ColumnNext", 280)] + captions),
         button("btnSelectMat", "k_btn_select_mat", (0, -160), (360, 110), sprite="btn_blue"),
         label("txtChosenCount", "0/0", (300, -160), (160, 60), "number", INK),
         label("txtHint", "", (0, -260), (700, 56), "body", RED, key="k_tip_InsufficientMat"),
         el("imgChosen", (-300, -160), (80, 80), [image("white", GOLD, raycast=False)], active=False),
-        material,
         button("btnCancel", "k_btn_cancel", (-200, -600), (300, 110), sprite="btn_grey"),
         button("btnConfirm", "k_btn_confirm", (200, -600), (300, 110), sprite="btn_green"),
+        material,
     ], popup=True, window=(940, 1400), title_key=None)
 
 

@@ -14,10 +14,15 @@ STAR_MAX = 9  # star-ups of one quality
 SHADE = "#000000A0"
 
 
-def text_part(name, pos, size, color=INK, align=CENTRE):
-    """A slot's small label (level, count, name): the "slot" style, shrinking only when it must."""
-    return el(name, pos, size, [comp("Text", **text_fields("slot", text="", color=color, alignment=align,
-                                                           raycastTarget=False))])
+def text_part(name, pos, size, color=INK, align=CENTRE, min_size=None, one_line=False):
+    """A slot's small label (level, count, name): the "slot" style, shrinking only when it must
+    (down to min_size when given)."""
+    fields = text_fields("slot", text="", color=color, alignment=align, raycastTarget=False)
+    if min_size:
+        fields["resizeTextMinSize"] = min_size
+    if one_line:
+        fields["horizontalOverflow"] = 1  # no wrapping: best fit shrinks the line to the width
+    return el(name, pos, size, [comp("Text", **fields)])
 
 
 def picture(name, pos, size, sprite=""):
@@ -31,9 +36,9 @@ def star_row(y, size=13, gap=15):
     return el("Stars", (0, y), (gap * STAR_MAX, size), kids=kids)
 
 
-def name_bar(y, width, height=34):
+def name_bar(y, width, height=34, min_size=None, one_line=False):
     return el("NameBar", (0, y), (width, height), [image("white", SHADE, raycast=False)],
-              [text_part("Name", (0, 0), (width - 8, height - 2))])
+              [text_part("Name", (0, 0), (width - 8, height - 2), min_size=min_size, one_line=one_line)])
 
 
 def mark(name, pos, size, color, label, active=False):
@@ -73,7 +78,8 @@ def item_slot(name, growth=False, select=False):
     kids = [
         picture("Icon", (0, 30), (80, 80)),
         plate_part("Count", (28, -23), (76, 30)),
-        name_bar(-51, 146, height=46) if growth else name_bar(-56, 146),
+        # The growth popup's materials have long names: two lines, as small as it takes.
+        name_bar(-50, 146, height=50, min_size=9) if growth else name_bar(-56, 146),
     ]
     if select:
         fields.update(btnSelect="btnSelect", btnSelected="btnSelected")
