@@ -94,11 +94,11 @@ def item_slot(name, growth=False, select=False):
     return root(name, SIZE, comp("SlotItem", **fields), kids, "public_item_bg_0", button=not select)
 
 
-def growth_marks():
+def growth_marks(at=(50, 50)):
     return [
         overlay("Lock", "#000000A8"),
-        mark("Chosen", (50, 50), (40, 40), GREEN, label="✓"),
-        el("Selectable", (50, 50), (30, 30), [image("frame_white", "#FFFFFFC0", raycast=False)]),
+        mark("Chosen", at, (40, 40), GREEN, label="✓"),
+        el("Selectable", at, (30, 30), [image("frame_white", "#FFFFFFC0", raycast=False)]),
     ]
 
 
@@ -122,7 +122,8 @@ def head_slot(name, growth=False):
     fields = dict(HEAD_FIELDS, button="")
     if growth:
         fields.update(chosenMark="Chosen", lockMark="Lock", selectableMark="Selectable")
-        return root(name, SIZE, comp("SlotCardGrowth", **fields), head_parts(False) + growth_marks(),
+        # The marks stand at the right edge's middle: the level has the upper right corner.
+        return root(name, SIZE, comp("SlotCardGrowth", **fields), head_parts(False) + growth_marks((50, 0)),
                     "public_item_bg_0")
     fields["txtName"] = "NameBar/Name"
     return root(name, SIZE, comp("SlotCardHead", **fields), head_parts(True), "public_item_bg_0")
