@@ -77,7 +77,8 @@ def item_slot(name, growth=False, select=False):
     # The count sits in its own band between the icon and the name, so neither covers it.
     kids = [
         picture("Icon", (0, 30), (80, 80)),
-        plate_part("Count", (28, -23), (76, 30)),
+        # The growth variant's two-line name bar is taller: its count stands higher, clear of it.
+        plate_part("Count", (28, -12), (76, 26)) if growth else plate_part("Count", (28, -23), (76, 30)),
         # The growth popup's materials have long names: two lines, as small as it takes.
         name_bar(-50, 146, height=50, min_size=9) if growth else name_bar(-56, 146),
     ]
