@@ -233,8 +233,21 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
             s.accent = boss ? Html(Consts::RED_STR) : Darker(fill, 0.5f);
             return s;
         }
+        // The claw machine's parts, drawn as what they are (not as lettered squares): the claw's
+        // steel tip, and the belt, gauge and energy cells that their images tint.
+        if (name == "claw_tip") {
+            PlaceholderSpec s;
+            s.style = PlaceholderStyle::Panel;
+            s.width = 48;
+            s.height = 32;
+            s.fill = Html("#9AA3AD");
+            s.accent = Html("#5C636B");
+            s.border = 10;
+            return s;
+        }
         // Plain pieces that are tinted by their images: bars (slider fills) and white frames.
-        if (name == "bar" || name == "white" || name == "frame_white") {
+        if (name == "bar" || name == "white" || name == "frame_white" || name == "belt" ||
+            name == "energy_bar" || name == "energy_cell") {
             PlaceholderSpec s;
             s.style = name == "frame_white" ? PlaceholderStyle::Frame : PlaceholderStyle::Panel;
             s.width = 32;
@@ -251,6 +264,11 @@ Engine::PlaceholderRule GamePlaceholderArt(std::function<const cfg::Tables*()> t
                                               ? Consts::EquStr[static_cast<size_t>(pos)]
                                               : "?";
             return Emblem(name, std::string(1, slot[0]), 128, 128);
+        }
+        // The main city's notice and task buttons carry no caption: a mark each says what they are.
+        if (name == "btn_notice" || name == "btn_task") {
+            return name == "btn_notice" ? Badge(Html("#B8453F"), "!", 96)
+                                        : Badge(Html("#2F6DA3"), "\u2713", 96);
         }
         if (name.find("btn") != std::string_view::npos) {
             PlaceholderSpec s;

@@ -3,14 +3,16 @@
 #   skill-editor.png      the skill-event editor with a hero loaded, its timeline and event rows
 #   stage_page_*          the stage page;  formation_*  the formation;  battle_*  the battle screens
 #   idle_reward_*, reward_slots_*, slots_*, summon_*, hero_*, bag_*, growth_*, equip_*, ...  the other screens
-#   look/after/           the main city's pages, the stage page and the formation in three languages
+#   look/after/           the main city's pages, the stage page, the formation, the battle and a
+#                         hero's detail in three languages (look/before/: the same before a change)
 # Each screen also has its own script (scripts/*_screens.sh) for a quicker redraw of one.
-# Usage: scripts/screens.sh [PRESET]   (the build preset to use, gcc by default)
+# Usage: scripts/screens.sh [PRESET]   (the build preset to use, gcc by default; JOBS=N builds with
+# N jobs instead of one a core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-gcc}"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)" --target zarn zarn-skill-editor test_ui
+cmake --build --preset "$preset" -j "${JOBS:-$(nproc)}" --target zarn zarn-skill-editor test_ui
 mkdir -p docs/screens
 SDL_VIDEODRIVER=dummy "build/$preset/app/zarn-skill-editor/zarn-skill-editor" --headless \
     --script tests/data/editor/screen.zscript --screenshot docs/screens/skill-editor.png

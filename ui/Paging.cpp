@@ -16,6 +16,10 @@ namespace Zarn::UI {
 
 namespace {
 
+// The chosen tab is dimmed (it cannot be pressed again): its label turns gold, which reads on the
+// dimmed tab as white does on the others.
+constexpr Engine::Color kChosenInk{1.f, 0.827f, 0.42f, 1.f};
+
 void TintText(Engine::Button& tab, Engine::Color c) {
     if (auto* text = tab.gameObject()->GetComponentInChildren<Engine::Text>()) {
         text->SetColor(c);
@@ -55,7 +59,7 @@ void ClassifyPaging::OnClickClassify(int index) {
         if (static_cast<int>(i) == index) {
             tab->SetInteractable(false);
             Engine::Tweens::DoScale(tab->transform(), Data::Consts::PagingScaleAni, 0.2f).SetUpdate(true);
-            TintText(*tab, Engine::Color::Black());
+            TintText(*tab, kChosenInk);
         } else if (!tab->interactable()) {
             tab->SetInteractable(true);
             Engine::Tweens::Kill(tab->gameObject());

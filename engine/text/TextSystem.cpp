@@ -87,6 +87,10 @@ bool IsControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x200B || cp == 0xFEFF;
 }
 
+bool IsLatinLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
 bool IsCjk(char32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
@@ -307,6 +311,7 @@ bool TextSystem::Shape(int px) {
 
 void TextSystem::BreakLines(float maxWidth, bool wrap) {
     lines_.clear();
+    wordBroken_ = false;
     const int n = static_cast<int>(chars_.size());
     auto finish = [&](int first, int last) {
         float w = 0.f;
@@ -343,6 +348,8 @@ void TextSystem::BreakLines(float maxWidth, bool wrap) {
         const float w = advances_[static_cast<size_t>(i)];
         if (wrap && x + w > maxWidth && i > lineStart && !IsBlank(c) && !mark) {
             const int at = lastBreak > lineStart ? lastBreak : i;
+            wordBroken_ = wordBroken_ ||
+                          (at == i && IsLatinLetter(chars_[static_cast<size_t>(i - 1)]) && IsLatinLetter(c));
             finish(lineStart, at);
             lineStart = at;
             lastBreak = -1;
@@ -555,9 +562,10 @@ void TextSystem::Layout(std::string_view text, const TextSettings& s, TextLayout
                 widest = std::max(widest, l.width);
             }
             const float spacing = std::isfinite(s.lineSpacing) ? std::clamp(s.lineSpacing, 0.f, 10.f) : 1.f;
+            // A size that fits only by cutting a word in two does not fit.
             const bool fits =
                 static_cast<float>(lines_.size()) * lineHeightPx_ * spacing * k <= fixed.rect.h + 0.5f * k &&
-                (wrap || widest * k <= fixed.rect.w + 0.5f * k);
+                (wrap || widest * k <= fixed.rect.w + 0.5f * k) && !wordBroken_;
             if (fits) {
                 best = mid;
                 lo = mid + 1;

@@ -134,6 +134,7 @@ private:
     std::vector<Shaped> shaped_;
     std::vector<float> advances_; // per character, pixels
     std::vector<Line> lines_;
+    bool wordBroken_ = false; // the last BreakLines cut a Latin word where it has no break
     std::vector<Color32> colorStack_;
     std::string sheetName_;
     float lineHeightPx_ = 0.f, ascenderPx_ = 0.f;

@@ -1,6 +1,7 @@
 // The contrast check: every label shown in a drawn frame against the pixels behind it. The frame
-// is drawn twice, with its labels and without them; the pixels that change are the label's
-// glyphs, and the label's colour is measured against what lies behind each of them (the
+// is drawn twice, with its labels and without them; the pixels that change inside a label's glyph
+// boxes are its glyphs (another label's glyphs crossing its rectangle are not), and the label's
+// colour is measured against what lies behind each of them (the
 // relative-luminance contrast ratio of the usual accessibility rules). A label passes when nine
 // glyph pixels in ten reach the ratio (the others are edges on a rim or a shadow).
 #pragma once
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ContrastCheck {
@@ -64,9 +66,10 @@ inline void Collect(Engine::Transform& t, std::vector<Engine::Text*>& out) {
 }
 
 // The labels of the world's frame below the ratio; *judged (when given) counts the labels
-// measured. Draws two frames (the world steps twice).
+// measured; a scope (a path prefix) judges only the labels under it. Draws two frames (the world
+// steps twice).
 inline std::vector<Finding> Check(Engine::World& world, Engine::Renderer& renderer, float minimum = 4.5f,
-                                  int* judged = nullptr) {
+                                  int* judged = nullptr, std::string_view scope = {}) {
     std::vector<Engine::Text*> texts;
     for (Engine::Transform* root : world.Roots()) {
         Collect(*root, texts);
@@ -87,7 +90,7 @@ inline std::vector<Finding> Check(Engine::World& world, Engine::Renderer& render
     for (Engine::Text* t : texts) {
         const auto* rt = dynamic_cast<const Engine::RectTransform*>(&t->transform());
         Engine::Canvas* canvas = Engine::CanvasLayout::RootCanvasOf(*t->gameObject());
-        if (rt == nullptr || canvas == nullptr) {
+        if (rt == nullptr || canvas == nullptr || !PathOf(*t->gameObject()).starts_with(scope)) {
             continue;
         }
         const Engine::Camera* cam = Engine::CanvasLayout::EventCamera(*canvas);
@@ -98,6 +101,29 @@ inline std::vector<Finding> Check(Engine::World& world, Engine::Renderer& render
             const Engine::Vec2 s = Engine::RectTransformUtility::WorldToScreenPoint(cam, p);
             x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
         }
+        // The glyph boxes on the screen (corners 0, 1 and 3 span the rectangle: lower left, upper
+        // left, lower right), a pixel wider for the edges.
+        const Engine::RectF r = rt->rect();
+        struct Quad {
+            float x0, y0, x1, y1;
+        };
+        std::vector<Quad> glyphs;
+        const auto screenOf = [&](float lx, float ly) {
+            const float u = r.w > 0.f ? (lx - r.x) / r.w : 0.f, v = r.h > 0.f ? (ly - r.y) / r.h : 0.f;
+            const Engine::Vec3 w{c[0].x + u * (c[3].x - c[0].x) + v * (c[1].x - c[0].x),
+                                 c[0].y + u * (c[3].y - c[0].y) + v * (c[1].y - c[0].y), c[0].z};
+            return Engine::RectTransformUtility::WorldToScreenPoint(cam, w);
+        };
+        for (const Engine::TextGlyphQuad& q : t->layout().quads) {
+            const Engine::Vec2 a = screenOf(q.rect.x, q.rect.y), b = screenOf(q.rect.xMax(), q.rect.yMax());
+            glyphs.push_back({std::min(a.x, b.x) - 1.f, std::min(a.y, b.y) - 1.f, std::max(a.x, b.x) + 1.f,
+                              std::max(a.y, b.y) + 1.f});
+        }
+        const auto onGlyph = [&glyphs](float x, float y) {
+            return std::any_of(glyphs.begin(), glyphs.end(), [x, y](const Quad& g) {
+                return x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1;
+            });
+        };
         const Engine::Color ink = t->color();
         const float inkL = Luminance(ink.r, ink.g, ink.b);
         std::vector<float> ratios;
@@ -105,6 +131,9 @@ inline std::vector<Finding> Check(Engine::World& world, Engine::Renderer& render
              ++sy) {
             for (int sx = std::max(0, static_cast<int>(x0)); sx < std::min(vp.w, static_cast<int>(x1) + 1);
                  ++sx) {
+                if (!onGlyph(static_cast<float>(sx) + 0.5f, static_cast<float>(sy) + 0.5f)) {
+                    continue;
+                }
                 const int px = vp.x + sx, py = vp.y + vp.h - 1 - sy;
                 const Engine::Color32 a = with.At(px, py), b = without.At(px, py);
                 if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 90) {

@@ -5,8 +5,12 @@
 //     glyph no font has);
 //   - an element that takes taps (a button, toggle, slider, scroll view or link) partly covered by
 //     a graphic that catches taps and is drawn over it;
-//   - a text or an element that takes taps reaching outside the reference screen.
-// Elements inside a scroll view are judged by the part of them its mask shows.
+//   - a text or an element that takes taps reaching outside the reference screen;
+//   - a text or an element that takes taps cut at the edge of a scroll view's mask: most of it
+//     shows and a sliver is cut off (one mostly hidden reads as "more beyond", and passes);
+//   - a text whose size is none of the text styles' (when the styles are given).
+// Elements inside a scroll view are judged by the part of them its mask shows. A text laid out
+// with best fit that had to shrink below its style's size is listed (Shrunk), not refused.
 #pragma once
 
 #include "boot/LocalText.h"
@@ -45,13 +49,24 @@ struct Box {
 inline constexpr Box kReference{-540.f, -960.f, 540.f, 960.f};
 
 struct Finding {
-    std::string kind;    // "text does not fit", "covered", "outside the screen"
+    std::string
+        kind; // "text does not fit", "covered", "outside the screen", "cut at a mask", "off the styles"
     std::string element; // path under the template's root
     std::string other;   // the covering element, for "covered"
     std::string detail;
     std::string ToString() const {
         return kind + ": " + element + (other.empty() ? "" : " under " + other) +
                (detail.empty() ? "" : " (" + detail + ")");
+    }
+};
+
+// A text that had to shrink to fit: its path, its text and the size it was drawn at.
+struct Shrunk {
+    std::string element;
+    std::string text;
+    int size = 0, styleSize = 0;
+    std::string ToString() const {
+        return element + " \"" + text + "\" at " + std::to_string(size) + " of " + std::to_string(styleSize);
     }
 };
 
@@ -176,10 +191,34 @@ inline std::string Fill(std::string s) {
     return s;
 }
 
+// Whether the masks above an element (whole: its box, seen: the part they show) cut a sliver off
+// it: it shows, but not whole.
+inline bool CutAtMask(const Box& b, const Box& seen) {
+    if (seen.Empty()) {
+        return false;
+    }
+    const float w = b.x1 - b.x0, h = b.y1 - b.y0;
+    const float hiddenX = w - (seen.x1 - seen.x0), hiddenY = h - (seen.y1 - seen.y0);
+    // A sliver cut off: more than a unit and less than a third of the element.
+    return (hiddenX > 1.f && hiddenX < w / 3.f) || (hiddenY > 1.f && hiddenY < h / 3.f);
+}
+
+inline bool UnderTapTarget(const Engine::GameObject& go, const Engine::GameObject* stop) {
+    for (const Engine::Transform* t = go.transform().parent(); t != nullptr && t->gameObject() != stop;
+         t = t->parent()) {
+        if (TakesTaps(*t->gameObject()) && t->gameObject()->GetComponent<Engine::ScrollRect>() == nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every text of the tree (shown or not: each can be shown) in the language; then the shown
-// elements of the tree as they stand.
+// elements of the tree as they stand. styles: the sizes of the text styles (empty: not judged);
+// shrunk: where the texts that had to shrink are listed (when given).
 inline std::vector<Finding> Check(Engine::GameObject& root, const Strings& strings,
-                                  Engine::TextSystem& system) {
+                                  Engine::TextSystem& system, const std::vector<int>& styles = {},
+                                  std::vector<Shrunk>* shrunk = nullptr) {
     std::vector<Finding> out;
     if (auto* rt = dynamic_cast<Engine::RectTransform*>(&root.transform())) {
         Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
@@ -199,11 +238,20 @@ inline std::vector<Finding> Check(Engine::GameObject& root, const Strings& strin
             const auto it = strings.find(local->key);
             text->SetText(it != strings.end() ? Fill(it->second) : "?" + local->key);
         }
+        // Every text, filled when shown or not, is drawn in one of the styles.
+        const int styleSize = text->resizeTextForBestFit() ? text->resizeTextMaxSize() : text->fontSize();
+        if (!styles.empty() && std::find(styles.begin(), styles.end(), styleSize) == styles.end()) {
+            out.push_back({"off the styles", PathOf(*go, root), "", "drawn at " + std::to_string(styleSize)});
+        }
         if (text->text().empty()) {
             continue;
         }
         const Engine::RectF r = rt->rect();
         const Engine::TextLayout& layout = text->UpdateLayout(system, r, 1.f);
+        if (shrunk != nullptr && text->resizeTextForBestFit() && layout.fits &&
+            layout.fontSizeUsed < styleSize) {
+            shrunk->push_back({PathOf(*go, root), text->text(), layout.fontSizeUsed, styleSize});
+        }
         std::string why;
         float widest = 0.f;
         for (const auto& line : layout.lines) {
@@ -242,12 +290,14 @@ inline std::vector<Finding> Check(Engine::GameObject& root, const Strings& strin
     }
 
     std::vector<std::pair<Engine::GameObject*, Box>> shown; // in drawing order
+    std::vector<Box> whole;                                 // the same, before the masks
     for (Engine::GameObject* go : all) {
         if (!Shown(*go, stop)) {
             continue;
         }
         if (const auto b = WorldBox(*go)) {
             shown.emplace_back(go, Visible(*go, *b, stop).Intersect(*b));
+            whole.push_back(*b);
         }
     }
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -256,6 +306,14 @@ inline std::vector<Finding> Check(Engine::GameObject& root, const Strings& strin
         const auto* text = go->GetComponent<Engine::Text>();
         if (box.Empty() || !(taps || (text != nullptr && !text->text().empty()))) {
             continue;
+        }
+        // A button's own label goes with its button: the button is the one named.
+        if (CutAtMask(whole[i], box) && (taps || !UnderTapTarget(*go, stop))) {
+            out.push_back({"cut at a mask", PathOf(*go, root), "",
+                           std::to_string(static_cast<int>(box.x1 - box.x0)) + " x " +
+                               std::to_string(static_cast<int>(box.y1 - box.y0)) + " of " +
+                               std::to_string(static_cast<int>(whole[i].x1 - whole[i].x0)) + " x " +
+                               std::to_string(static_cast<int>(whole[i].y1 - whole[i].y0)) + " shows"});
         }
         if (!box.Inside(kReference, 0.5f)) {
             out.push_back({"outside the screen", PathOf(*go, root), "",

@@ -32,22 +32,12 @@ using LayoutCheck::Strings;
 // Screens other work is laying out anew right now: what the check finds in them is printed as a
 // warning instead of failing. Clear an entry once its screen is laid out again; the check then
 // holds it like every other. {template, element path prefix ("" for the whole template)}.
-const std::vector<std::pair<std::string_view, std::string_view>> kPendingLayouts = {
-    {"BattlePanel", ""},
-    {"DollMachinePanel", ""},
-    {"BattleWinPanel", ""},
-    {"BattleLosePanel", ""},
-    {"MainCityPanel", "Center/HeroUI"}, // "全部" under the first race circle, "扩容" under the bottom bar
-    {"MainCityPanel", "Center/KnapsackUI"}, // the fifth bag tab cut at the right edge
-    {"HeroInfoPanel", ""},
-    {"PopupItemInfo", ""},
-    {"PopupItemSelect_1", ""},
-    {"PopupItemSelect_2", ""},
-    {"SummonPanel", ""}, // the selected pool's picture over the third pool button
-    {"PopupQualityGrowth", ""},
-    {"PopupEquipInfo", ""},
-    {"PopupEquipSelect", ""},
-};
+const std::vector<std::pair<std::string_view, std::string_view>> kPendingLayouts = {};
+
+// The sizes of the text styles (tools/prefabgen/panels.py STYLES): title, button, body, number,
+// a slot's small labels, the battle clock and the game's name. Every text of a template is drawn
+// at one of them (or shrunk from it, only where its words do not fit).
+const std::vector<int> kStyleSizes = {52, 36, 30, 34, 22, 60, 150};
 
 bool Pending(std::string_view templ, const Finding& f) {
     for (const auto& [name, prefix] : kPendingLayouts) {
@@ -161,8 +151,10 @@ protected:
             return {};
         }
         state.set(*root);
-        return LayoutCheck::Check(*root, strings, text);
+        return LayoutCheck::Check(*root, strings, text, styles, shrunk);
     }
+    std::vector<int> styles;                            // the sizes Judge holds texts to (none: any)
+    std::vector<LayoutCheck::Shrunk>* shrunk = nullptr; // where Judge lists the texts that shrank
 
     Engine::TextureAtlas atlas{2048};
     Engine::TextSystem text{atlas};
@@ -177,22 +169,45 @@ TEST_F(LayoutCheckTest, EveryPanelAndTheSceneFitTheScreenInEveryLanguage) {
     for (std::string_view panel : Zarn::Data::PanelPathArr::PanelArr) {
         targets.emplace_back(std::string(panel), false);
     }
+    // The slots (their labels are written when a slot shows a record: judged here for their styles,
+    // their tap targets and the level drawn on them).
+    for (std::string_view slot :
+         {"Slot_Card", "Slot_CardHead", "Slot_CardReward", "Slot_Card_Growth", "Slot_Character", "Slot_Equip",
+          "Slot_Item", "Slot_Item_Growth", "Slot_Item_Reward", "Slot_Item_Select", "Slot_Item_Show"}) {
+        targets.emplace_back(std::string(slot), false);
+    }
     targets.emplace_back("GameScene", true);
 
-    // One line per finding, with the languages it shows in.
-    std::map<std::string, std::set<std::string>> failures, warnings;
+    // One line per finding, with the languages it shows in; the texts that shrank, likewise.
+    std::map<std::string, std::set<std::string>> failures, warnings, shrinks;
+    styles = kStyleSizes;
     int judged = 0;
     for (const auto& [name, scene] : targets) {
         const std::string json = package.Bytes(name);
         for (const State& state : StatesOf(name)) {
             for (const Language& lang : languages) {
+                std::vector<LayoutCheck::Shrunk> shrank;
+                shrunk = &shrank;
                 for (const Finding& f : Judge(name, json, scene, state, lang.strings, placed)) {
                     const std::string line = name + " [" + state.name + "] " + f.ToString();
                     (Pending(name, f) ? warnings : failures)[line].insert(lang.name);
                 }
+                shrunk = nullptr;
+                for (const LayoutCheck::Shrunk& s : shrank) {
+                    shrinks[name + ": " + s.ToString()].insert(lang.name);
+                }
                 ++judged;
             }
         }
+    }
+    // Where a text had to shrink to fit (not a fault: the list tells the designer where a longer
+    // translation pressed its rectangle).
+    for (const auto& [line, langs] : shrinks) {
+        std::string in;
+        for (const auto& l : langs) {
+            in += " " + l;
+        }
+        std::cout << "shrunk to fit: " << line << " in" << in << "\n";
     }
     EXPECT_GE(judged, 3 * (static_cast<int>(Zarn::Data::PanelPathArr::PanelArr.size()) + 4 + 2));
     for (const auto& [line, langs] : warnings) {
@@ -280,6 +295,71 @@ TEST_F(LayoutCheckTest, GlyphsPastTheEdgeAreRefusedEvenWhenTheLinesFit) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0].detail.find("past the edge"), std::string::npos) << found[0].detail;
     EXPECT_TRUE(Judge("Squeezed", json(70), false, asIs, english).empty());
+}
+
+} // namespace
+
+namespace {
+
+// A row of buttons in a masked view 600 wide: the last one cut by a sliver at the view's edge is
+// refused; the row mended to fit, or the last one mostly beyond the edge (it reads as "more to
+// scroll"), passes.
+TEST_F(LayoutCheckTest, AButtonCutAtAScrollViewsEdgeIsRefused) {
+    const Strings english{{"k_tab", "Bag"}};
+    const auto screen = [](int lastX) {
+        const auto tab = [](int i, int x) {
+            return std::string(R"({"name":"Tab_)") + std::to_string(i) +
+                   R"(","rectTransform":{"position":[)" + std::to_string(x) +
+                   R"(,0,0],"size":[180,80]},"components":[{"type":"Image"},{"type":"Button"}],"children":[)"
+                   R"({"name":"Text","rectTransform":{"size":[160,70]},"components":[)"
+                   R"({"type":"Text","fields":{"fontSize":36,"alignment":4,"raycastTarget":false}},)"
+                   R"({"type":"LocalText","fields":{"key":"k_tab"}}]}]})";
+        };
+        return std::string(
+                   R"({"name":"Tabs","rectTransform":{"size":[1080,1920]},"children":[)"
+                   R"({"name":"View","rectTransform":{"size":[600,100]},"components":[{"type":"Image"},)"
+                   R"({"type":"RectMask2D"}],"children":[)") +
+               tab(0, -200) + "," + tab(1, 0) + "," + tab(2, lastX) + "]}]}";
+    };
+    const State asIs{"as authored", [](Engine::GameObject&) {}};
+    const std::vector<Finding> cut = Judge("Tabs", screen(220), false, asIs, english);
+    ASSERT_EQ(cut.size(), 1u) << ::testing::PrintToString(cut.size());
+    EXPECT_EQ(cut[0].kind, "cut at a mask");
+    EXPECT_EQ(cut[0].element, "View/Tab_2") << "the button is named, not its label";
+    EXPECT_TRUE(Judge("Tabs", screen(200), false, asIs, english).empty()) << "the row fits the view";
+    EXPECT_TRUE(Judge("Tabs", screen(360), false, asIs, english).empty()) << "a third shows: more beyond";
+}
+
+// With the styles given, a text drawn at a size no style has is refused; one at a style's size
+// passes, and so does one that shrinks from a style's size to fit (listed, not refused).
+TEST_F(LayoutCheckTest, ATextOffTheStylesIsRefusedAndAShrunkOneIsListed) {
+    const Strings english{{"k_long", "Strengthening"}};
+    const auto json = [](int size, int width) {
+        return std::string(
+                   R"({"name":"Styled","rectTransform":{"size":[1080,1920]},"children":[{"name":"Label",)") +
+               R"("rectTransform":{"size":[)" + std::to_string(width) +
+               R"(,60]},"components":[{"type":"Text","fields":{"fontSize":)" + std::to_string(size) +
+               R"(,"resizeTextForBestFit":true,"resizeTextMinSize":18,"resizeTextMaxSize":)" +
+               std::to_string(size) +
+               R"(,"alignment":4}},{"type":"LocalText","fields":{"key":"k_long"}}]}]})";
+    };
+    const State asIs{"as authored", [](Engine::GameObject&) {}};
+    styles = {30, 36};
+    std::vector<LayoutCheck::Shrunk> shrank;
+    shrunk = &shrank;
+    const std::vector<Finding> off = Judge("Styled", json(40, 600), false, asIs, english);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(off[0].kind, "off the styles");
+    EXPECT_TRUE(shrank.empty());
+    EXPECT_TRUE(Judge("Styled", json(36, 600), false, asIs, english).empty());
+    EXPECT_TRUE(shrank.empty()) << "it fits at its style's size";
+    EXPECT_TRUE(Judge("Styled", json(36, 200), false, asIs, english).empty());
+    ASSERT_EQ(shrank.size(), 1u) << "a word wider than its rectangle shrinks, whole";
+    EXPECT_EQ(shrank[0].element, "Label");
+    EXPECT_LT(shrank[0].size, 36);
+    EXPECT_GE(shrank[0].size, 18);
+    shrunk = nullptr;
+    styles.clear();
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "ui/StatusBar.h"
 #include "ui/WorldCanvasHandler.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -333,3 +335,48 @@ TEST_F(StagePageTest, TheRoadsFightersGetBarsAndNumbersUnderTheLayerWhileItShows
               0)
         << "damage numbers were shown";
 }
+
+namespace {
+
+// The corners of an element in world units: {x0, y0, x1, y1}.
+std::array<float, 4> Corners(const Engine::GameObject& go) {
+    Engine::Vec3 c[4];
+    dynamic_cast<const Engine::RectTransform&>(go.transform()).GetWorldCorners(c);
+    std::array<float, 4> b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const auto& p : c) {
+        b[0] = std::min(b[0], p.x), b[1] = std::min(b[1], p.y);
+        b[2] = std::max(b[2], p.x), b[3] = std::max(b[3], p.y);
+    }
+    return b;
+}
+
+// The road's fighters walk and fight under the layer's buttons: their bars stay clear of them
+// (sampled every half second through two waves).
+TEST_F(StagePageTest, TheRoadsBarsStayClearOfTheLayersButtons) {
+    PressStart();
+    ShowPage(UIType::LevelSelectUI);
+    int bars = 0;
+    for (int half = 0; half < 24; ++half) {
+        Steps(30);
+        for (Engine::Transform* t : Find(std::string(kLayer) + "/SliderParent")->transform().Children()) {
+            if (!t->gameObject()->activeInHierarchy()) {
+                continue;
+            }
+            Engine::Transform* drawn = t->Find("Bars"); // the root stands at the fighter's feet
+            ASSERT_NE(drawn, nullptr);
+            ++bars;
+            const auto bar = Corners(*drawn->gameObject());
+            for (const char* name : {"btnGetAward", "btnStartBattle", "btnLanguageLocal"}) {
+                const auto button = Corners(*Find(std::string(kLayer) + "/" + name));
+                const bool apart =
+                    bar[2] <= button[0] || button[2] <= bar[0] || bar[3] <= button[1] || button[3] <= bar[1];
+                EXPECT_TRUE(apart) << t->gameObject()->name() << " over " << name << " at " << half * 0.5f
+                                   << " s: bar y " << bar[1] << ".." << bar[3] << ", button y " << button[1]
+                                   << ".." << button[3];
+            }
+        }
+    }
+    EXPECT_GT(bars, 0) << "the road's fighters showed bars";
+}
+
+} // namespace

@@ -235,7 +235,7 @@ TEST_F(WidgetsTest, TabsGlideToTheirShareOfTheRowAndASingleTabStaysAtTheStart) {
     EXPECT_FLOAT_EQ(five->TargetX(), 0.75f);
     EXPECT_FALSE(five->btnClassifyArr[3]->interactable());
     EXPECT_TRUE(five->btnClassifyArr[0]->interactable());
-    EXPECT_EQ(TabText(five, 3)->color(), Engine::Color::Black());
+    EXPECT_EQ(TabText(five, 3)->color(), (Engine::Color{1.f, 0.827f, 0.42f, 1.f})) << "the chosen tab's gold";
     EXPECT_EQ(TabText(five, 0)->color(), Engine::Color::White());
     EXPECT_EQ(five->btnClassifyArr[0]->transform().localScale(), (Engine::Vec3{1.f, 1.f, 1.f}));
     auto* scroll = five->gameObject()->GetComponent<Engine::ScrollRect>();

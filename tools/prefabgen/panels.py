@@ -22,6 +22,20 @@ GOLD = "#FFD36B"
 RED = "#FF6A5C"
 GREEN = "#7BE07B"
 
+# One text style per role: a role's size is the same on every screen and in every language. A text
+# shrinks (best fit, down to SHRINK of its size) only when its words do not fit at the role's size;
+# the layout check lists where it did.
+STYLES = {
+    "title": 52,   # a screen's or pop-up's title, a hero's or item's name
+    "button": 36,  # the caption of a button or a link
+    "body": 30,    # captions, hints, descriptions
+    "number": 34,  # amounts, levels, counts, prices
+    "slot": 22,    # the small labels on a slot: level, count, name
+    "clock": 60,   # the battle's countdown and the formation's place numbers
+    "logo": 150,   # the game's name on the start screen
+}
+SHRINK = 0.6
+
 # Text alignment (TextAnchor): 3 middle left, 4 middle centre, 5 middle right.
 LEFT, CENTRE, RIGHT = 3, 4, 5
 
@@ -84,15 +98,22 @@ def image(sprite="white", color="#FFFFFF", sliced=True, raycast=True):
     return comp("Image", **fields)
 
 
-def text_comps(value="", size=36, color=INK, align=CENTRE, key=None, raycast=False):
-    comps = [comp("Text", text=value, fontSize=size, color=color, alignment=align, **({} if raycast else
-                                                                                      {"raycastTarget": False}))]
+def text_fields(role, **fields):
+    """The Text fields of a role's style."""
+    size = STYLES[role]
+    return dict(fields, fontSize=size, resizeTextForBestFit=True, resizeTextMinSize=round(size * SHRINK),
+                resizeTextMaxSize=size)
+
+
+def text_comps(value="", role="body", color=INK, align=CENTRE, key=None, raycast=False):
+    comps = [comp("Text", **text_fields(role, text=value, color=color, alignment=align,
+                                        **({} if raycast else {"raycastTarget": False})))]
     if key:
         comps.append(comp("LocalText", key=key))
     return comps
 
 
-def label(name, value="", pos=(0, 0), size=(400, 60), font=36, color=INK, align=CENTRE, key=None, active=True,
+def label(name, value="", pos=(0, 0), size=(400, 60), font="body", color=INK, align=CENTRE, key=None, active=True,
           extra=(), raycast=False):
     return el(name, pos, size, text_comps(value, font, color, align, key, raycast) + list(extra), active=active)
 
@@ -102,7 +123,7 @@ def box(name, pos=(0, 0), size=(100, 100), color=WINDOW, sprite="white", kids=()
     return el(name, pos, size, [image(sprite, color, raycast=raycast)] + list(extra), kids, active=active)
 
 
-def button(name, key=None, pos=(0, 0), size=(300, 110), sprite="btn_blue", font=36, value="", active=True,
+def button(name, key=None, pos=(0, 0), size=(300, 110), sprite="btn_blue", font="button", value="", active=True,
            kids=(), extra=()):
     caption = label("Text", value, size=(size[0] - 24, size[1] - 12), font=font, key=key)
     return el(name, pos, size, [image(sprite), comp("Button")] + list(extra), [caption] + list(kids),
@@ -153,14 +174,14 @@ def panel(name, component, kids, popup=False, window=(920, 1200), title_key=None
         frame_kids = []
         if title_key:
             frame_kids.append(label("Title", pos=title_pos or (0, window[1] / 2 - 70), size=(window[0] - 80, 90),
-                                    font=52, color=GOLD, key=title_key))
+                                    font="title", color=GOLD, key=title_key))
         frame_kids.extend(kids)
         children.append(box("Window", size=window, sprite="panel_bg", kids=frame_kids))
     else:
         if backdrop:
             children.append(el("Bg", stretch=True, comps=[image("", SCREEN, sliced=False)]))
         if title_key:
-            children.append(label("Title", pos=title_pos or (0, 870), size=(900, 90), font=56, color=GOLD,
+            children.append(label("Title", pos=title_pos or (0, 870), size=(900, 90), font="title", color=GOLD,
                                   key=title_key))
         children.extend(kids)
     return el(name, stretch=True, comps=[component], kids=children)
@@ -192,10 +213,10 @@ CAREERS = 5
 
 def city_page():
     # Three cards and the edge of the fourth show, and a hint under the row says there is more.
-    cards = [button(n, k, size=(280, 420), sprite="btn_city", font=44) for n, k in CITY]
+    cards = [button(n, k, size=(280, 420), sprite="btn_city", font="button") for n, k in CITY]
     view = scroll("scrollView", (0, 150), (1000, 480), horizontal=True, content=cards, cell=(280, 420),
                   spacing=(24, 0), length=5 * 304 + 24, pad=24)
-    hint = label("txtScrollHint", "", (0, -130), (900, 50), 30, DIM, key="k_hint_scroll_more")
+    hint = label("txtScrollHint", "", (0, -130), (900, 50), "body", DIM, key="k_hint_scroll_more")
     refs = {n: f"scrollView/Content/{n}" for n, _ in CITY}
     return el("CityUI", stretch=True, comps=[comp("CityUI", scrollView="scrollView", **refs)], kids=[view, hint])
 
@@ -206,7 +227,7 @@ def field_page():
         # The top row starts below the notice and task buttons at the right edge.
         x = -240 + (i % 2) * 480
         y = 300 - (i // 2) * 250
-        buttons.append(button(n, k, (x, y), (420, 200), sprite="btn_field", font=40))
+        buttons.append(button(n, k, (x, y), (420, 200), sprite="btn_field", font="button"))
     return el("FieldUI", stretch=True, comps=[comp("FieldUI", buttons=[n for n, _ in FIELD])], kids=buttons)
 
 
@@ -221,13 +242,13 @@ MAP_SIZE = (1000, 1720)
 def level_select_page():
     map_bg = el("bgImage", size=MAP_SIZE, comps=[image("chapter_bg_1", "#FFFFFF", raycast=False)],
                 anchor=(0.5, 1), pivot=(0.5, 1))
-    view = scroll("scrollView", (0, 120), (1000, 940), content=[map_bg], grid=False, length=MAP_SIZE[1])
+    view = scroll("scrollView", (0, 150), (1000, 880), content=[map_bg], grid=False, length=MAP_SIZE[1])
     view["components"][0] = image("white", STRIP, raycast=False)  # the view image ignores taps
     header = [
-        label("txtChapterNum", "", (0, 740), (900, 50), 30, DIM),
-        label("txtChapterName", "", (0, 685), (1000, 64), 46, GOLD),
+        label("txtChapterNum", "", (0, 740), (900, 50), "body", DIM),
+        label("txtChapterName", "", (0, 685), (1000, 64), "title", GOLD),
         slider("sliderCampaign", (-150, 625), (560, 20), fill=GREEN),
-        label("txtProgress", "", (300, 625), (300, 50), 28, INK, LEFT),
+        label("txtProgress", "", (300, 625), (300, 50), "body", INK, LEFT),
     ]
     component = comp("LevelSelectUI", panelType=COMMON, scrollView="scrollView", viewImage="scrollView",
                      bgImage="scrollView/Content/bgImage", roadPicture="roadPicture", txtChapterNum="txtChapterNum",
@@ -240,10 +261,11 @@ def level_select_page():
 
 
 def hero_page():
+    # The filter rows stand right of the "all" buttons (x -515..-365) with a gap, as on the formation.
     factions = row("btnFaction", FACTIONS, 520, 130, (110, 110),
-                   lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", p, s))
+                   lambda n, p, s, i: icon_button(n, f"zhongzu_{i + 1}", (p[0] + 50, p[1]), s))
     careers = row("btnCareer", CAREERS, 390, 130, (110, 110),
-                  lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", p, s))
+                  lambda n, p, s, i: icon_button(n, f"common_career_{i + 1}", (p[0] + 50, p[1]), s))
     # Card mode first (cells of 200 x 312, four to a row); the mode button switches to heads.
     component = comp("HeroUI", panelType=COMMON, txtPkgCount="txtPkgCount", btnMode="btnMode", btnAll="btnAll",
                      btnAll2="btnAll2", btnAddCapacity="btnAddCapacity",
@@ -251,27 +273,28 @@ def hero_page():
                      btnCareer=[f"btnCareer_{i}" for i in range(CAREERS)], scrollView="grid", grid="grid/Content",
                      isHeadMode=False)
     return el("HeroUI", stretch=True, comps=[component], kids=[
-        label("Title", pos=(0, 690), size=(800, 80), font=48, color=GOLD, key="k_page_hero"),
-        label("txtPkgCount", "0/0", (-380, 620), (240, 60), 34, DIM, LEFT),
-        button("btnMode", "k_btn_mode", (380, 620), (240, 80), font=30),
-        button("btnAll", "k_btn_all", (-440, 520), (150, 100), sprite="btn_filter", font=30),
-        button("btnAll2", "k_btn_all", (-440, 390), (150, 100), sprite="btn_filter", font=30),
+        label("Title", pos=(0, 690), size=(800, 80), font="title", color=GOLD, key="k_page_hero"),
+        label("txtPkgCount", "0/0", (-380, 620), (240, 60), "number", DIM, LEFT),
+        button("btnMode", "k_btn_mode", (380, 620), (240, 80), font="button"),
+        button("btnAll", "k_btn_all", (-440, 520), (150, 100), sprite="btn_filter", font="button"),
+        button("btnAll2", "k_btn_all", (-440, 390), (150, 100), sprite="btn_filter", font="button"),
     ] + factions + careers + [
-        button("btnAddCapacity", "k_btn_add_capacity", (120, 620), (240, 80), font=28),
+        button("btnAddCapacity", "k_btn_add_capacity", (120, 620), (240, 80), font="button"),
         scroll("grid", (0, -230), (1000, 1060), cell=(200, 312), spacing=(20, 20), pad=20),
     ])
 
 
 def knapsack_page():
     keys = ["k_bag_tab_all", "k_bag_tab_1", "k_bag_tab_3", "k_bag_tab_4", "k_bag_tab_equip"]
-    tabs = [button(f"Tab_{i}", k, size=(200, 90), sprite="btn_tab", font=32) for i, k in enumerate(keys)]
-    tab_row = scroll("Tabs", (0, 620), (1000, 110), horizontal=True, content=tabs, cell=(200, 90), spacing=(0, 0),
-                     length=5 * 200 + 10, pad=5,
+    # The five tabs fit the row whole: none is cut at its edge.
+    tabs = [button(f"Tab_{i}", k, size=(194, 90), sprite="btn_tab", font="button") for i, k in enumerate(keys)]
+    tab_row = scroll("Tabs", (0, 620), (1000, 110), horizontal=True, content=tabs, cell=(194, 90), spacing=(4, 0),
+                     length=5 * 194 + 4 * 4 + 10, pad=5,
                      extra=[comp("ClassifyPaging", btnClassifyArr=[f"Content/Tab_{i}" for i in range(5)])])
     component = comp("KnapsackUI", panelType=COMMON, tabs=[f"Tabs/Content/Tab_{i}" for i in range(5)],
                      scrollView="Content", grid="Content/Content")
     return el("KnapsackUI", stretch=True, comps=[component], kids=[
-        label("Title", pos=(0, 720), size=(800, 80), font=48, color=GOLD, key="k_page_bag"),
+        label("Title", pos=(0, 720), size=(800, 80), font="title", color=GOLD, key="k_page_bag"),
         tab_row,
         scroll("Content", (0, -110), (1000, 1280), cell=(180, 180), spacing=(16, 16), pad=20),
     ])
@@ -280,16 +303,16 @@ def knapsack_page():
 def main_city_panel():
     top = el("TopBar", (0, 880), (1080, 160), [image("white", STRIP)], [
         el("accountHead", (-450, 0), (130, 130), [image("icon_item_1001", sliced=False)]),
-        el("LevelGroup", (-290, 0), (170, 70), kids=[label("txtLevel", "Lv.1", size=(170, 70), font=40)]),
-        el("PowerGroup", (-100, 0), (190, 70), kids=[label("txtPower", "0", size=(190, 70), font=36, color=GOLD)]),
+        el("LevelGroup", (-290, 0), (170, 70), kids=[label("txtLevel", "Lv.1", size=(170, 70), font="number")]),
+        el("PowerGroup", (-100, 0), (190, 70), kids=[label("txtPower", "0", size=(190, 70), font="number", color=GOLD)]),
         el("CoinGroup", (120, 0), (220, 70), [image("white", "#161C2B")], [
             el("Icon", (-80, 0), (60, 60), [image("icon_item_1000001", sliced=False, raycast=False)]),
-            label("txtCoin", "0", (30, 0), (150, 60), 34)]),
+            label("txtCoin", "0", (30, 0), (150, 60), "number")]),
         el("DiamondGroup", (370, 0), (220, 70), [image("white", "#161C2B")], [
             el("Icon", (-80, 0), (60, 60), [image("icon_item_1000002", sliced=False, raycast=False)]),
-            label("txtDiamond", "0", (30, 0), (150, 60), 34)]),
-        el("DustGroup", (120, -60), (220, 50), active=False, kids=[label("txtDust", "0", size=(220, 50), font=28)]),
-        el("ExpGroup", (-100, 0), (300, 70), active=False, kids=[label("txtExp", "0", size=(300, 70), font=32)]),
+            label("txtDiamond", "0", (30, 0), (150, 60), "number")]),
+        el("DustGroup", (120, -60), (220, 50), active=False, kids=[label("txtDust", "0", size=(220, 50), font="number")]),
+        el("ExpGroup", (-100, 0), (300, 70), active=False, kids=[label("txtExp", "0", size=(300, 70), font="number")]),
     ])
     group = el("buttonGroup1", (460, 560), (130, 300), kids=[
         icon_button("btnNotice", "btn_notice", (0, 80), (110, 110)),
@@ -299,7 +322,7 @@ def main_city_panel():
                                                          knapsack_page()])
 
     def bottom_button(name, pos, size, i):
-        return button(name, PAGE_KEYS[i], pos, size, sprite="btn_bottom", font=34, kids=[
+        return button(name, PAGE_KEYS[i], pos, size, sprite="btn_bottom", font="button", kids=[
             el("Selected", size=(size[0], 12), pos=(0, -size[1] / 2 + 6),
                comps=[image("white", GOLD, raycast=False)], active=False)])
 
@@ -345,13 +368,13 @@ def battle_panel():
                      dmgTextParent="dmgTextParent", liHui="liHui")
     return panel("BattlePanel", component, [
         el("TopBar", (0, 860), (1080, 200), [image("white", "#1B2233C0", sliced=False, raycast=False)]),
-        label("Title", pos=(0, 915), size=(400, 60), font=34, color=DIM, key="k_title_battle"),
-        label("txtCountDown", "00:03:00", (0, 835), (360, 90), 60, INK),
-        label("HeroPointsLabel", "", (-360, 905), (300, 44), 28, DIM, key="k_label_hero_points"),
+        label("Title", pos=(0, 915), size=(400, 60), font="body", color=DIM, key="k_title_battle"),
+        label("txtCountDown", "00:03:00", (0, 835), (360, 90), "clock", INK),
+        label("HeroPointsLabel", "", (-360, 905), (300, 44), "body", DIM, key="k_label_hero_points"),
         point_row("heroPointTrans", (-360, 840)),
-        label("EnemyPointsLabel", "", (280, 905), (300, 44), 28, DIM, key="k_label_wave"),
+        label("EnemyPointsLabel", "", (280, 905), (300, 44), "body", DIM, key="k_label_wave"),
         point_row("enemyPointTrans", (280, 840), mark=RED),
-        button("btnQuitBattle", "k_btn_quit", (470, 840), (120, 80), sprite="btn_red", font=28),
+        button("btnQuitBattle", "k_btn_quit", (470, 840), (120, 80), sprite="btn_red", font="button"),
         el("sliderParent", stretch=True),
         el("dmgTextParent", stretch=True),
         li_hui,
@@ -365,19 +388,19 @@ def battle_win_panel():
                      txtMainTask="Window/txtMainTask", btnStartNextStage="Window/btnStartNextStage")
     return panel("BattleWinPanel", component, [
         # The screen writes the stage text ("k_label_stage_num" with chapter and stage).
-        label("txtStageNum", "", (0, 440), (800, 70), 40, INK),
+        label("txtStageNum", "", (0, 440), (800, 70), "body", INK),
         slider("sliderExp", (0, 330), (700, 36)),
-        label("txtExp", "0/0", (0, 270), (700, 50), 30, DIM),
+        label("txtExp", "0/0", (0, 270), (700, 50), "number", DIM),
         scroll("awardContent", (0, 0), (800, 400), cell=(160, 160), spacing=(16, 16)),
-        label("txtDailyTask", "", (-200, -270), (380, 60), 32, DIM, key="k_label_daily_task", active=False),
-        label("txtMainTask", "", (200, -270), (380, 60), 32, DIM, key="k_label_main_task", active=False),
+        label("txtDailyTask", "", (-200, -270), (380, 60), "body", DIM, key="k_label_daily_task", active=False),
+        label("txtMainTask", "", (200, -270), (380, 60), "body", DIM, key="k_label_main_task", active=False),
         button("btnClosePanel", "k_btn_close", (-210, -470), (340, 120), sprite="btn_grey"),
         button("btnStartNextStage", "k_btn_next", (210, -470), (340, 120), sprite="btn_green"),
     ], popup=True, window=(920, 1150), title_key="k_title_win")
 
 
 def link(name, key, pos):
-    return label(name, "", pos, (700, 60), 36, "#7FC8FF", CENTRE, key, extra=[comp("MultipleLinkButton")],
+    return label(name, "", pos, (700, 60), "button", "#7FC8FF", CENTRE, key, extra=[comp("MultipleLinkButton")],
                  raycast=True)
 
 
@@ -405,7 +428,7 @@ def combat_readiness_panel():
                                                                      indexText="IndexText", imgDrag="DragItem")], [
             el("SpotLight", size=(size[0] + 20, size[1] + 20), comps=[image("frame_white", GOLD, raycast=False)],
                active=False),
-            label("IndexText", str(i + 1), size=(100, 100), font=64, color=DIM),
+            label("IndexText", str(i + 1), size=(100, 100), font="clock", color=DIM),
             el("DragItem", (0, item_y), size, [comp("ImageDrag")], [hit]),
         ])
 
@@ -430,11 +453,11 @@ def combat_readiness_panel():
                      btnFight="btnFight")
     return panel("CombatReadinessPanel", component, [
         el("Enemies", kids=enemies),
-        label("txtEnemies", "", (0, 790), (700, 44), 30, DIM, key="k_label_formation_enemies"),
+        label("txtEnemies", "", (0, 790), (700, 44), "body", DIM, key="k_label_formation_enemies"),
         el("Formations", kids=slots),
-        label("txtHint", "", (0, 222), (900, 44), 28, DIM, key="k_label_formation_hint"),
-        button("btnAll", "k_btn_all", (-440, 125), (150, 100), sprite="btn_filter", font=30),
-        button("btnAll2", "k_btn_all", (-440, 0), (150, 100), sprite="btn_filter", font=30),
+        label("txtHint", "", (0, 222), (900, 44), "body", DIM, key="k_label_formation_hint"),
+        button("btnAll", "k_btn_all", (-440, 125), (150, 100), sprite="btn_filter", font="button"),
+        button("btnAll2", "k_btn_all", (-440, 0), (150, 100), sprite="btn_filter", font="button"),
         el("Races", kids=races),
         el("Careers", kids=careers),
         scroll("heroContent", (0, -440), (1000, 680), cell=(150, 150), spacing=(16, 16)),
@@ -448,14 +471,14 @@ def combat_readiness_panel():
 
 def guidance_panel():
     def guide_button(name, key, pos, active):
-        return button(name, key, pos, (720, 150), sprite="btn_guide", font=40, active=active)
+        return button(name, key, pos, (720, 150), sprite="btn_guide", font="button", active=active)
 
     return el("GuidanceForBeginners", stretch=True,
               comps=[comp("GuidanceForBeginners", panelType=POPUP, btnGuideSummon="btnGuideSummon",
                           btnGuideCard="btnGuideCard", btnGuideBattle="btnGuideBattle")],
               kids=[
                   el("Mask", stretch=True, comps=[image("", "#0000007A", sliced=False)]),
-                  label("Title", pos=(0, 300), size=(900, 80), font=44, color=GOLD, key="k_title_guide"),
+                  label("Title", pos=(0, 300), size=(900, 80), font="title", color=GOLD, key="k_title_guide"),
                   guide_button("btnGuideSummon", "k_guide_summon", (0, 120), True),
                   guide_button("btnGuideCard", "k_guide_card", (0, 120), False),
                   guide_button("btnGuideBattle", "k_guide_battle", (0, 120), False),
@@ -484,7 +507,7 @@ def popup_ensure_tip():
 def hero_info_panel():
     slots = row("Equip", 5, -330, 170, (150, 150), lambda n, p, s, i: placed("Slot_Equip", n, p))
 
-    def caption(name, key, pos, size=(240, 50), font=30):
+    def caption(name, key, pos, size=(240, 50), font="body"):
         return label(name, "", pos, size, font, DIM, RIGHT, key=key)
 
     w = "Window/"
@@ -496,32 +519,33 @@ def hero_info_panel():
                      btnUpgrade=w + "btnUpgrade", imgMaxLevel=w + "imgMaxLevel", btnBack=w + "btnBack")
     return panel("HeroInfoPanel", component, [
         el("LiHuiParent", (-240, 300), (500, 700)),
-        el("DollParent", (-240, -80), (300, 300)),
-        label("txtName", "", (230, 620), (500, 80), 52, GOLD),
+        # The doll stands beside the portrait's feet, not over its legs.
+        el("DollParent", (-20, -80), (200, 300)),
+        label("txtName", "", (230, 620), (500, 80), "title", GOLD),
         el("imgRace", (120, 520), (90, 90), [image("zhongzu_1", sliced=False)]),
         el("imgCareer", (240, 520), (90, 90), [image("common_career_1", sliced=False)]),
-        label("capLevel", "Lv.", (340, 520), (80, 80), 40, DIM, RIGHT),
-        label("txtLevel", "1", (440, 520), (120, 80), 44, align=LEFT),
+        label("capLevel", "Lv.", (340, 520), (80, 80), "number", DIM, RIGHT),
+        label("txtLevel", "1", (440, 520), (120, 80), "number", align=LEFT),
         caption("capAtk", "k_label_atk", (100, 400)),
-        label("txtAtk", "0", (340, 400), (200, 60), 36, align=LEFT),
+        label("txtAtk", "0", (340, 400), (200, 60), "number", align=LEFT),
         caption("capDef", "k_label_def", (100, 330)),
-        label("txtDef", "0", (340, 330), (200, 60), 36, align=LEFT),
+        label("txtDef", "0", (340, 330), (200, 60), "number", align=LEFT),
         caption("capHp", "k_label_hp", (100, 260)),
-        label("txtHp", "0", (340, 260), (200, 60), 36, align=LEFT),
-        label("txtDust", "0", (300, 190), (400, 60), 32, DIM, LEFT, active=False),
-        label("capPrice", "", (280, 120), (480, 50), 28, DIM, key="k_label_level_up_price"),
+        label("txtHp", "0", (340, 260), (200, 60), "number", align=LEFT),
+        label("txtDust", "0", (300, 190), (400, 60), "number", DIM, LEFT, active=False),
+        label("capPrice", "", (280, 120), (480, 50), "body", DIM, key="k_label_level_up_price"),
         el("imgCoin", (60, 60), (50, 50), [image("icon_item_1000001", sliced=False, raycast=False)]),
-        label("txtCoinPrice", "0", (170, 60), (160, 60), 34, align=LEFT),
+        label("txtCoinPrice", "0", (170, 60), (160, 60), "number", align=LEFT),
         el("imgExp", (290, 60), (50, 50), [image("icon_item_1000004", sliced=False, raycast=False)]),
-        label("txtExpPrice", "0", (400, 60), (160, 60), 34, align=LEFT),
-        label("txtCoinHeld", "0", (170, -5), (160, 50), 28, DIM, LEFT),
-        label("txtExpHeld", "0", (400, -5), (160, 50), 28, DIM, LEFT),
+        label("txtExpPrice", "0", (400, 60), (160, 60), "number", align=LEFT),
+        label("txtCoinHeld", "0", (170, -5), (160, 50), "number", DIM, LEFT),
+        label("txtExpHeld", "0", (400, -5), (160, 50), "number", DIM, LEFT),
         el("EquipSlots", kids=slots),
         button("btnUpgrade", "k_btn_upgrade", (280, -120), (360, 120), sprite="btn_green",
                extra=[comp("ButtonLongPress", holdTime=1.0)]),
-        label("imgMaxLevel", "", (280, -120), (360, 120), 40, GOLD, key="k_label_max_level", active=False),
-        button("btnWear", "k_btn_wear", (-200, -520), (260, 100), sprite="btn_grey", font=32),
-        button("btnTakeOff", "k_btn_take_off", (100, -520), (260, 100), sprite="btn_grey", font=32),
+        label("imgMaxLevel", "", (280, -120), (360, 120), "button", GOLD, key="k_label_max_level", active=False),
+        button("btnWear", "k_btn_wear", (-200, -520), (260, 100), sprite="btn_grey", font="button"),
+        button("btnTakeOff", "k_btn_take_off", (100, -520), (260, 100), sprite="btn_grey", font="button"),
         button("btnBack", "k_btn_back", (380, -700), (240, 110), sprite="btn_grey"),
     ], popup=True, window=(1040, 1640), title_key="k_title_hero_info", title_pos=(0, 740))
 
@@ -534,13 +558,13 @@ def item_popup(name, title_key):
                      bgClose="bgClose", lowerList=w + "lowerList/Content")
     hold = [comp("ButtonLongPress", holdTime=0.5)]
     return panel(name, component, [
-        label("txtName", "", (80, 440), (560, 70), 44, GOLD, LEFT),
+        label("txtName", "", (80, 440), (560, 70), "title", GOLD, LEFT),
         placed("Slot_Item", "SlotItem", (-300, 400)),
-        label("txtDesc", "", (0, 220), (760, 160), 32, DIM, LEFT),
+        label("txtDesc", "", (0, 220), (760, 160), "body", DIM, LEFT),
         slider("sliderAmount", (0, 40), (520, 40), value=1.0, interactable=True),
-        button("btnMinus", "", (-360, 40), (90, 90), value="-", font=48, extra=hold),
-        button("btnAdd", "", (360, 40), (90, 90), value="+", font=48, extra=hold),
-        label("txtAmount", "1/1", (0, -30), (400, 60), 34),
+        button("btnMinus", "", (-360, 40), (90, 90), value="-", font="number", extra=hold),
+        button("btnAdd", "", (360, 40), (90, 90), value="+", font="number", extra=hold),
+        label("txtAmount", "1/1", (0, -30), (400, 60), "number"),
         scroll("lowerList", (0, -250), (760, 300), cell=(150, 150), spacing=(16, 16)),
         button("btnUse", "k_btn_use", (200, -500), (300, 110), sprite="btn_green"),
         button("btnClose", "k_btn_close", (-200, -500), (300, 110), sprite="btn_grey"),
@@ -548,7 +572,7 @@ def item_popup(name, title_key):
 
 
 def popup_equip_info():
-    attrs = [label(f"txtAttr_{i}", "", (0, 120 - i * 60), (700, 56), 32, INK, LEFT) for i in range(4)]
+    attrs = [label(f"txtAttr_{i}", "", (0, 120 - i * 60), (700, 56), "body", INK, LEFT) for i in range(4)]
     fields = dict(panelType=POPUP, txtName="Window/txtName", slotEquip="Window/SlotEquip", txtPower="Window/txtPower",
                   txtPosition="Window/txtPosition", txtCareer="Window/txtCareer", txtDesc="Window/txtDesc",
                   txtAttrLst=[f"Window/txtAttr_{i}" for i in range(4)], txtSpecial="Window/txtSpecial",
@@ -557,20 +581,20 @@ def popup_equip_info():
                   btnReplace="Window/ButtonGroup/btnReplace", btnEquip="Window/btnEquip", btnClose="Window/btnClose",
                   bgClose="bgClose")
     return panel("PopupEquipInfo", comp("PopupEquipInfo", **fields), [
-        label("txtName", "", (80, 440), (560, 70), 44, GOLD, LEFT),
+        label("txtName", "", (80, 440), (560, 70), "title", GOLD, LEFT),
         placed("Slot_Equip", "SlotEquip", (-300, 400)),
-        label("txtPower", "", (80, 370), (560, 56), 32, DIM, LEFT),
-        label("txtPosition", "", (80, 310), (260, 56), 32, DIM, LEFT),
-        label("txtCareer", "", (340, 310), (260, 56), 32, DIM, LEFT),
-        label("txtDesc", "", (0, 220), (760, 100), 30, DIM, LEFT),
+        label("txtPower", "", (80, 370), (560, 56), "body", DIM, LEFT),
+        label("txtPosition", "", (80, 310), (260, 56), "body", DIM, LEFT),
+        label("txtCareer", "", (340, 310), (260, 56), "body", DIM, LEFT),
+        label("txtDesc", "", (0, 220), (760, 100), "body", DIM, LEFT),
     ] + attrs + [
-        label("txtSpecial", "", (0, -140), (760, 60), 30, DIM, LEFT),
-        button("btnImprove", "k_btn_improve", (-200, -250), (280, 100), sprite="btn_grey", font=32),
-        button("btnReset", "k_btn_reset", (200, -250), (280, 100), sprite="btn_grey", font=32),
+        label("txtSpecial", "", (0, -140), (760, 60), "body", DIM, LEFT),
+        button("btnImprove", "k_btn_improve", (-200, -250), (280, 100), sprite="btn_grey", font="button"),
+        button("btnReset", "k_btn_reset", (200, -250), (280, 100), sprite="btn_grey", font="button"),
         el("ButtonGroup", (0, -380), (800, 110), kids=[
-            button("btnRemove", "k_btn_remove", (-270, 0), (240, 100), sprite="btn_red", font=32),
-            button("btnStrengthen", "k_btn_strengthen", (0, 0), (240, 100), sprite="btn_grey", font=32),
-            button("btnReplace", "k_btn_replace", (270, 0), (240, 100), sprite="btn_green", font=32)]),
+            button("btnRemove", "k_btn_remove", (-270, 0), (240, 100), sprite="btn_red", font="button"),
+            button("btnStrengthen", "k_btn_strengthen", (0, 0), (240, 100), sprite="btn_grey", font="button"),
+            button("btnReplace", "k_btn_replace", (270, 0), (240, 100), sprite="btn_green", font="button")]),
         button("btnEquip", "k_btn_equip", (0, -380), (300, 110), sprite="btn_green", active=False),
         button("btnClose", "k_btn_close", (0, -510), (300, 100), sprite="btn_grey"),
     ], popup=True, window=(900, 1200), title_key="k_title_equip_info", closing_mask=True)
@@ -591,11 +615,11 @@ def popup_equip_select_bar():
                   btnEquip="btnEquip", btnReplace="btnReplace")
     return el("Equip_Select_Bar", size=(840, 160), comps=[image("white", WINDOW), comp("EquipSelectBar", **fields)],
               kids=[placed("Slot_Equip", "SlotEquip", (-340, 0)),
-                    label("txtName", "", (-80, 30), (340, 56), 32, INK, LEFT),
-                    label("wornMark", "", (-80, -30), (340, 44), 26, GREEN, LEFT, key="k_label_worn"),
+                    label("txtName", "", (-80, 30), (340, 56), "body", INK, LEFT),
+                    label("wornMark", "", (-80, -30), (340, 44), "body", GREEN, LEFT, key="k_label_worn"),
                     placed("Slot_CardHead", "CardHead", (170, 0)),
-                    button("btnEquip", "k_btn_equip", (330, 0), (160, 90), sprite="btn_green", font=30),
-                    button("btnReplace", "k_btn_replace", (330, 0), (160, 90), sprite="btn_blue", font=30)])
+                    button("btnEquip", "k_btn_equip", (330, 0), (160, 90), sprite="btn_green", font="button"),
+                    button("btnReplace", "k_btn_replace", (330, 0), (160, 90), sprite="btn_blue", font="button")])
 
 
 def popup_lay_reward():
@@ -603,12 +627,12 @@ def popup_lay_reward():
     has been gathered since the last claim (one slot per stack)."""
     def rate(name, key, x):
         return el(name, (x, 272), (270, 110), kids=[
-            label("Caption", "", (0, 28), (270, 44), 28, DIM, key=key),
-            label("Value", "0", (0, -24), (270, 56), 40, GOLD)])
+            label("Caption", "", (0, 28), (270, 44), "body", DIM, key=key),
+            label("Value", "0", (0, -24), (270, 56), "number", GOLD)])
 
     duration = el("txtDuration", (0, 400), (700, 60),
-                  [comp("Text", text="00:00:00/12:00:00", fontSize=40, color=INK, alignment=CENTRE, richText=True,
-                        raycastTarget=False)])
+                  [comp("Text", **text_fields("number", text="00:00:00/12:00:00", color=INK, alignment=CENTRE,
+                                            richText=True, raycastTarget=False))])
     fields = dict(panelType=POPUP, btnClose="Window/btnClose", btnRule="Window/btnRule", btnClaim="Window/btnClaim",
                   txtDuration="Window/txtDuration", txtRateAccountExp="Window/rateAccountExp/Value",
                   txtRateCardExp="Window/rateCardExp/Value", txtRateCoin="Window/rateCoin/Value",
@@ -616,20 +640,20 @@ def popup_lay_reward():
                   gatheredContent="Window/gatheredRewards/Content", txtRollCount="Window/txtRollCount",
                   txtNothing="Window/txtNothing")
     return panel("PopupLayReward", comp("PopupLayReward", **fields), [
-        label("TimeCaption", "", (0, 452), (700, 44), 28, DIM, key="k_label_time"),
+        label("TimeCaption", "", (0, 452), (700, 44), "body", DIM, key="k_label_time"),
         duration,
-        label("PerMinute", "", (0, 342), (700, 40), 26, DIM, key="k_label_per_minute"),
+        label("PerMinute", "", (0, 342), (700, 40), "body", DIM, key="k_label_per_minute"),
         rate("rateAccountExp", "k_label_account_exp", -290),
         rate("rateCardExp", "k_item_exp", 0),
         rate("rateCoin", "k_item_coin", 290),
-        label("PossibleTitle", "", (0, 196), (800, 50), 32, GOLD, key="k_label_possible_reward"),
+        label("PossibleTitle", "", (0, 196), (800, 50), "body", GOLD, key="k_label_possible_reward"),
         scroll("possibleRewards", (0, 95), (800, 170), horizontal=True, cell=(150, 150), spacing=(12, 0)),
-        label("GatheredTitle", "", (-150, -20), (500, 50), 32, GOLD, LEFT, key="k_label_gathered_reward"),
-        label("RollCaption", "", (190, -20), (260, 50), 26, DIM, RIGHT, key="k_label_idle_rolls"),
-        label("txtRollCount", "0/144", (370, -20), (110, 50), 30, INK, RIGHT),
+        label("GatheredTitle", "", (-150, -20), (500, 50), "body", GOLD, LEFT, key="k_label_gathered_reward"),
+        label("RollCaption", "", (190, -20), (260, 50), "body", DIM, RIGHT, key="k_label_idle_rolls"),
+        label("txtRollCount", "0/144", (370, -20), (110, 50), "number", INK, RIGHT),
         scroll("gatheredRewards", (0, -235), (800, 350), cell=(150, 150), spacing=(16, 16)),
-        label("txtNothing", "", (0, -235), (700, 60), 30, DIM, key="k_label_idle_nothing", active=False),
-        button("btnRule", "k_btn_rule", (360, 510), (150, 64), sprite="btn_grey", font=26),
+        label("txtNothing", "", (0, -235), (700, 60), "body", DIM, key="k_label_idle_nothing", active=False),
+        button("btnRule", "k_btn_rule", (360, 510), (150, 64), sprite="btn_grey", font="button"),
         button("btnClose", "k_btn_close", (-200, -490), (300, 110), sprite="btn_grey"),
         button("btnClaim", "k_btn_claim", (200, -490), (300, 110), sprite="btn_green"),
     ], popup=True, window=(920, 1180), title_key="k_title_idle_reward", title_pos=(0, 515))
@@ -641,9 +665,9 @@ def popup_quality_growth():
 
     def column(name, x):
         return el(name, (x, -105), (300, 280),
-                  kids=[label(f"txt_{i}", "", (0, 105 + rows_y[i]), (300, 60), 34, INK) for i in range(4)])
+                  kids=[label(f"txt_{i}", "", (0, 105 + rows_y[i]), (300, 60), "number", INK) for i in range(4)])
 
-    captions = [label(f"cap_{i}", "", (0, -105 + 105 + rows_y[i]), (260, 56), 30, DIM, key=key)
+    captions = [label(f"cap_{i}", "", (0, -105 + 105 + rows_y[i]), (260, 56), "body", DIM, key=key)
                 for i, key in enumerate(["k_label_level", "k_label_atk", "k_label_def", "k_label_hp"])]
     # The material panel grows from 490 to 1000 tall: its list stretches with it and its buttons
     # keep to its bottom edge. It comes last, so while open it covers the popup's own buttons.
@@ -653,9 +677,9 @@ def popup_quality_growth():
     material = el("MaterialPanel", (0, -160), (820, 490), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
         mat_list,
         el("btnMatConfirm", (180, 70), (260, 90), [image("btn_green"), comp("Button")],
-           [label("Text", "", size=(236, 78), font=30, key="k_btn_confirm")], anchor=(0.5, 0)),
+           [label("Text", "", size=(236, 78), font="button", key="k_btn_confirm")], anchor=(0.5, 0)),
         el("btnMatCancel", (-180, 70), (260, 90), [image("btn_grey"), comp("Button")],
-           [label("Text", "", size=(236, 78), font=30, key="k_btn_cancel")], anchor=(0.5, 0)),
+           [label("Text", "", size=(236, 78), font="button", key="k_btn_cancel")], anchor=(0.5, 0)),
     ], active=False)
     fields = dict(panelType=POPUP, titleLst=["Window/Title_0", "Window/Title_1"], tipLst=["Window/Tip_0", "Window/Tip_1"],
                   skillUpgrade="Window/SkillUpgrade", attrChange="Window/AttrChange",
@@ -668,19 +692,19 @@ def popup_quality_growth():
                   btnMatCancel="Window/MaterialPanel/btnMatCancel", btnConfirm="Window/btnConfirm",
                   btnCancel="Window/btnCancel")
     return panel("PopupQualityGrowth", comp("PopupQualityGrowth", **fields), [
-        label("Title_0", "", (0, 600), (700, 80), 50, GOLD, key="k_title_star_up"),
-        label("Title_1", "", (0, 600), (700, 80), 50, GOLD, key="k_title_evolution", active=False),
-        label("Tip_0", "", (0, 520), (760, 56), 30, DIM, active=False),
-        label("Tip_1", "", (0, 520), (760, 56), 30, DIM, active=False),
+        label("Title_0", "", (0, 600), (700, 80), "title", GOLD, key="k_title_star_up"),
+        label("Title_1", "", (0, 600), (700, 80), "title", GOLD, key="k_title_evolution", active=False),
+        label("Tip_0", "", (0, 520), (760, 56), "body", DIM, active=False),
+        label("Tip_1", "", (0, 520), (760, 56), "body", DIM, active=False),
         el("SkillUpgrade", (0, 430), (700, 70), active=False),
         el("AttrChange", (0, 200), (880, 560), kids=[
             placed("Slot_CardHead", "CardHeadNow", (-280, 170)),
             placed("Slot_CardHead", "CardHeadNext", (280, 170)),
-            label("Arrow", "->", (0, 170), (120, 80), 48, GOLD),
+            label("Arrow", "->", (0, 170), (120, 80), "title", GOLD),
             column("ColumnNow", -280), column("ColumnNext", 280)] + captions),
         button("btnSelectMat", "k_btn_select_mat", (0, -160), (360, 110), sprite="btn_blue"),
-        label("txtChosenCount", "0/0", (300, -160), (160, 60), 32, INK),
-        label("txtHint", "", (0, -260), (700, 56), 28, RED, key="k_tip_InsufficientMat"),
+        label("txtChosenCount", "0/0", (300, -160), (160, 60), "number", INK),
+        label("txtHint", "", (0, -260), (700, 56), "body", RED, key="k_tip_InsufficientMat"),
         el("imgChosen", (-300, -160), (80, 80), [image("white", GOLD, raycast=False)], active=False),
         button("btnCancel", "k_btn_cancel", (-200, -600), (300, 110), sprite="btn_grey"),
         button("btnConfirm", "k_btn_confirm", (200, -600), (300, 110), sprite="btn_green"),
@@ -707,7 +731,7 @@ def summon_panel():
         row("Pos", 5, 100, 190, (160, 240), lambda n, p, s, i: el(n, p, s))
     for i, node in enumerate(reveal):
         node["name"] = f"Pos_{i}"
-    pool_tabs = [button(f"btnPool_{i}", "", (0, 0), (260, 100), sprite=f"btn_pool_{i}", value=f"{i + 1}", font=40)
+    pool_tabs = [button(f"btnPool_{i}", "", (0, 0), (260, 100), sprite=f"btn_pool_{i}", value=f"{i + 1}", font="number")
                  for i in range(3)]
     tabs = scroll("PoolTabs", (0, 230), (900, 120), horizontal=True, content=pool_tabs, cell=(260, 100),
                   spacing=(30, 0), length=3 * 290 + 20, pad=10,
@@ -716,28 +740,29 @@ def summon_panel():
 
     def price(name):
         return [el("imgPrice", (-110, -95), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
-                label("txtPrice", "1", (10, -95), (180, 50), 32, align=LEFT)]
+                label("txtPrice", "1", (10, -95), (180, 50), "number", align=LEFT)]
 
     # The pool selector goes with the controls: both leave while a result shows.
     controls = el("SummonControls", (0, -560), (1080, 700), [comp("CanvasGroup", alpha=1)], kids=[
         tabs,
         el("tglSkipAni", (-460, 120), (70, 70), [image("white", "#11151F"), comp("Toggle", graphic="Check")], [
             el("Check", size=(50, 50), comps=[image("white", GREEN, raycast=False)])]),
-        label("txtSkipAni", "", (-230, 120), (360, 60), 30, DIM, LEFT, key="k_label_skip_ani"),
+        label("txtSkipAni", "", (-230, 120), (360, 60), "body", DIM, LEFT, key="k_label_skip_ani"),
         el("imgSelectedPool", (300, 120), (260, 90), [image("summon_pool_1", sliced=False)]),
-        button("btnOne", "k_btn_summon_one", (-240, -40), (400, 130), sprite="btn_blue", font=36,
+        button("btnOne", "k_btn_summon_one", (-240, -40), (400, 130), sprite="btn_blue", font="button",
                kids=price("One")),
-        button("btnTen", "k_btn_summon_ten", (240, -40), (400, 130), sprite="btn_gold", font=36,
+        button("btnTen", "k_btn_summon_ten", (240, -40), (400, 130), sprite="btn_gold", font="button",
                kids=price("Ten")),
     ])
-    top = el("TopBar", (0, 820), (1080, 130), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
-        label("txtPkgLimit", "0/0", (-400, 0), (200, 60), 32, DIM),
+    # The title stands whole above the top bar; the reward row below it.
+    top = el("TopBar", (0, 790), (1080, 130), [image("white", STRIP), comp("CanvasGroup", alpha=1)], [
+        label("txtPkgLimit", "0/0", (-400, 0), (200, 60), "number", DIM),
         el("imgTicket", (-240, 0), (60, 60), [image("icon_item_2020001", sliced=False, raycast=False)]),
-        label("txtTicket", "0", (-130, 0), (140, 60), 32, align=LEFT),
+        label("txtTicket", "0", (-130, 0), (140, 60), "number", align=LEFT),
         el("imgDiamond", (20, 0), (60, 60), [image("icon_item_1000002", sliced=False, raycast=False)]),
-        label("txtDiamond", "0", (130, 0), (140, 60), 32, align=LEFT),
+        label("txtDiamond", "0", (130, 0), (140, 60), "number", align=LEFT),
         el("imgPoint", (280, 0), (60, 60), [image("white", GOLD, raycast=False)]),
-        label("txtPoint", "0", (390, 0), (140, 60), 32, align=LEFT),
+        label("txtPoint", "0", (390, 0), (140, 60), "number", align=LEFT),
     ])
     fields = dict(panelType=COMMON, btnBack="btnBack", topBar="TopBar", txtPkgLimit="TopBar/txtPkgLimit",
                   imgTicket="TopBar/imgTicket", txtTicket="TopBar/txtTicket", txtDiamond="TopBar/txtDiamond",
@@ -752,38 +777,38 @@ def summon_panel():
     return panel("SummonPanel", comp("SummonPanel", **fields), [
         top,
         # The idle picture behind the controls; it fades while a result shows.
-        el("MainAni", (0, 240), (760, 760), [comp("CanvasGroup", alpha=1)], [
-            el("Altar", size=(760, 760), comps=[image("white", "#2C3A5E", raycast=False)])]),
+        el("MainAni", (0, 230), (740, 740), [comp("CanvasGroup", alpha=1)], [
+            el("Altar", size=(740, 740), comps=[image("white", "#2C3A5E", raycast=False)])]),
         el("Reveal", (0, 0), (1080, 900), kids=reveal),
         scroll("ResultArea", (0, -330), (880, 400), cell=(155, 170), spacing=(20, 20), length=400, active=False),
         button("btnConfirm", "k_btn_confirm", (0, -640), (320, 110), sprite="btn_green", active=False),
         controls,
-        button("btnRule", "k_btn_rule", (430, 700), (160, 70), sprite="btn_grey", font=28),
-        slider("sliderReward", (-100, 700), (500, 30)),
-        label("txtReward", "0/0", (-100, 650), (300, 50), 28, DIM),
-        icon_button("btnRewardBox", "btn_reward_box", (250, 700), (90, 90)),
-        button("btnBack", "k_btn_back", (-400, -860), (220, 100), sprite="btn_grey", font=34),
-    ], title_key="k_title_summon", title_pos=(0, 920))
+        button("btnRule", "k_btn_rule", (430, 670), (160, 70), sprite="btn_grey", font="button"),
+        slider("sliderReward", (-100, 670), (500, 30)),
+        label("txtReward", "0/0", (-100, 625), (300, 50), "number", DIM),
+        icon_button("btnRewardBox", "btn_reward_box", (250, 670), (90, 90)),
+        button("btnBack", "k_btn_back", (-400, -860), (220, 100), sprite="btn_grey", font="button"),
+    ], title_key="k_title_summon", title_pos=(0, 900))
 
 
 def tower_select_panel():
     def floor(i):
         return el(f"TowerStage_{i}", size=(300, 700), comps=[image("white", "#2F3B58"), comp("TowerStage",
                                                                                              txtFloor="txtFloor")],
-                  kids=[label("txtFloor", "", (0, 300), (280, 60), 34, GOLD),
+                  kids=[label("txtFloor", "", (0, 300), (280, 60), "body", GOLD),
                         el("enemyParent", (0, 40), (260, 300)),
                         el("imgClear", (0, -160), (120, 60), [image("white", GREEN, raycast=False)], active=False),
-                        button("btnBattle", "k_btn_fight", (0, -280), (240, 90), sprite="btn_green", font=32)])
+                        button("btnBattle", "k_btn_fight", (0, -280), (240, 90), sprite="btn_green", font="button")])
 
     stages = [floor(i) for i in range(4)]
     return panel("TowerSelectPanel", base(COMMON), [
-        label("txtCoin", "0", (-360, 760), (220, 60), 32),
-        label("txtDiamond", "0", (-120, 760), (220, 60), 32),
-        label("txtStone", "0", (120, 760), (220, 60), 32),
-        label("txtExp", "0", (360, 760), (220, 60), 32),
+        label("txtCoin", "0", (-360, 760), (220, 60), "number"),
+        label("txtDiamond", "0", (-120, 760), (220, 60), "number"),
+        label("txtStone", "0", (120, 760), (220, 60), "number"),
+        label("txtExp", "0", (360, 760), (220, 60), "number"),
         scroll("scrollView", (0, 0), (1000, 1200), horizontal=True, content=stages, cell=(300, 700), spacing=(40, 0),
                length=4 * 340 + 20, pad=40),
-        button("btnBack", "k_btn_back", (-400, -860), (220, 100), sprite="btn_grey", font=34),
+        button("btnBack", "k_btn_back", (-400, -860), (220, 100), sprite="btn_grey", font="button"),
     ], title_key="k_title_tower")
 
 
@@ -825,13 +850,13 @@ def start_panel():
                                                        btnStart="btnStart", sliderProgress="sliderProgress",
                                                        txtLoaded="txtLoaded")], kids=[
         el("Bg", stretch=True, comps=[image("", "#101521", sliced=False)]),
-        label("Title", "Zarn", (0, 420), (900, 200), 150, GOLD),
-        label("txtStatus", "加载中 · Loading · กำลังโหลด", (0, -420), (1000, 160), 34, DIM,
+        label("Title", "Zarn", (0, 420), (900, 200), "logo", GOLD),
+        label("txtStatus", "加载中 · Loading · กำลังโหลด", (0, -420), (1000, 160), "body", DIM,
               extra=[comp("StartUpNotice")]),
         slider("sliderProgress", (0, -560), (800, 36)),
-        label("txtLoaded", "", (0, -630), (600, 60), 34, GREEN, key="k_label_loaded", active=False),
+        label("txtLoaded", "", (0, -630), (600, 60), "body", GREEN, key="k_label_loaded", active=False),
         el("bgButton", (0, -200), (560, 200), [image("white", "#FFFFFF22", raycast=False)], active=False),
-        button("btnStart", "k_btn_start", (0, -200), (500, 160), sprite="btn_start", font=56, active=False),
+        button("btnStart", "k_btn_start", (0, -200), (500, 160), sprite="btn_start", font="button", active=False),
     ])
 
 
@@ -842,29 +867,30 @@ def canvas(name, order, kids):
 
 
 # The world canvas's stage-selection layer, over the stage page (screen units from the middle):
-# its buttons sit between the map and the idle road. WorldCanvasHandler makes "SliderParent" and
-# "DmgTextParent" under it at start, as its first children.
-WORLD_BUTTONS_Y = -470
+# its buttons sit between the map and the idle road, above the bars over the road's fighters (whose
+# tops reach about -500). WorldCanvasHandler makes "SliderParent" and "DmgTextParent" under it at
+# start, as its first children.
+WORLD_BUTTONS_Y = -395
 
 
 def world_canvas_layer():
     # Off in the scene: its labels first wake once the language is loaded.
     return el("levelSelectUi", stretch=True, active=False, kids=[
-        button("btnGetAward", "k_title_idle_reward", (-370, WORLD_BUTTONS_Y), (280, 110), sprite="btn_gold", font=30),
+        button("btnGetAward", "k_title_idle_reward", (-370, WORLD_BUTTONS_Y), (280, 110), sprite="btn_gold", font="button"),
         button("btnStartBattle", "k_btn_start_battle", (0, WORLD_BUTTONS_Y), (380, 130), sprite="btn_start",
-               font=44),
-        button("btnLanguageLocal", "k_btn_language", (370, WORLD_BUTTONS_Y), (280, 110), sprite="btn_blue", font=32),
+               font="button"),
+        button("btnLanguageLocal", "k_btn_language", (370, WORLD_BUTTONS_Y), (280, 110), sprite="btn_blue", font="button"),
     ])
 
 
 def notices():
     """The save store's notices to the player, over every screen and pop-up until tapped away."""
     bar = box("Bar", (0, 540), (1000, 460), sprite="panel_bg", active=False, kids=[
-        label("Title", "", (0, 170), (900, 64), 42, GOLD, key="k_notice_title"),
+        label("Title", "", (0, 165), (900, 80), "title", GOLD, key="k_notice_title"),
         el("txtMessage", (0, 75), (920, 110),
-           text_comps("", 34, INK) + [comp("LocalText", key="k_notice_other", setTextOnInit=False)]),
-        label("txtDetail", "", (0, -45), (920, 110), 24, DIM),
-        button("btnClose", "k_btn_close", (0, -170), (260, 76), sprite="btn_grey", font=32),
+           text_comps("", "body", INK) + [comp("LocalText", key="k_notice_other", setTextOnInit=False)]),
+        label("txtDetail", "", (0, -45), (920, 110), "body", DIM),
+        button("btnClose", "k_btn_close", (0, -170), (260, 76), sprite="btn_grey", font="button"),
     ])
     return el("Notices", stretch=True, comps=[comp("PlayerNotices")], kids=[bar])
 

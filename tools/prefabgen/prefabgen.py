@@ -96,8 +96,9 @@ def image(sprite, color="#FFFFFF", **extra):
     return comp("Image", sprite=sprite, color=color, **extra)
 
 
-def text(value, size=28, color="#FFFFFF", alignment=4):
-    return comp("Text", text=value, fontSize=size, color=color, alignment=alignment)
+def text(value, role="body", color="#FFFFFF", alignment=4):
+    """A text in one of the interface's text styles (panels.STYLES)."""
+    return comp("Text", **panels.text_fields(role, text=value, color=color, alignment=alignment))
 
 
 def figure(data, animation="idle", loop=True, unscaled=False, color=None, **more):
@@ -148,9 +149,10 @@ def hero_doll(hero):
         "Info",
         size=(160, 48),
         position=(0, -40, 0),
+        components=[image("white", "#000000A0", raycastTarget=False)],
         children=[
             ui("Race", size=(40, 40), position=(-50, 0, 0), components=[image("zhongzu_1")]),
-            ui("Level", size=(110, 40), position=(25, 0, 0), components=[text("Lv.1", size=26)]),
+            ui("Level", size=(110, 40), position=(25, 0, 0), components=[text("Lv.1", "slot")]),
         ],
     )
     s = figures.r4(min(140.0, 230.0 / figure_height(hero)))
@@ -237,8 +239,8 @@ def tip():
         ("", "alpha", [(0, 0), (0.15, 1), (1.2, 1), (life, 0)]),
     ], events=[(life, "OnTriggerEvt")])
     framed = ui("Bg", size=(600, 80), components=[image("", color="#000000B4")],
-                children=[ui("Text", size=(580, 70), components=[text("", size=30)])])
-    bare = ui("Text", size=(600, 80), components=[text("", size=32)], active=False)
+                children=[ui("Text", size=(580, 70), components=[text("", "body")])])
+    bare = ui("Text", size=(600, 80), components=[text("", "body")], active=False)
     return ui("Tip_Bg", size=(600, 80), children=[framed, bare],
               components=[comp("CanvasGroup", alpha=1), comp("Animator", controller=controller, unscaledTime=True),
                           comp("AnimationEvent")])
@@ -331,12 +333,12 @@ def doll_machine():
                 components=[image("energy_bar", color="#40C0FF", type=3, fillAmount=0.4)], children=cells)
     button = ui("btnCatch", size=(170, 150), position=(448, -560, 0),
                 components=[image("btn_catch"), comp("Button")],
-                children=[ui("Text", size=(160, 70), components=[text("Catch", size=40),
+                children=[ui("Text", size=(160, 70), components=[text("Catch", "button"),
                                                                  comp("LocalText", key="k_btn_catch")])])
     # Shown for a moment when a press cannot pay: the claw still drops, and a doll it grabs falls.
     notice = ui("NoEnergy", size=(600, 56), position=(150, -330, 0), active=False,
                 components=[image("", color="#000000B0", raycastTarget=False),
-                            comp("Text", text="", fontSize=34, color="#FF8A7A", alignment=4, raycastTarget=False),
+                            comp("Text", **panels.text_fields("body", text="", color="#FF8A7A", alignment=4, raycastTarget=False)),
                             comp("LocalText", key="k_label_no_energy")])
     screen = comp("DollMachinePanel", panelType=1, btnCatch="btnCatch", imgEnergy="Energy", txtNoEnergy="NoEnergy")
     return ui("DollMachinePanel", size=(1080, 1920), components=[screen, grapple], children=[
@@ -431,8 +433,7 @@ def widget(name):
         # The stage's "chapter-stage" number under the icon (the stage page writes it).
         return ui(name, size=(96, 96), components=[image(name.lower())],
                   children=[ui("txtNum", size=(160, 44), position=(0, -86, 0),
-                               components=[comp("Text", text="", fontSize=30, color="#FFFFFF", alignment=4,
-                                                raycastTarget=False)])])
+                               components=[text("", "number")])])
     if name.startswith("Icon_"):
         return ui(name, size=(96, 96), components=[image(name.lower())])
     if name.startswith("Slider_StatusBar"):

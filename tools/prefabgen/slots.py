@@ -6,7 +6,7 @@ but for the formation's and the select variant, the button a tap lands on. Parts
 "NameBar/Name", "Count" and the marks. Positions are canvas units from the slot's middle, y up.
 """
 
-from panels import CENTRE, GOLD, GREEN, INK, RIGHT, comp, el, image
+from panels import CENTRE, GOLD, GREEN, INK, RIGHT, comp, el, image, text_fields
 
 SIZE = (150, 150)
 CARD = (200, 312)
@@ -14,10 +14,12 @@ STAR_MAX = 9  # star-ups of one quality
 SHADE = "#000000A0"
 
 
-def text_part(name, pos, size, font, color=INK, align=CENTRE, min_font=None, one_line=False):
-    fields = {"text": "", "fontSize": font, "color": color, "alignment": align, "raycastTarget": False,
-              "resizeTextForBestFit": True, "resizeTextMinSize": min_font or max(12, font - 8),
-              "resizeTextMaxSize": font}
+def text_part(name, pos, size, color=INK, align=CENTRE, min_size=None, one_line=False):
+    """A slot's small label (level, count, name): the "slot" style, shrinking only when it must
+    (down to min_size when given)."""
+    fields = text_fields("slot", text="", color=color, alignment=align, raycastTarget=False)
+    if min_size:
+        fields["resizeTextMinSize"] = min_size
     if one_line:
         fields["horizontalOverflow"] = 1  # no wrapping: best fit shrinks the line to the width
     return el(name, pos, size, [comp("Text", **fields)])
@@ -34,15 +36,23 @@ def star_row(y, size=13, gap=15):
     return el("Stars", (0, y), (gap * STAR_MAX, size), kids=kids)
 
 
-def name_bar(y, width, height=34, font=22, min_font=None, one_line=False):
+def name_bar(y, width, height=34, min_size=None, one_line=False):
     return el("NameBar", (0, y), (width, height), [image("white", SHADE, raycast=False)],
-              [text_part("Name", (0, 0), (width - 8, height - 2), font, min_font=min_font, one_line=one_line)])
+              [text_part("Name", (0, 0), (width - 8, height - 2), min_size=min_size, one_line=one_line)])
 
 
 def mark(name, pos, size, color, label, active=False):
-    caption = el("Text", (0, 0), size, [comp("Text", text=label, fontSize=max(16, size[1] - 12), color=INK,
-                                             alignment=CENTRE, raycastTarget=False)])
+    caption = el("Text", (0, 0), size, [comp("Text", **text_fields("number", text=label, color=INK, alignment=CENTRE,
+                                                                   raycastTarget=False))])
     return el(name, pos, size, [image("white", color, raycast=False)], [caption], active=active)
+
+
+def plate_part(name, pos, size):
+    """A level or count on a dark plate of its own (drawn under its text): it lies over a picture
+    or a rarity frame, whose colours vary."""
+    part = text_part(name, pos, size, INK, RIGHT)
+    part["components"].insert(0, image("white", SHADE, raycast=False))
+    return part
 
 
 def overlay(name, color, active=False):
@@ -67,9 +77,10 @@ def item_slot(name, growth=False, select=False):
     # The count sits in its own band between the icon and the name, so neither covers it.
     kids = [
         picture("Icon", (0, 30), (80, 80)),
-        text_part("Count", (4, -23), (132, 30), 22, INK, RIGHT),
+        # The growth variant's two-line name bar is taller: its count stands higher, clear of it.
+        plate_part("Count", (28, -12), (76, 26)) if growth else plate_part("Count", (28, -23), (76, 30)),
         # The growth popup's materials have long names: two lines, as small as it takes.
-        name_bar(-50, 146, height=50, font=16, min_font=9) if growth else name_bar(-56, 146),
+        name_bar(-50, 146, height=50, min_size=9) if growth else name_bar(-56, 146),
     ]
     if select:
         fields.update(btnSelect="btnSelect", btnSelected="btnSelected")
@@ -84,11 +95,11 @@ def item_slot(name, growth=False, select=False):
     return root(name, SIZE, comp("SlotItem", **fields), kids, "public_item_bg_0", button=not select)
 
 
-def growth_marks():
+def growth_marks(at=(50, 50)):
     return [
         overlay("Lock", "#000000A8"),
-        mark("Chosen", (50, 50), (40, 40), GREEN, label="✓"),
-        el("Selectable", (50, 50), (30, 30), [image("frame_white", "#FFFFFFC0", raycast=False)]),
+        mark("Chosen", at, (40, 40), GREEN, label="✓"),
+        el("Selectable", at, (30, 30), [image("frame_white", "#FFFFFFC0", raycast=False)]),
     ]
 
 
@@ -96,7 +107,7 @@ def head_parts(with_name=True):
     kids = [
         picture("Icon", (0, 8), (118, 118)),
         picture("Race", (-52, 52), (40, 40), "zhongzu_1"),
-        text_part("Level", (24, 50), (90, 34), 22, INK, RIGHT),
+        plate_part("Level", (28, 52), (86, 34)),
         star_row(-30 if with_name else -52),
     ]
     if with_name:
@@ -104,14 +115,16 @@ def head_parts(with_name=True):
     return kids
 
 
-HEAD_FIELDS = {"frame": "", "icon": "Icon", "race": "Race", "txtLevel": "Level", "stars": STAR_REFS}
+HEAD_FIELDS = {"frame": "", "icon": "Icon", "race": "Race", "txtLevel": "Level",
+               "stars": STAR_REFS}
 
 
 def head_slot(name, growth=False):
     fields = dict(HEAD_FIELDS, button="")
     if growth:
         fields.update(chosenMark="Chosen", lockMark="Lock", selectableMark="Selectable")
-        return root(name, SIZE, comp("SlotCardGrowth", **fields), head_parts(False) + growth_marks(),
+        # The marks stand at the right edge's middle: the level has the upper right corner.
+        return root(name, SIZE, comp("SlotCardGrowth", **fields), head_parts(False) + growth_marks((50, 0)),
                     "public_item_bg_0")
     fields["txtName"] = "NameBar/Name"
     return root(name, SIZE, comp("SlotCardHead", **fields), head_parts(True), "public_item_bg_0")
@@ -123,33 +136,35 @@ def card_slot(name):
         picture("Icon", (0, 16), (184, 260)),
         el("CardFrame", stretch=True, comps=[image("hero_frame1_1", raycast=False)]),
         picture("Race", (-70, 128), (44, 44), "zhongzu_1"),
-        text_part("Level", (34, 124), (110, 40), 26, INK, RIGHT),
+        plate_part("Level", (40, 126), (104, 40)),
         star_row(-104, size=16, gap=20),
-        name_bar(-134, 190, height=40, font=26),
+        name_bar(-134, 190, height=40),
     ]
     return root(name, CARD, comp("SlotCard", **fields), kids, "herobook1_bg_di_1")
 
 
 def character_slot(name):
     # The slot button covers the pictures; the check mark lies above it in the corner.
-    fields = {"frame": "", "icon": "Icon", "race": "Race", "txtLevel": "Level", "button": "btnSlot", "check": "Check"}
+    fields = {"frame": "", "icon": "Icon", "race": "Race", "txtLevel": "Level",
+              "button": "btnSlot", "check": "Check"}
     kids = head_parts(False)[:3] + [
         el("btnSlot", stretch=True, comps=[image("white", "#FFFFFF00"), comp("Button")]),
         el("Check", (44, -44), (56, 56), [image("white", GREEN), comp("Button")],
-           [el("Text", (0, 0), (56, 56), [comp("Text", text="✓", fontSize=40, color=INK, alignment=CENTRE,
-                                                raycastTarget=False)])], active=False),
+           [el("Text", (0, 0), (56, 56), [comp("Text", **text_fields("number", text="✓", color=INK,
+                                                                          alignment=CENTRE, raycastTarget=False))])], active=False),
     ]
     return root(name, SIZE, comp("SlotCharacter", **fields), kids, "public_item_bg_0", button=False)
 
 
 def equip_slot(name):
-    fields = {"button": "", "frame": "", "icon": "Icon", "txtLevel": "Level", "txtCount": "Count",
+    fields = {"button": "", "frame": "", "icon": "Icon", "txtLevel": "Level",
+              "txtCount": "Count",
               "stars": STAR_REFS, "lockMark": "Lock"}
     kids = [
         picture("Icon", (0, 6), (96, 96)),
-        text_part("Level", (24, 50), (90, 34), 22, INK, RIGHT),
-        star_row(-44),
-        text_part("Count", (4, -56), (132, 30), 22, INK, RIGHT),
+        plate_part("Level", (28, 52), (86, 34)),
+        star_row(-40),
+        plate_part("Count", (28, -58), (76, 26)),
         overlay("Lock", "#000000B0"),
     ]
     return root(name, SIZE, comp("SlotEquip", **fields), kids, "public_item_bg_add")
