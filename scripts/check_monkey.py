@@ -24,7 +24,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_game_kills import ENV, LOAD_SCRIPT, SANITIZER_MARKS, game, read_values  # noqa: E402
 
 MAIN_CITY = "UIRoot/Canvas/Common/MainCityPanel"
-WAY_BACK = "btnBack btnClose btnQuitBattle btnStart"
+# The growth popup and its material panel close by their cancel buttons.
+WAY_BACK = "btnBack btnClose btnMatCancel btnCancel btnQuitBattle btnStart"
 # Saved lists whose -1 means "none" (an empty formation slot, a piece nobody wears).
 NONE_MARKED = {"CardGroup", "EquipHolderLst"}
 
