@@ -30,9 +30,13 @@ thread_local int t_traceDepth = 0;
 thread_local bool t_traceWanted = false;
 thread_local bool t_inTrace = false;
 
+// What the unwinder allocates or frees for itself is not the caller's.
 void Counted() {
+    if (t_inTrace) {
+        return;
+    }
     ++t_allocations;
-    if (t_traceWanted && !t_inTrace) {
+    if (t_traceWanted) {
         t_inTrace = true;
         t_traceWanted = false;
         t_traceDepth = backtrace(t_trace, kTraceDepth);
@@ -47,7 +51,9 @@ bool TracingRequested() {
             return false;
         }
         void* warm[2];
+        t_inTrace = true;
         backtrace(warm, 2); // loads the unwinder now, not inside a counted frame
+        t_inTrace = false;
         return true;
     }();
     return requested;
@@ -68,7 +74,9 @@ void OnMalloc(const volatile void*, std::size_t) {
     Counted();
 }
 void OnFree(const volatile void*) {
-    ++t_frees;
+    if (!t_inTrace) {
+        ++t_frees;
+    }
 }
 
 // The sanitizer runtime calls the hooks for every allocation, operator new included.
@@ -103,14 +111,14 @@ void* calloc(std::size_t n, std::size_t size) {
 
 void* realloc(void* p, std::size_t size) {
     Counted();
-    if (p != nullptr) {
+    if (p != nullptr && !t_inTrace) {
         ++t_frees;
     }
     return __libc_realloc(p, size);
 }
 
 void free(void* p) {
-    if (p != nullptr) {
+    if (p != nullptr && !t_inTrace) {
         ++t_frees;
     }
     __libc_free(p);
