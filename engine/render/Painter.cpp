@@ -31,6 +31,14 @@ float Cross(Vec2 o, Vec2 a, Vec2 b) {
 
 } // namespace
 
+// The scratch rings hold the largest shape from the start: how many points a shape needs
+// follows its size on the output, so growing them on demand would allocate on whichever frame a
+// figure is first drawn bigger than ever (a zoom), long after the scene has shown.
+Painter::Painter(DrawList& list, const TextureAtlas& atlas) : list_(list), atlas_(atlas) {
+    scratch_.reserve(static_cast<size_t>(std::max(kMostSegments, kMostBoxPoints)));
+    ring_.reserve(static_cast<size_t>(kMostPolygonPoints));
+}
+
 void Painter::Quad(const Affine2& m, RectF local, const AtlasRegion& region, UvRect uv, Color32 c) {
     if (!region.Valid() || c.a == 0 || !m.IsFinite() || !Finite(local) || local.w == 0.f || local.h == 0.f) {
         return;
@@ -82,7 +90,7 @@ void Painter::TexturedFan(const Affine2& m, Vec2 centre, std::span<const Vec2> p
 
 int Painter::Segments(const Affine2& m, Vec2 radii) {
     const float r = std::max(std::fabs(radii.x), std::fabs(radii.y)) * m.UniformScale();
-    return std::clamp(static_cast<int>(r * 0.5f), 12, 96);
+    return std::clamp(static_cast<int>(r * 0.5f), 12, kMostSegments);
 }
 
 void Painter::ConvexFan(const Affine2& m, std::span<const Vec2> loop, Color32 c) {
@@ -158,7 +166,7 @@ void Painter::FillPolygon(const Affine2& m, std::span<const Vec2> points, Color 
     if (c.a == 0 || points.size() < 3 || !m.IsFinite()) {
         return;
     }
-    const size_t n = std::min<size_t>(points.size(), 256);
+    const size_t n = std::min<size_t>(points.size(), kMostPolygonPoints);
     for (size_t i = 0; i < n; ++i) {
         if (!Finite(points[i])) {
             return;

@@ -22,7 +22,7 @@ struct UvRect {
 
 class Painter {
 public:
-    Painter(DrawList& list, const TextureAtlas& atlas) : list_(list), atlas_(atlas) {}
+    Painter(DrawList& list, const TextureAtlas& atlas);
 
     // local (y up) drawn with the part `uv` of region.
     void Quad(const Affine2& toDevice, RectF local, const AtlasRegion& region, UvRect uv, Color32 c);
@@ -40,6 +40,11 @@ public:
 
     DrawList& list() { return list_; }
     const TextureAtlas& atlas() const { return atlas_; }
+
+    // The most points any shape uses: an ellipse, the four corners of a rounded box, a polygon.
+    static constexpr int kMostSegments = 96;
+    static constexpr int kMostBoxPoints = 4 * (kMostSegments / 4 + 1);
+    static constexpr int kMostPolygonPoints = 256;
 
 private:
     // Points around an ellipse for a given size on the output.

@@ -180,6 +180,9 @@ TEST_F(GrowthPopupsAllocation, TheFramesOfASecondRevealBetweenItsStepsAllocateNo
         World().Step();
         const bool steps = panel->PendingSteps() != before;
         if (!steps && !stepped) {
+            if (allocations == 0) {
+                scope.PrintFirstAllocation();
+            }
             allocations += scope.Allocations();
             ++frames;
         }

@@ -24,6 +24,11 @@ public:
     long Allocations() const;
     long Frees() const;
 
+    // With ZARN_ALLOC_BACKTRACE set in the environment, the scope keeps the call stack of the
+    // first allocation after it began (the latest scope of the thread wins); this prints it to
+    // standard error, unresolved frames included (addr2line / c++filt read them).
+    void PrintFirstAllocation() const;
+
 private:
     long allocationsAtStart_;
     long freesAtStart_;
