@@ -567,6 +567,20 @@ TEST(Render, FiguresInsideACanvasDrawInItsHierarchyOrder) {
     EXPECT_TRUE(Near(scene.AtCanvas(250.f, 250.f), kGreen));
 }
 
+namespace {
+
+// A unit green square standing at (x, 0) with its sorting order.
+void AddGreenFighter(RenderScene& scene, const char* name, float x, int order) {
+    GameObject* fighter = scene.world.CreateObject(name);
+    fighter->transform().SetPosition({x, 0.f, 0.f});
+    auto* body = fighter->AddComponent<SpriteRenderer>();
+    body->SetColor(kGreenF);
+    body->SetSize({1.f, 1.f});
+    body->SetSortingOrder(order);
+}
+
+} // namespace
+
 TEST(Render, FiguresSortWithTheCameraCanvasOfTheirCamera) {
     // The idle road on the stage page: its fighters (a higher sorting order) over the page, which
     // stays over a figure of its own order or lower.
@@ -574,14 +588,8 @@ TEST(Render, FiguresSortWithTheCameraCanvasOfTheirCamera) {
     scene.canvas->SetRenderMode(CanvasRenderMode::Camera);
     scene.canvas->SetWorldCamera(scene.camera);
     scene.AddImage("Page", {0.f, 0.f}, {1080.f, 1920.f}, kRedF);
-    for (const auto& [name, x, order] : {std::tuple{"Above", -2.f, 5}, std::tuple{"Level", 2.f, 0}}) {
-        GameObject* fighter = scene.world.CreateObject(name);
-        fighter->transform().SetPosition({x, 0.f, 0.f});
-        auto* body = fighter->AddComponent<SpriteRenderer>();
-        body->SetColor(kGreenF);
-        body->SetSize({1.f, 1.f});
-        body->SetSortingOrder(order);
-    }
+    AddGreenFighter(scene, "Above", -2.f, 5);
+    AddGreenFighter(scene, "Level", 2.f, 0);
     scene.Draw();
     const auto at = [&](float x) {
         return scene.AtScreen(RectTransformUtility::WorldToScreenPoint(scene.camera, {x, 0.f, 0.f}).x,
@@ -660,14 +668,8 @@ public:
 // interface's elements.
 TEST(Render, AnyCanvasDrawsItselfInItsPlaceAmongTheFigures) {
     RenderScene scene(540, 960);
-    for (const auto& [name, x, order] : {std::tuple{"Under", -2.f, 0}, std::tuple{"Over", 2.f, 9}}) {
-        GameObject* fighter = scene.world.CreateObject(name);
-        fighter->transform().SetPosition({x, 0.f, 0.f});
-        auto* body = fighter->AddComponent<SpriteRenderer>();
-        body->SetColor(kGreenF);
-        body->SetSize({1.f, 1.f});
-        body->SetSortingOrder(order);
-    }
+    AddGreenFighter(scene, "Under", -2.f, 0);
+    AddGreenFighter(scene, "Over", 2.f, 9);
     auto* band = scene.world.CreateObject("Band")->AddComponent<Swatch>();
     band->Set(CanvasRenderMode::World, 5, {-3.f, -0.25f, 6.f, 0.5f}, kRedF);
     auto* corner = scene.world.CreateObject("Corner")->AddComponent<Swatch>();
