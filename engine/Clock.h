@@ -92,6 +92,22 @@ private:
     double offsetMs_ = 0.0;
 };
 
+// A clock that moves only with the frames: what a fixed-step run reads, so that the same seed and
+// input take the same way however fast or slow the machine runs the frames.
+class SteppedWallClock final : public IWallClock {
+public:
+    SteppedWallClock(IWallClock& base, double stepMs)
+        : base_(base), utcMs_(base.UtcMilliseconds()), stepMs_(stepMs) {}
+    double UtcMilliseconds() override { return utcMs_; }
+    int64_t LocalOffsetMs(double utcMs) override { return base_.LocalOffsetMs(utcMs); }
+    void Step() { utcMs_ += stepMs_; }
+
+private:
+    IWallClock& base_;
+    double utcMs_;
+    double stepMs_;
+};
+
 class Clock {
 public:
     // Local date and time now.

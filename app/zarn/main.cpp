@@ -251,6 +251,20 @@ int main(int argc, char** argv) {
     } else {
         clock = std::make_unique<Engine::RealFrameClock>();
     }
+    // With a fixed step the wall clock moves with the frames too, so a script or a monkey run takes
+    // the same way on a busy machine as on a quiet one (a replay brings its own readings). Made
+    // before the world, so it outlives everything that reads it.
+    const auto putBack = [](Engine::SteppedWallClock* c) {
+        if (&Engine::Clock::Source() == c) {
+            Engine::Clock::SetSource(nullptr);
+        }
+        delete c;
+    };
+    std::unique_ptr<Engine::SteppedWallClock, decltype(putBack)> steppedClock(nullptr, putBack);
+    if (fixedDt > 0.0 && !tape) {
+        steppedClock.reset(new Engine::SteppedWallClock(Engine::Clock::Source(), fixedDt * 1000.0));
+        Engine::Clock::SetSource(steppedClock.get());
+    }
     Engine::World world(std::move(clock));
     // A replay's wall clock goes in before anything reads the clock: the registry's first lookup
     // loads the profile, and a fresh one starts its idle clock from now.
@@ -317,6 +331,9 @@ int main(int argc, char** argv) {
     while (!g_stop && !(failureSeen && unattended) && (frames < 0 || world.frameCount() < frames)) {
         const auto start = std::chrono::steady_clock::now();
         world.Step();
+        if (steppedClock) {
+            steppedClock->Step();
+        }
         if (world.frameCount() == 1) {
             const double sinceMain =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
