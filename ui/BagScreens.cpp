@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "ui/ButtonLongPress.h"
 #include "ui/HeroScreens.h"
+#include "ui/OnClick.h"
 #include "ui/PopupTip.h"
 #include "ui/Slots.h"
 #include "ui/UIRoot.h"
@@ -45,18 +46,6 @@ constexpr int kRandomBox = 6;
 constexpr std::array<int, 3> kIgnored = {Consts::ITEM_COIN_ID, Consts::ITEM_DIA_ID, Consts::ITEM_EXP_ID};
 constexpr const char* kGreen = "#75EC5F";
 constexpr const char* kRed = "#CE0000";
-
-template <class C, class Fn> void OnClick(Engine::Button* button, C* owner, Fn fn) {
-    if (button == nullptr) {
-        return;
-    }
-    const Engine::ObjectRef<C> self(owner);
-    button->onClick().AddListener([self, fn] {
-        if (C* c = self.Get()) {
-            fn(*c);
-        }
-    });
-}
 
 // A tap and each repeat of a hold.
 template <class C, class Fn> void OnPress(ButtonLongPress* button, C* owner, Fn fn) {

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/OnClick.h"
 #include "ui/Slots.h"
 #include "ui/UIRoot.h"
 #include "util/ObjectPool.h"
@@ -23,18 +24,6 @@ namespace Zarn::UI {
 namespace {
 
 using ThirdPart::Utility::ObjectPool;
-
-template <class C, class Fn> void OnClick(Engine::Button* button, C* owner, Fn fn) {
-    if (button == nullptr) {
-        return;
-    }
-    const Engine::ObjectRef<C> self(owner);
-    button->onClick().AddListener([self, fn] {
-        if (C* c = self.Get()) {
-            fn(*c);
-        }
-    });
-}
 
 // The events name pieces and heroes by address: the package's own shared objects.
 Data::EquipDataPtr OwnedEquip(Data::IInventoryData& inventory, const Data::EquipData* equip) {

@@ -20,6 +20,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/ButtonLongPress.h"
+#include "ui/OnClick.h"
 #include "ui/Slots.h"
 #include "ui/UIRoot.h"
 #include "util/ObjectPool.h"
@@ -37,18 +38,6 @@ namespace {
 
 constexpr const char* kGreen = "#75EC5F";
 constexpr const char* kRed = "#CE0000";
-
-template <class C, class Fn> void OnClick(Engine::Button* button, C* owner, Fn fn) {
-    if (button == nullptr) {
-        return;
-    }
-    const Engine::ObjectRef<C> self(owner);
-    button->onClick().AddListener([self, fn] {
-        if (C* c = self.Get()) {
-            fn(*c);
-        }
-    });
-}
 
 void Show(Engine::GameObject* go, bool on) {
     if (go != nullptr && go->activeSelf() != on) {

@@ -4,6 +4,7 @@
 #include "api/IUIEventSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "ui/OnClick.h"
 #include "ui/UIRoot.h"
 
 namespace Zarn::UI {
@@ -11,18 +12,6 @@ namespace Zarn::UI {
 namespace {
 
 // Runs fn on the component when the button is clicked, while the component lives.
-template <class C, class Fn> void OnClick(Engine::Button* button, C* owner, Fn fn) {
-    if (button == nullptr) {
-        return;
-    }
-    const Engine::ObjectRef<C> self(owner);
-    button->onClick().AddListener([self, fn] {
-        if (C* c = self.Get()) {
-            fn(*c);
-        }
-    });
-}
-
 } // namespace
 
 void CityUI::InitWnd() {

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 #include "ui/HeroScreens.h"
+#include "ui/OnClick.h"
 #include "ui/Slots.h"
 #include "ui/UIRoot.h"
 #include "util/ObjectPool.h"
@@ -30,18 +31,6 @@ namespace Zarn::UI {
 namespace {
 
 using ThirdPart::Utility::ObjectPool;
-
-template <class C, class Fn> void OnClick(Engine::Button* button, C* owner, Fn fn) {
-    if (button == nullptr) {
-        return;
-    }
-    const Engine::ObjectRef<C> self(owner);
-    button->onClick().AddListener([self, fn] {
-        if (C* c = self.Get()) {
-            fn(*c);
-        }
-    });
-}
 
 void ShowIndex(const std::vector<Engine::ObjectRef<Engine::GameObject>>& lst, size_t shown) {
     for (size_t i = 0; i < lst.size(); ++i) {

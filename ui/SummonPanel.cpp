@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTween.h"
+#include "ui/OnClick.h"
 #include "ui/Paging.h"
 #include "ui/Slots.h"
 #include "ui/UIRoot.h"
@@ -39,18 +40,6 @@ constexpr float kDollDelay = 0.3f;    // after a hero's effect, its doll
 constexpr float kConfirmDelay = 0.5f; // after the last slot, the confirm button
 // Room for a ten-draw's steps: zoom in and out, ten reveals, dolls and slots, the confirm button.
 constexpr size_t kMaxSteps = 2 + 3 * kTenDraw + 1;
-
-template <class C, class Fn> void OnClick(Engine::Button* button, C* owner, Fn fn) {
-    if (button == nullptr) {
-        return;
-    }
-    const Engine::ObjectRef<C> self(owner);
-    button->onClick().AddListener([self, fn] {
-        if (C* c = self.Get()) {
-            fn(*c);
-        }
-    });
-}
 
 void SetLabel(Engine::Text* text, const std::string& value) {
     if (text != nullptr) {
