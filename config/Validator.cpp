@@ -93,7 +93,7 @@ public:
         Rule("balance: rising stages without walls, summon odds, equipment that counts",
              [this] { Balance(); });
         Rule("campaign aims: better equipment to the last chapter, a use for every drop, level prices "
-             "below the attributes",
+             "below the attributes and coin prices that keep pace with them",
              [this] { CampaignAims(); });
         if (events_ != nullptr) {
             Rule("skill events of every hero", [this] { SkillEvents(); });
@@ -1144,6 +1144,7 @@ private:
     // Past level 100 a level's price grows no faster than the attributes it buys (coins and card
     // experience over the attack of a hero of initial quality 2 there, ten levels apart): prices that
     // compound with the attributes run the income that follows them out of a count.
+    static constexpr double kSpreadPriceFloor = 0.5;
     void AimLevelPricesBelowAttributes() {
         std::map<std::pair<int, int>, int> atk;
         for (const auto& row : t_.TbCardBaseAttr().DataList()) {
@@ -1152,6 +1153,7 @@ private:
         const auto& rows = t_.TbCardLevelUp().DataList();
         double lastGold = 0.0;
         double lastExp = 0.0;
+        double firstGold = 0.0;
         for (int level = 101; level + 1 < static_cast<int>(rows.size()); level += 10) {
             const auto& row = rows[static_cast<std::size_t>(level - 1)];
             const auto it = atk.find({2 + (level - 1) / 100, level});
@@ -1163,6 +1165,17 @@ private:
             if ((lastGold > 0.0 && gold > lastGold * 1.0001) || (lastExp > 0.0 && exp > lastExp * 1.0001)) {
                 Add(cardLevelUp::CardLevelUp::kAssetName, fmt::format("level {} (id {})", level, row.Id()),
                     "gold", "the level's price grows faster than the attributes it buys");
+            }
+            // Nor much slower, for coins: a level at the top that bought many times the attack per
+            // coin of one at 100 would make one hero grown high beat five grown side by side.
+            firstGold = firstGold > 0.0 ? firstGold : gold;
+            if (gold < kSpreadPriceFloor * firstGold) {
+                Add(cardLevelUp::CardLevelUp::kAssetName, fmt::format("level {} (id {})", level, row.Id()),
+                    "gold",
+                    fmt::format(
+                        "the coin price over attack is below {} of level 101's: one hero grown high would "
+                        "beat five grown side by side",
+                        kSpreadPriceFloor));
             }
             lastGold = gold;
             lastExp = exp;

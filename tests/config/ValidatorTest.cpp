@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "equip_tbequip", "", "quality", "no reward box drops equipment of quality 4"},
         // The campaign's aims: better equipment to the end, a use for every drop, prices that
-        // compound more slowly than the attributes.
+        // compound no faster than the attributes and coin prices that keep pace with them.
         BreakCase{"LastChapterDropsOldEquipment",
                   [](Package& p) {
                       for (json& id : p.Row("reward_tbrewardbox", "id", 320)["itemid"]) {
@@ -309,6 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
                       row["gold"] = row["gold"].get<int>() * 2;
                   },
                   "cardlevelup_tbcardlevelup", "level 401 (id 401)", "gold", "grows faster than the attributes"},
+        BreakCase{"CoinPriceFallsFarBehindAttributes",
+                  [](Package& p) {
+                      json& row = p.Row("cardlevelup_tbcardlevelup", "id", 491);
+                      row["gold"] = row["gold"].get<int>() / 4;
+                  },
+                  "cardlevelup_tbcardlevelup", "level 491 (id 491)", "gold", "one hero grown high would beat five"},
         BreakCase{"SummonFallbackNotACurrency",
                   [](Package& p) { p.Row("summon_tbsummon", "id", 1)["cost1"][0]["id"] = 2020002; },
                   "summon_tbsummon", "id 1", "cost1[0].id", "stock currency"},

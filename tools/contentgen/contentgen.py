@@ -118,9 +118,16 @@ NO_USE_YET = {1000003: "the first run grants the experience item; the game has n
 
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
 #   exp = (LEVEL_EXP_BASE + LEVEL_EXP_STEP * L) * price_late(L)   card experience (item 1000004)
-#   gold = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L) * price_late(L) coins (item 1000001)
-# with price_late(L) compounding like late(L) (above) at the slower PRICE_*_GROWTH rates. Coins are
-# cheap early so that the first-run grant's 100,000 carry the first-run team through the first hour.
+#   gold = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * L) * price_late(L)  coins (item 1000001), to level F
+#   gold = gold(F) * atk(L) / atk(F) * GOLD_PRICE_LAG ** (L - F)    past it (F = GOLD_FOLLOWS_FROM)
+# with price_late(L) compounding like late(L) (above) at the slower PRICE_*_GROWTH rates, and atk(L)
+# the attack of a hero of initial quality 2 at L (evolutions included). Coins are cheap early so that
+# the first-run grant's 100,000 carry the first-run team through the first hour. Past level F the
+# coin price keeps pace with the attack a level buys, a little behind it: when the price compounded
+# more slowly than the attributes, a level at 450 bought 27 times the attack per coin of one at 100,
+# so one hero grown high beat five grown side by side and a player who never summoned (two of whose
+# five first-run heroes stop at level 100 and take no coins) finished sooner than one who did. Coins
+# are the currency that limits growth; card experience may keep compounding slowly (it piles up).
 # Multiples of 10 are star-ups needing min(1 + L // 100, STAR_UP_MAX_ENTRIES) material entries (an
 # entry is one kind of growth stone or one card of the hero's quality; a hero of quality 3 and up
 # may use two kinds of stone, so more than two entries would stop every hero at a card it cannot
@@ -128,9 +135,13 @@ NO_USE_YET = {1000003: "the first run grants the experience item; the game has n
 STAR_UP_MAX_ENTRIES = 2
 LEVEL_EXP_BASE, LEVEL_EXP_STEP = 300, 120
 LEVEL_GOLD_BASE, LEVEL_GOLD_STEP = 9, 3.5
-# Level prices compound more slowly than the attributes (price_late(L) instead of late(L)): the
-# income that follows them then stays far inside what a count holds at the end of the campaign.
+# Card experience prices compound more slowly than the attributes (price_late(L) instead of late(L)):
+# its income then stays far inside what a count holds at the end of the campaign.
 PRICE_LATE_GROWTH, PRICE_LATER_GROWTH = 1.010, 1.016
+# How far the coin price of a level past 100 falls behind the attack it buys, per level; the aims
+# hold that a level's coin price over its attack never falls below SPREAD_PRICE_FLOOR of level 100's.
+GOLD_FOLLOWS_FROM, GOLD_PRICE_LAG = 110, 0.999
+SPREAD_PRICE_FLOOR = 0.5
 EVOLUTION_COPIES = {100: 1, 200: 1, 300: 2, 400: 2}
 
 # Account levels: ACCOUNT_LEVELS rows; level L needs ACCOUNT_EXP_BASE + ACCOUNT_EXP_STEP * (L - 1).
@@ -167,10 +178,13 @@ IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
 # experience and gold that lift the reference team through STAGES_PER_CYCLE(n) stages (interpolated
 # from the first value to the last along the campaign): early claims carry the player far, late ones
 # a few stages, so the waits of a once-a-day player lengthen smoothly. Stage clears pay coins worth
-# CLEAR_COIN_LEVELS levels of one reference hero at the chapter's first stage.
+# CLEAR_COIN_LEVELS levels of one reference hero at the chapter's first stage. A once-a-day player
+# claims 12 hours a day (the claim's cap); these values give that player about a month (the report:
+# `zarn-sim campaign --seeds 12 --session 24`): clear coins at 0.6 and a last cycle of 0.8 stages
+# made it 27 days, lower cycles alone left seeds stuck for days at one stage.
 REF_DEMAND = 0.6
-STAGES_PER_CYCLE_FIRST, STAGES_PER_CYCLE_LAST = 2.0, 0.8
-CLEAR_COIN_LEVELS = 0.6
+STAGES_PER_CYCLE_FIRST, STAGES_PER_CYCLE_LAST = 2.0, 0.6
+CLEAR_COIN_LEVELS = 0.3
 # Card experience is paid at this share of what the levels cost: the first-run grant's 8 M carry
 # the first chapters, and coins stay the limit (a larger share only piles experience up).
 IDLE_EXP_SHARE = 1.0
@@ -252,7 +266,12 @@ def level_exp_price(level):
 
 
 def level_gold_price(level):
-    return round((LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * level) * price_late(level))
+    start = min(level, GOLD_FOLLOWS_FROM)
+    price = (LEVEL_GOLD_BASE + LEVEL_GOLD_STEP * start) * price_late(start)
+    if level > start:
+        follow = base_attr(hero_quality(2, level), level)[0] / base_attr(hero_quality(2, start), start)[0]
+        price *= follow * GOLD_PRICE_LAG ** (level - start)
+    return round(price)
 
 
 def plain_level(level):
@@ -1175,6 +1194,17 @@ def check_aims(t):
             previous = ratio
         total = sum(r[key] for r in t["cardlevelup_tbcardlevelup"])
         assert total <= 2 ** 31 - 1, "card level-ups: a hero's %s from level 1 to 499 (%d) exceeds a count" % (key, total)
+    # Summons matter: coins, the currency that limits growth, keep pace with the attack a level buys, so
+    # five heroes grown side by side are worth about what one grown high is (and a summoned hero is
+    # worth raising).
+    first = None
+    for level in range(101, 500, 10):
+        lv = plain_row(level)
+        ratio = ups[lv]["gold"] / base[(hero_quality(2, lv), lv)]["atk"]
+        first = first or ratio
+        assert ratio >= SPREAD_PRICE_FLOOR * first, (
+            "card level-up %d: the coin price over attack (%.3f) is below %.2f of level %d's (%.3f): one hero grown "
+            "high would beat five grown side by side" % (lv, ratio, SPREAD_PRICE_FLOOR, plain_row(101), first))
 
     idle = sorted(t["layreward_tblayreward"], key=lambda r: r["id"])
     for before, row in zip(idle, idle[1:]):

@@ -31,6 +31,14 @@ def steep_prices(t):
             r["gold"] = round(r["gold"] * 1.03 ** (r["id"] - 300))
 
 
+def coins_behind_attributes(t):
+    # The coin prices of the last content: compounding more slowly than the attributes past level 100.
+    for r in t["cardlevelup_tbcardlevelup"]:
+        if r["id"] > 100 and r["gold"] > 0:
+            r["gold"] = round((contentgen.LEVEL_GOLD_BASE + contentgen.LEVEL_GOLD_STEP * r["id"]) *
+                              contentgen.price_late(r["id"]))
+
+
 def idle_dip(t):
     row(t, "layreward_tblayreward", "id", 11100)["gold"] = 1
 
@@ -66,6 +74,7 @@ def currency_without_source(t):
 CASES = [
     (stingy_grant, "first hour: the first-run grant levels"),
     (steep_prices, "price grows faster than the attributes"),
+    (coins_behind_attributes, "one hero grown high would beat five grown side by side"),
     (idle_dip, "falls below the stage before"),
     (weak_best_heroes, "heroes of quality 3 at the cap"),
     (old_equipment_at_the_end, "chapter 20 drops equipment of quality 1, below chapter 19's 10"),
