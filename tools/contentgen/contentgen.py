@@ -140,7 +140,7 @@ LEVEL_GOLD_BASE, LEVEL_GOLD_STEP = 9, 3.5
 PRICE_LATE_GROWTH, PRICE_LATER_GROWTH = 1.010, 1.016
 # How far the coin price of a level past 100 falls behind the attack it buys, per level; the aims
 # hold that a level's coin price over its attack never falls below SPREAD_PRICE_FLOOR of level 100's.
-GOLD_FOLLOWS_FROM, GOLD_PRICE_LAG = 110, 0.999
+GOLD_FOLLOWS_FROM, GOLD_PRICE_LAG = 110, 0.9995
 SPREAD_PRICE_FLOOR = 0.5
 EVOLUTION_COPIES = {100: 1, 200: 1, 300: 2, 400: 2}
 
@@ -180,11 +180,12 @@ IDLE_RATE_COIN, IDLE_RATE_MATERIAL, IDLE_RATE_EQUIP = 8000, 3000, 800
 # a few stages, so the waits of a once-a-day player lengthen smoothly. Stage clears pay coins worth
 # CLEAR_COIN_LEVELS levels of one reference hero at the chapter's first stage. A once-a-day player
 # claims 12 hours a day (the claim's cap); these values give that player about a month (the report:
-# `zarn-sim campaign --seeds 12 --session 24`): clear coins at 0.6 and a last cycle of 0.8 stages
-# made it 27 days, lower cycles alone left seeds stuck for days at one stage.
+# `zarn-sim campaign --seeds 12 --session 24`, 30-32 days on the median): clear coins at 0.6 and
+# cycles of 2.0 to 0.8 stages made it 27 days, and lower cycles alone left seeds stuck for days at
+# one stage.
 REF_DEMAND = 0.6
-STAGES_PER_CYCLE_FIRST, STAGES_PER_CYCLE_LAST = 2.0, 0.6
-CLEAR_COIN_LEVELS = 0.3
+STAGES_PER_CYCLE_FIRST, STAGES_PER_CYCLE_LAST = 1.75, 0.6
+CLEAR_COIN_LEVELS = 0.2
 # Card experience is paid at this share of what the levels cost: the first-run grant's 8 M carry
 # the first chapters, and coins stay the limit (a larger share only piles experience up).
 IDLE_EXP_SHARE = 1.0
