@@ -103,7 +103,9 @@ BEST_QUALITY_SHARE = (0.01, 0.05)
 #   from one ten levels to the next), and a hero's whole way from level 1 to 499 fits a count;
 # - idle income never falls from one stage to the next;
 # - the pools' best heroes at the level cap are on the mean at least BEST_HERO_WORTH times those of
-#   the quality below (worth chasing);
+#   the quality below (worth chasing), and the five strongest pooled heroes there SUMMONED_TEAM_WORTH
+#   times the first-run five;
+# - past level 100 a level's coin price over its attack stays above SPREAD_PRICE_FLOOR of level 101's;
 # - the equipment boxes drop a quality at least as good as the chapter before, the last chapter the
 #   best one, and a whole set of each quality adds at least EQUIP_MIN_SHARE to the reference hero's
 #   attack and hit points at the last stage before the next quality comes;
@@ -112,6 +114,7 @@ BEST_QUALITY_SHARE = (0.01, 0.05)
 FIRST_RUN_COINS, FIRST_RUN_CARD_EXP = 100000, 8000000
 FIRST_HOUR_STAGES, FIRST_HOUR_DEMAND = 20, 0.6
 BEST_HERO_WORTH = 1.2
+SUMMONED_TEAM_WORTH = 1.5
 EQUIP_MIN_SHARE = 0.10
 NO_USE_YET = {1000003: "the first run grants the experience item; the game has no use for it yet",
               2020004: "the special ticket: no pool takes it yet"}
@@ -1226,6 +1229,15 @@ def check_aims(t):
     assert best >= BEST_HERO_WORTH * below, (
         "summons: heroes of quality %d at the cap (power %.0f on the mean) are not %.2f times those of quality %d "
         "(%.0f)" % (best_q, best, BEST_HERO_WORTH, best_q - 1, below))
+    # And a team drawn from the pools outgrows the first-run five: at the cap, the five strongest pooled
+    # heroes are at least SUMMONED_TEAM_WORTH times the first-run team (two of whose heroes stop at 100).
+    def team_at_cap(cids):
+        fighters = sorted((hero(c, level_cap(card_by_id[c]["quality"])) for c in cids), key=lambda f: -f[0] * f[1])
+        return math.sqrt(side_worth(fighters[:5]))
+    drawn, first_run = team_at_cap(pooled), team_at_cap(FIRST_RUN_CARDS)
+    assert drawn >= SUMMONED_TEAM_WORTH * first_run, (
+        "summons: the five strongest pooled heroes at the cap (power %.0f) are not %.2f times the first-run team "
+        "there (%.0f)" % (drawn, SUMMONED_TEAM_WORTH, first_run))
 
     # Equipment to the end.
     boxes = {b["id"]: b for b in t["reward_tbrewardbox"]}

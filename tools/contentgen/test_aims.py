@@ -49,6 +49,12 @@ def weak_best_heroes(t):
             c["atk"], c["hp"] = c["atk"] // 2, c["hp"] // 2
 
 
+def pools_of_the_first_run(t):
+    # Pools that only give the five heroes the first run grants: no summon makes a better team.
+    for p in t["summonrate_tbsummonrate"]:
+        p["cardid"] = list(contentgen.FIRST_RUN_CARDS)
+
+
 def old_equipment_at_the_end(t):
     row(t, "reward_tbrewardbox", "id", 320)["itemid"] = [101100]
     row(t, "reward_tbrewardbox", "id", 320)["itemnum"] = [1]
@@ -77,6 +83,7 @@ CASES = [
     (coins_behind_attributes, "one hero grown high would beat five grown side by side"),
     (idle_dip, "falls below the stage before"),
     (weak_best_heroes, "heroes of quality 3 at the cap"),
+    (pools_of_the_first_run, "the five strongest pooled heroes at the cap"),
     (old_equipment_at_the_end, "chapter 20 drops equipment of quality 1, below chapter 19's 10"),
     (faint_equipment, "equipment of quality 3, career 1: a whole set adds"),
     (experience_drops, "item 1000003 (Experience) is given but has no use"),
