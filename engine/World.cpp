@@ -443,6 +443,7 @@ void World::FreeObject(GameObject* obj) {
         *it = std::move(objects_.back());
         objects_.pop_back();
         owned.reset();
+        ++objectsFreed_; // after the free, so that no check made during it misses the object
     }
 }
 

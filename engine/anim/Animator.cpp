@@ -53,6 +53,7 @@ void Animator::Restart() {
     time_ = 0.0;
     cursor_ = -1.0;
     params_.clear();
+    ++paramEdits_;
     if (!controller_) {
         return;
     }
@@ -98,6 +99,7 @@ void Animator::Bind() {
                 GameObject* go = t->gameObject();
                 b.object = go;
                 b.transform = t;
+                b.property = curve.property;
                 b.alpha = AlphaOf(*go);
             }
             bindings_.push_back(b);
@@ -164,18 +166,21 @@ int Animator::Parameter(std::string_view name, bool trigger) const {
 void Animator::SetTrigger(std::string_view name) {
     if (const int p = Parameter(name, true); p >= 0) {
         params_[static_cast<size_t>(p)] = 1;
+        ++paramEdits_;
     }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     if (const int p = Parameter(name, true); p >= 0) {
         params_[static_cast<size_t>(p)] = 0;
+        ++paramEdits_;
     }
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
     if (const int p = Parameter(name, false); p >= 0) {
         params_[static_cast<size_t>(p)] = value ? 1 : 0;
+        ++paramEdits_;
     }
 }
 
@@ -200,19 +205,30 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 bool Animator::TakeConditionTransition() {
+    // Whether one holds depends on the state and the parameters only.
+    if (calm_ && calmSerial_ == serial_ && calmEdits_ == paramEdits_) {
+        return false;
+    }
     for (const AnimatorTransition& t : controller_->Transitions()) {
         if (t.exitTime < 0.f && Holds(t)) {
             if (t.trigger >= 0) {
                 params_[static_cast<size_t>(t.trigger)] = 0;
+                ++paramEdits_;
             }
             Enter(t.to, 0.0);
             return true;
         }
     }
+    calm_ = true;
+    calmSerial_ = serial_;
+    calmEdits_ = paramEdits_;
     return false;
 }
 
 int Animator::ExitTransition(double& at) const {
+    if (!controller_->States()[static_cast<size_t>(state_)].exits) {
+        return -1;
+    }
     const AnimationClip* clip = CurrentClip();
     int best = -1;
     const auto& all = controller_->Transitions();
@@ -284,6 +300,7 @@ void Animator::Advance(float seconds) {
             const AnimatorTransition& t = controller_->Transitions()[static_cast<size_t>(exit)];
             if (t.trigger >= 0) {
                 params_[static_cast<size_t>(t.trigger)] = 0;
+                ++paramEdits_;
             }
             Enter(t.to, 0.0);
             continue;
@@ -312,42 +329,66 @@ void Animator::ApplyCurves() {
     const AnimationClip& clip = controller_->Clips()[clipIndex];
     double t = std::max(0.0, time_);
     t = clip.loop ? std::fmod(t, double(clip.length)) : std::min(t, double(clip.length));
+    // An object once freed stays gone: the bindings are checked again only after a free.
+    const uint64_t freed = world().objectsFreed();
+    if (freed != freedSeen_) {
+        freedSeen_ = freed;
+        for (Binding& b : bindings_) {
+            if (b.transform != nullptr && !b.object) {
+                b.transform = nullptr;
+                b.alpha = nullptr;
+            }
+        }
+    }
     const size_t first = clipFirstBinding_[clipIndex];
+    const float at = static_cast<float>(t);
     for (size_t i = 0; i < clip.curves.size(); ++i) {
-        const Binding& b = bindings_[first + i];
-        if (!b.object) {
+        Binding& b = bindings_[first + i];
+        if (b.transform == nullptr) {
             continue;
         }
-        const ClipCurve& curve = clip.curves[i];
-        const float v = curve.Sample(static_cast<float>(t));
+        if (at != b.sampledAt) {
+            b.sampledAt = at;
+            b.sampled = clip.curves[i].Sample(at);
+        }
+        const float v = b.sampled;
+        if (b.property == ClipProperty::Alpha) {
+            if (b.alpha != nullptr) {
+                b.alpha->SetAnimatedAlpha(v);
+            }
+            continue;
+        }
         Transform& tr = *b.transform;
-        Vec3 p = tr.localPosition();
-        Vec3 sc = tr.localScale();
-        switch (curve.property) {
-        case ClipProperty::PositionX:
+        switch (b.property) {
+        case ClipProperty::PositionX: {
+            const Vec3 p = tr.localPosition();
             tr.SetLocalPosition({v, p.y, p.z});
             break;
-        case ClipProperty::PositionY:
+        }
+        case ClipProperty::PositionY: {
+            const Vec3 p = tr.localPosition();
             tr.SetLocalPosition({p.x, v, p.z});
             break;
+        }
         case ClipProperty::Rotation: {
             const Vec3 e = tr.localEulerAngles();
             tr.SetLocalEulerAngles({e.x, e.y, v});
             break;
         }
         case ClipProperty::Scale:
-            tr.SetLocalScale({v, v, sc.z});
+            tr.SetLocalScale({v, v, tr.localScale().z});
             break;
-        case ClipProperty::ScaleX:
+        case ClipProperty::ScaleX: {
+            const Vec3 sc = tr.localScale();
             tr.SetLocalScale({v, sc.y, sc.z});
             break;
-        case ClipProperty::ScaleY:
+        }
+        case ClipProperty::ScaleY: {
+            const Vec3 sc = tr.localScale();
             tr.SetLocalScale({sc.x, v, sc.z});
             break;
+        }
         case ClipProperty::Alpha:
-            if (b.alpha != nullptr) {
-                b.alpha->SetAnimatedAlpha(v);
-            }
             break;
         }
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 
@@ -91,6 +92,10 @@ void Slider::UpdateVisuals() {
         direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
     const bool reversed =
         direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
+    // The anchors are made whole rather than written a field at a time: restyled every frame.
+    const auto along = [horizontal](float lo, float hi) {
+        return horizontal ? std::pair{Vec2{lo, 0.f}, Vec2{hi, 1.f}} : std::pair{Vec2{0.f, lo}, Vec2{1.f, hi}};
+    };
     if (GameObject* f = fill_.Get()) {
         if (f->Id() != fillSeen_ || f->Components().size() != fillComponentsSeen_) {
             fillImage_ = f->GetComponent<Image>();
@@ -101,23 +106,14 @@ void Slider::UpdateVisuals() {
         if (img != nullptr && img->type() == ImageType::Filled) {
             img->SetFillAmount(t);
         } else if (RectTransform* rt = f->rectTransform()) {
-            Vec2 mn{0.f, 0.f}, mx{1.f, 1.f};
-            float& lo = horizontal ? mn.x : mn.y;
-            float& hi = horizontal ? mx.x : mx.y;
-            if (reversed) {
-                lo = 1.f - t;
-            } else {
-                hi = t;
-            }
+            const auto [mn, mx] = reversed ? along(1.f - t, 1.f) : along(0.f, t);
             rt->SetAnchors(mn, mx);
         }
     }
     if (GameObject* h = handle_.Get()) {
         if (RectTransform* rt = h->rectTransform()) {
-            Vec2 mn{0.f, 0.f}, mx{1.f, 1.f};
             const float at = reversed ? 1.f - t : t;
-            (horizontal ? mn.x : mn.y) = at;
-            (horizontal ? mx.x : mx.y) = at;
+            const auto [mn, mx] = along(at, at);
             rt->SetAnchors(mn, mx);
         }
     }
