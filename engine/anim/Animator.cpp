@@ -50,6 +50,8 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 
 void Animator::Restart() {
     state_ = -1;
+    current_ = nullptr;
+    clip_ = nullptr;
     time_ = 0.0;
     cursor_ = -1.0;
     params_.clear();
@@ -65,6 +67,9 @@ void Animator::Restart() {
 
 void Animator::Enter(int state, double time) {
     state_ = state;
+    current_ = &controller_->States()[static_cast<size_t>(state)];
+    clip_ = current_->clip >= 0 ? &controller_->Clips()[static_cast<size_t>(current_->clip)] : nullptr;
+    FindClipBindings();
     time_ = time;
     cursor_ = time > 0.0 ? time : -1.0;
     ++serial_;
@@ -105,18 +110,11 @@ void Animator::Bind() {
             bindings_.push_back(b);
         }
     }
+    FindClipBindings();
 }
 
-const AnimatorStateData* Animator::CurrentState() const {
-    if (!controller_ || state_ < 0) {
-        return nullptr;
-    }
-    return &controller_->States()[static_cast<size_t>(state_)];
-}
-
-const AnimationClip* Animator::CurrentClip() const {
-    const AnimatorStateData* s = CurrentState();
-    return s != nullptr && s->clip >= 0 ? &controller_->Clips()[static_cast<size_t>(s->clip)] : nullptr;
+void Animator::FindClipBindings() {
+    clipBindings_ = bound_ && clip_ != nullptr ? clipFirstBinding_[static_cast<size_t>(current_->clip)] : 0;
 }
 
 bool Animator::IsInState(std::string_view stateName) const {
@@ -226,7 +224,7 @@ bool Animator::TakeConditionTransition() {
 }
 
 int Animator::ExitTransition(double& at) const {
-    if (!controller_->States()[static_cast<size_t>(state_)].exits) {
+    if (!current_->exits) {
         return -1;
     }
     const AnimationClip* clip = CurrentClip();
@@ -281,9 +279,8 @@ void Animator::Advance(float seconds) {
         if (TakeConditionTransition()) {
             continue;
         }
-        const AnimatorStateData& s = controller_->States()[static_cast<size_t>(state_)];
-        const double rate = s.speed;
-        if (CurrentClip() == nullptr || !(rate > 0.0) || !(remaining > 0.0)) {
+        const double rate = current_->speed;
+        if (clip_ == nullptr || !(rate > 0.0) || !(remaining > 0.0)) {
             break;
         }
         const double to = time_ + remaining * rate;
@@ -321,12 +318,10 @@ void Animator::Update() {
 }
 
 void Animator::ApplyCurves() {
-    const AnimatorStateData* s = CurrentState();
-    if (s == nullptr || s->clip < 0 || !bound_) {
+    if (clip_ == nullptr || !bound_) {
         return;
     }
-    const size_t clipIndex = static_cast<size_t>(s->clip);
-    const AnimationClip& clip = controller_->Clips()[clipIndex];
+    const AnimationClip& clip = *clip_;
     double t = std::max(0.0, time_);
     t = clip.loop ? std::fmod(t, double(clip.length)) : std::min(t, double(clip.length));
     // An object once freed stays gone: the bindings are checked again only after a free.
@@ -340,10 +335,10 @@ void Animator::ApplyCurves() {
             }
         }
     }
-    const size_t first = clipFirstBinding_[clipIndex];
+    Binding* const bound = bindings_.data() + clipBindings_;
     const float at = static_cast<float>(t);
     for (size_t i = 0; i < clip.curves.size(); ++i) {
-        Binding& b = bindings_[first + i];
+        Binding& b = bound[i];
         if (b.transform == nullptr) {
             continue;
         }

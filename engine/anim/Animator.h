@@ -58,8 +58,8 @@ public:
 
     // The current state (nullptr without a controller) and its clip (nullptr for a state
     // without one).
-    const AnimatorStateData* CurrentState() const;
-    const AnimationClip* CurrentClip() const;
+    const AnimatorStateData* CurrentState() const { return current_; }
+    const AnimationClip* CurrentClip() const { return clip_; }
     bool IsInState(std::string_view stateName) const;
     // Seconds played in the current state's clip (grows past its length); and as a share of it.
     float stateTime() const { return static_cast<float>(time_); }
@@ -99,6 +99,7 @@ private:
     // False when a handler changed the state or switched the animator off.
     bool FireEvents(double from, double to);
     void ApplyCurves();
+    void FindClipBindings();
     int Parameter(std::string_view name, bool trigger) const;
 
     std::string json_;
@@ -106,6 +107,10 @@ private:
     float speed_ = 1.f;
     bool unscaledTime_ = false;
     int state_ = -1;
+    // The current state and its clip (nullptr: none), and where the clip's bindings start.
+    const AnimatorStateData* current_ = nullptr;
+    const AnimationClip* clip_ = nullptr;
+    size_t clipBindings_ = 0;
     double time_ = 0.0;
     double cursor_ = -1.0;        // play-head time up to which events fired; below 0 before the start
     uint64_t serial_ = 0;         // changes on every state entry
