@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 
@@ -78,15 +79,30 @@ void Slider::SetNormalizedValue(float t) {
 
 void Slider::SetFillRect(GameObject* go) {
     fill_ = go;
+    refsChecked_ = false;
     UpdateVisuals();
 }
 
 void Slider::SetHandleRect(GameObject* go) {
     handle_ = go;
+    refsChecked_ = false;
     UpdateVisuals();
 }
 
+void Slider::CheckRefs() {
+    // Restyled every frame: the references are checked again only after the world freed something.
+    const bool inWorld = gameObject() != nullptr;
+    const uint64_t freed = inWorld ? world().objectsFreed() : 0;
+    if (!inWorld || !refsChecked_ || freed != refsFreedSeen_) {
+        fillLive_ = fill_.Get();
+        handleLive_ = handle_.Get();
+        refsChecked_ = inWorld;
+        refsFreedSeen_ = freed;
+    }
+}
+
 void Slider::UpdateVisuals() {
+    CheckRefs();
     const float t = std::clamp(normalizedValue(), 0.f, 1.f);
     const bool horizontal =
         direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
@@ -96,7 +112,7 @@ void Slider::UpdateVisuals() {
     const auto along = [horizontal](float lo, float hi) {
         return horizontal ? std::pair{Vec2{lo, 0.f}, Vec2{hi, 1.f}} : std::pair{Vec2{0.f, lo}, Vec2{1.f, hi}};
     };
-    if (GameObject* f = fill_.Get()) {
+    if (GameObject* f = fillLive_) {
         if (f->Id() != fillSeen_ || f->Components().size() != fillComponentsSeen_) {
             fillImage_ = f->GetComponent<Image>();
             fillSeen_ = f->Id();
@@ -110,7 +126,7 @@ void Slider::UpdateVisuals() {
             rt->SetAnchors(mn, mx);
         }
     }
-    if (GameObject* h = handle_.Get()) {
+    if (GameObject* h = handleLive_) {
         if (RectTransform* rt = h->rectTransform()) {
             const float at = reversed ? 1.f - t : t;
             const auto [mn, mx] = along(at, at);
