@@ -77,6 +77,12 @@ def currency_without_source(t):
     t["item_tbitem"].append(dict(row(t, "item_tbitem", "id", 2020003), id=2020009, nameen="Lost ticket"))
 
 
+def strong_figures_stacked(t):
+    # Ariel and Aladdin side by side in one wave of the last chapter.
+    w = row(t, "monsterwave_tbmonsterwave", "waveid", 12001)
+    w["monsterid1"], w["monsterid2"] = 2001, 2006
+
+
 CASES = [
     (stingy_grant, "first hour: the first-run grant levels"),
     (steep_prices, "price grows faster than the attributes"),
@@ -88,6 +94,7 @@ CASES = [
     (faint_equipment, "equipment of quality 3, career 1: a whole set adds"),
     (experience_drops, "item 1000003 (Experience) is given but has no use"),
     (currency_without_source, "currency 2020009 (Lost ticket) has no source"),
+    (strong_figures_stacked, "wave 12001 stacks the strongest figures Ariel, Aladdin"),
 ]
 
 faults = []
