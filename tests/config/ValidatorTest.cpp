@@ -300,9 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"DropWithoutUse",
                   [](Package& p) { p.Row("reward_tbrewardbox", "id", 201)["itemid"][0] = 1000003; },
                   "reward_tbrewardbox", "id 201", "itemid", "gives item 1000003, which has no use"},
-        BreakCase{"SpecialTicketInABag",
-                  [](Package& p) { p.Row("reward_tbrewardoptional", "id", 4000005)["itemid"][1] = 2020004; },
-                  "reward_tbrewardoptional", "id 4000005", "itemid", "gives item 2020004, which has no use"},
+        BreakCase{"ExperienceInABag",
+                  [](Package& p) { p.Row("reward_tbrewardoptional", "id", 4000005)["itemid"][1] = 1000003; },
+                  "reward_tbrewardoptional", "id 4000005", "itemid", "gives item 1000003, which has no use"},
+        // The special tickets that bosses drop are spent only while the screen offers their pool.
+        BreakCase{"TicketOfAPoolNotOffered",
+                  [](Package& p) {
+                      json& row = p.Row("summon_tbsummon", "id", 4);
+                      row["id"] = 5;
+                  },
+                  "reward_tbrewardbox", "id 601", "itemid", "gives item 2020004, which has no use"},
         BreakCase{"LevelPriceOutgrowsAttributes",
                   [](Package& p) {
                       json& row = p.Row("cardlevelup_tbcardlevelup", "id", 401);

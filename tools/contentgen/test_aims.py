@@ -56,7 +56,20 @@ def faint_equipment(t):
 
 def experience_drops(t):
     row(t, "reward_tbrewardbox", "id", 201)["itemid"][0] = contentgen.EXP_ITEM
-    del contentgen.NO_USE_YET[contentgen.EXP_ITEM]
+
+
+def experience_priced(t):
+    row(t, "summon_tbsummon", "id", 3)["cost1"][0]["id"] = contentgen.EXP_ITEM
+
+
+def special_pool_not_offered(t):
+    contentgen.SUMMON_POOLS_OFFERED = [1, 2, 3]
+
+
+def special_tickets_never_drop(t):
+    for r in t["reward_tbreward"]:
+        r["itembox5"], r["boxnum5"], r["rate5"] = 0, 0, 0
+    t["reward_tbrewardbox"] = [b for b in t["reward_tbrewardbox"] if 2020004 not in b["itemid"]]
 
 
 def currency_without_source(t):
@@ -71,12 +84,15 @@ CASES = [
     (old_equipment_at_the_end, "chapter 20 drops equipment of quality 1, below chapter 19's 10"),
     (faint_equipment, "equipment of quality 3, career 1: a whole set adds"),
     (experience_drops, "item 1000003 (Experience) is given but has no use"),
+    (experience_priced, "item 1000003 (Experience) is retired but a price spends it"),
+    (special_pool_not_offered, "item 2020004 (Special summon ticket) is given but has no use"),
+    (special_tickets_never_drop, "currency 2020004 (Special summon ticket) has no source"),
     (currency_without_source, "currency 2020009 (Lost ticket) has no source"),
 ]
 
 faults = []
 for breaks, words in CASES:
-    saved = {k: copy.deepcopy(getattr(contentgen, k)) for k in ("FIRST_RUN_COINS", "NO_USE_YET")}
+    saved = {k: copy.deepcopy(getattr(contentgen, k)) for k in ("FIRST_RUN_COINS", "SUMMON_POOLS_OFFERED")}
     t = copy.deepcopy(tables)
     breaks(t)
     try:
