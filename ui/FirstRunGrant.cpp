@@ -24,13 +24,13 @@ using Data::Consts;
 
 constexpr std::array<int, 5> kCards = {1001, 1002, 1005, 1006, 1008};
 // One stack of 1 each, appended to the bag's list as they are (before and after one 3000003 added
-// through the stacking rules). The experience item is not granted: the game spends it nowhere
-// (level-ups take card experience, the account's experience is a count of its own) and the bag
-// hides it, so it would be stock the player can neither see nor use.
-constexpr std::array<int, 4> kAppendedFirst = {Consts::ITEM_HG_ID, 2000003, 2000005, 3000003};
+// through the stacking rules).
+constexpr std::array<int, 5> kAppendedFirst = {Consts::ITEM_EXP_ID, Consts::ITEM_HG_ID, 2000003, 2000005,
+                                               3000003};
 constexpr std::array<int, 6> kAppendedThen = {3000005, 3000006, 4000003, 4000005, 5000003, 5000005};
-constexpr std::array<std::pair<int, int>, 15> kStacked = {{{Consts::ITEM_COIN_ID, 100000},
+constexpr std::array<std::pair<int, int>, 16> kStacked = {{{Consts::ITEM_COIN_ID, 100000},
                                                            {Consts::ITEM_DIA_ID, 10000},
+                                                           {Consts::ITEM_EXP_ID, 10000},
                                                            {Consts::ITEM_KJY_ID, 8000000},
                                                            {Consts::ITEM_HG_ID, 10000},
                                                            {Consts::MAT_BLUE_ID, 100},

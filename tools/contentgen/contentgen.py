@@ -227,14 +227,14 @@ from herodata import (EFFECTS, EVENT_PLAN, FOLLOW_UP_HEROES, HERO_EFFECTS, HEROE
                       WIND_UP_HEROES, animation_durations)
 
 FIRST_RUN_CARDS = [1001, 1002, 1005, 1006, 1008]
-# The items the first run grants (ui/FirstRunGrant.cpp). The experience item is not among them: the
-# game spends it nowhere (level-ups take card experience, the account's experience is a count of its
-# own, the bag hides it), so a grant of it would be stock the player can neither see nor use.
-FIRST_RUN_ITEMS = [1000001, 1000002, 1000004, 1000005, 2000003, 2000005, 3000003, 3000005, 3000006, 4000003,
-                   4000005, 5000003, 5000005, 2010001, 2010002, 2010003, 2010004, 2010005, 2010006, 2010007,
-                   2010008, 2020001, 2020002, 2020003]
-# Rows kept only for profiles that hold them from before: nothing gives them and nothing spends them.
-RETIRED_ITEMS = {1000003: "the experience item: earlier first runs granted it; the game spends it nowhere"}
+# The items the first run grants (ui/FirstRunGrant.cpp).
+FIRST_RUN_ITEMS = [1000001, 1000002, 1000003, 1000004, 1000005, 2000003, 2000005, 3000003, 3000005, 3000006,
+                   4000003, 4000005, 5000003, 5000005, 2010001, 2010002, 2010003, 2010004, 2010005, 2010006,
+                   2010007, 2010008, 2020001, 2020002, 2020003]
+# Granted by the first run in code and hidden by the bag on purpose (the game's design grants the
+# experience item and never shows it): the one grant exempt from the use rule. A box, bag or pool
+# that gave it would still be refused.
+FIRST_RUN_HIDDEN = {1000003: "the experience item: the first run grants it, the bag hides it"}
 
 # ---------------------------------------------------------------------------------------------
 # 3. Table builders.
@@ -1266,24 +1266,23 @@ def check_aims(t):
                     "end of chapter %d" % (q, career, add[attr], "attack" if attr == ATTR_ATK else "hit points",
                                            100 * EQUIP_MIN_SHARE, own, last_chapter))
 
-    # Every item given has a use, every currency a source.
+    # Every item given has a use (but the first run's hidden grant), every currency a source.
     items = {i["id"]: i for i in t["item_tbitem"]}
     options = {o["id"]: o for o in t["reward_tbrewardoptional"]}
-    given = set(FIRST_RUN_ITEMS)
-    given |= {i for b in boxes.values() for i in b["itemid"] if i in items}
-    given |= {i for o in options.values() for i in o["itemid"] if i in items}
-    given |= {i for b in t["reward_tbrewardrandbox"] for i in b["itemid"] if i in items}
+    dropped = {i for b in boxes.values() for i in b["itemid"] if i in items}
+    dropped |= {i for o in options.values() for i in o["itemid"] if i in items}
+    dropped |= {i for b in t["reward_tbrewardrandbox"] for i in b["itemid"] if i in items}
+    given = set(FIRST_RUN_ITEMS) | dropped
     # Only the pools the summon screen offers spend what their prices name.
     spent = {c["id"] for s in t["summon_tbsummon"] if s["id"] in SUMMON_POOLS_OFFERED
              for c in s["cost1"] + s["cost10"]} | {COIN, CARD_EXP}
     for iid in sorted(given):
         it = items[iid]
         used = iid in spent or it["type"] in (3, 4, 5, 6) or iid in GROWTH_MATS
-        assert used, "item %d (%s) is given but has no use" % (iid, it["nameen"])
+        assert used or (iid in FIRST_RUN_HIDDEN and iid not in dropped), (
+            "item %d (%s) is given but has no use" % (iid, it["nameen"]))
     for iid, it in sorted(items.items()):
-        if iid in RETIRED_ITEMS:
-            assert iid not in spent, "item %d (%s) is retired but a price spends it" % (iid, it["nameen"])
-        elif it["type"] in (1, 2):
+        if it["type"] in (1, 2):
             assert iid in given, "currency %d (%s) has no source" % (iid, it["nameen"])
 
 

@@ -58,8 +58,9 @@ def experience_drops(t):
     row(t, "reward_tbrewardbox", "id", 201)["itemid"][0] = contentgen.EXP_ITEM
 
 
-def experience_priced(t):
-    row(t, "summon_tbsummon", "id", 3)["cost1"][0]["id"] = contentgen.EXP_ITEM
+def first_run_grants_a_useless_ticket(t):
+    t["item_tbitem"].append(dict(row(t, "item_tbitem", "id", 2020003), id=2020009, nameen="Lost ticket"))
+    contentgen.FIRST_RUN_ITEMS = contentgen.FIRST_RUN_ITEMS + [2020009]
 
 
 def special_pool_not_offered(t):
@@ -84,7 +85,7 @@ CASES = [
     (old_equipment_at_the_end, "chapter 20 drops equipment of quality 1, below chapter 19's 10"),
     (faint_equipment, "equipment of quality 3, career 1: a whole set adds"),
     (experience_drops, "item 1000003 (Experience) is given but has no use"),
-    (experience_priced, "item 1000003 (Experience) is retired but a price spends it"),
+    (first_run_grants_a_useless_ticket, "item 2020009 (Lost ticket) is given but has no use"),
     (special_pool_not_offered, "item 2020004 (Special summon ticket) is given but has no use"),
     (special_tickets_never_drop, "currency 2020004 (Special summon ticket) has no source"),
     (currency_without_source, "currency 2020009 (Lost ticket) has no source"),
@@ -92,7 +93,7 @@ CASES = [
 
 faults = []
 for breaks, words in CASES:
-    saved = {k: copy.deepcopy(getattr(contentgen, k)) for k in ("FIRST_RUN_COINS", "SUMMON_POOLS_OFFERED")}
+    saved = {k: copy.deepcopy(getattr(contentgen, k)) for k in ("FIRST_RUN_COINS", "FIRST_RUN_ITEMS", "SUMMON_POOLS_OFFERED")}
     t = copy.deepcopy(tables)
     breaks(t)
     try:
