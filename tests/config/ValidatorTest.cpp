@@ -303,13 +303,19 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"ExperienceInABag",
                   [](Package& p) { p.Row("reward_tbrewardoptional", "id", 4000005)["itemid"][1] = 1000003; },
                   "reward_tbrewardoptional", "id 4000005", "itemid", "gives item 1000003, which has no use"},
-        // The special tickets that bosses drop are spent only while the screen offers their pool.
+        BreakCase{"SpecialTicketInABag",
+                  [](Package& p) { p.Row("reward_tbrewardoptional", "id", 4000005)["itemid"][1] = 2020004; },
+                  "reward_tbrewardoptional", "id 4000005", "itemid", "gives item 2020004, which has no use"},
+        // A price spends only in a pool the summon screen offers: row 5 is never offered.
         BreakCase{"TicketOfAPoolNotOffered",
                   [](Package& p) {
-                      json& row = p.Row("summon_tbsummon", "id", 4);
+                      json row = p.Row("summon_tbsummon", "id", 1);
                       row["id"] = 5;
+                      row["cost1"] = json::array({{{"id", 2020004}, {"num", 1}}});
+                      p.tables.at("summon_tbsummon").push_back(row);
+                      p.Row("reward_tbrewardbox", "id", 201)["itemid"][0] = 2020004;
                   },
-                  "reward_tbrewardbox", "id 601", "itemid", "gives item 2020004, which has no use"},
+                  "reward_tbrewardbox", "id 201", "itemid", "gives item 2020004, which has no use"},
         BreakCase{"LevelPriceOutgrowsAttributes",
                   [](Package& p) {
                       json& row = p.Row("cardlevelup_tbcardlevelup", "id", 401);

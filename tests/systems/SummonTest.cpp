@@ -21,8 +21,7 @@ protected:
         UsePools({SummonRow(1, {{kDiamond, 100}, {kTicket, 1}}, {{kDiamond, 900}, {kTicket, 10}}, 1),
                   SummonRow(2, {{kDiamond, 150}}, {{kDiamond, 1350}}, 2),
                   SummonRow(3, {{kLove, 200}}, {{kLove, 2000}}, 3),
-                  SummonRow(4, {{kTicket, 2}}, {{kTicket, 20}}, 1),
-                  SummonRow(5, {{kDiamond, 1}, {kTicket, 1}, {kLove, 1}}, {{kDiamond, 1}}, 1)},
+                  SummonRow(4, {{kDiamond, 1}, {kTicket, 1}, {kLove, 1}}, {{kDiamond, 1}}, 1)},
                  {SummonRateRow(1, {1001, 1002, 1003}, {70, 25, 5}), SummonRateRow(2, {1001, 1005}, {0, 10}),
                   SummonRateRow(3, {1002}, {0})});
     }
@@ -33,7 +32,7 @@ protected:
         Summon().SetSummonRateCfg(summonRates->list());
         Summon().GetAvailableSummonLst();
     }
-    // Selects the pool at that position of the pool list (rows 1 to 4).
+    // Selects the pool at that position of the pool list (rows 1, 2, 3).
     void SelectPool(int index) { Summon().PageIndex().SetValue(index); }
 
     std::unique_ptr<Rows<cfg::summon::TbSummon>> summons;
@@ -54,12 +53,12 @@ void ExpectFrequency(int count, int draws, double p, const std::string& what) {
 } // namespace
 
 TEST_F(SummonTest, TheSecondPoolIsSelectedUntilAButtonIsTappedAndPositionsCountRound) {
-    EXPECT_EQ(Summon().GetHeroPool().size(), 4u); // rows 1 to 4; row 5 is never offered
+    EXPECT_EQ(Summon().GetHeroPool().size(), 3u); // rows 1, 2 and 3; row 4 is never offered
     EXPECT_EQ(Summon().GetSelectedSummon()->Id(), 2);
     const struct {
         int page;
         int id;
-    } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 2}, {7, 4}};
+    } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 1}, {4, 2}, {7, 2}};
     for (const auto& c : cases) {
         SelectPool(c.page);
         EXPECT_EQ(Summon().GetSelectedSummon()->Id(), c.id) << c.page;

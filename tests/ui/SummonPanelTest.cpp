@@ -4,9 +4,6 @@
 #include "GameSceneFixture.h"
 
 #include "api/IInventoryData.h"
-#include "api/IStageData.h"
-#include "api/IStageSystem.h"
-#include "api/ISummonSystem.h"
 #include "api/IUIEventSystem.h"
 #include "engine/Time.h"
 #include "ui/SummonPanel.h"
@@ -78,39 +75,4 @@ TEST_F(SummonRevealTest, ADrawThatCannotBePaidShowsNothing) {
     EXPECT_EQ(inventory.CardPackage().size(), cards);
     EXPECT_FALSE(Active(kResult));
     EXPECT_TRUE(panel->ReusableObjects().empty());
-}
-
-// The special tickets have a way in and a way out: a boss clear pays them, and the summon screen's
-// fourth pool takes them (and nothing else: with none held it draws nothing).
-TEST_F(SummonRevealTest, TheFourthPoolDrawsWithTheSpecialTicketsABossClearPays) {
-    Zarn::UI::SummonPanel* panel = Open();
-    ASSERT_NE(panel, nullptr);
-    auto& reg = Zarn::ZarnBase::Interface();
-    auto& inventory = reg.GetModel<Zarn::Data::IInventoryData>();
-    const int before = inventory.GetTicketSp();
-    reg.GetModel<Zarn::Data::IStageData>().CurStageId().SetValue(1010); // the first boss
-    reg.GetSystem<Zarn::Manager::IStageSystem>().GetTrophy();
-    const int paid = inventory.GetTicketSp() - before;
-    ASSERT_GT(paid, 0) << "a boss clear pays special tickets";
-
-    Engine::GameObject* tab =
-        World().Find("UIRoot/Canvas/Common/SummonPanel/SummonControls/PoolTabs/Content/btnPool_3");
-    ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(tab->GetComponent<Engine::Button>()->Click());
-    auto& summon = reg.GetSystem<Zarn::Manager::ISummonSystem>();
-    ASSERT_NE(summon.GetSelectedSummon(), nullptr);
-    EXPECT_EQ(summon.GetSelectedSummon()->Id(), 4);
-
-    const int diamonds = inventory.GetDiamondNum();
-    size_t cards = inventory.CardPackage().size();
-    for (int i = 0; i < paid; ++i) {
-        panel->OnClickOne();
-        panel->OnClickConfirm();
-        EXPECT_EQ(inventory.CardPackage().size(), ++cards);
-    }
-    EXPECT_EQ(inventory.GetTicketSp(), before);
-    panel->OnClickOne();
-    panel->OnClickTen();
-    EXPECT_EQ(inventory.CardPackage().size(), cards) << "no special ticket, no draw";
-    EXPECT_EQ(inventory.GetDiamondNum(), diamonds) << "the special pool takes no diamonds";
 }

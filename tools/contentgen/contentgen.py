@@ -107,8 +107,8 @@ BEST_QUALITY_SHARE = (0.01, 0.05)
 # - the equipment boxes drop a quality at least as good as the chapter before, the last chapter the
 #   best one, and a whole set of each quality adds at least EQUIP_MIN_SHARE to the reference hero's
 #   attack and hit points at the last stage before the next quality comes;
-# - every item a box, bag, option or the first-run grant gives has a use, and every currency a
-#   source.
+# - every item a box, bag, option or the first-run grant gives has a use, and every currency a price
+#   spends a source (one that nothing gives and nothing spends, the special ticket, needs neither).
 FIRST_RUN_COINS, FIRST_RUN_CARD_EXP = 100000, 8000000
 FIRST_HOUR_STAGES, FIRST_HOUR_DEMAND = 20, 0.6
 BEST_HERO_WORTH = 1.2
@@ -185,15 +185,9 @@ PRICE_RACE = ((1000002, 450, 4050), (2020002, 1, 10))
 PRICE_FRIEND = ((1000005, 500, 4500), (2020003, 1, 10))
 # The currencies the game grants (first run, boxes) that must be spent somewhere: the three tickets
 # in the pools' prices, diamonds in a price and in an idle box, likability in a price.
-GRANTED_CURRENCIES = [1000002, 1000005, 2020001, 2020002, 2020003, 2020004]
-# The special pool: paid with special tickets only, which only boss clears drop
-# (SPECIAL_TICKETS_PER_BOSS at SPECIAL_TICKET_RATE); the rarest price draws the best quality most often.
-SPECIAL_POOL = 4
-SPECIAL_POOL_QUALITY_SHARE = {1: 0.45, 2: 0.50, 3: 0.05}
-PRICE_SPECIAL = ((2020004, 1, 10),)
-SPECIAL_TICKETS_PER_BOSS, SPECIAL_TICKET_RATE = 2, 10000
-# The pools the summon screen offers, in the order of its buttons (systems/SummonSystem.cpp).
-SUMMON_POOLS_OFFERED = [1, 2, 3, SPECIAL_POOL]
+GRANTED_CURRENCIES = [1000002, 1000005, 2020001, 2020002, 2020003]
+# The pools the summon screen offers, in the order of its buttons (core/Consts.h SUMMON_POOL_IDS).
+SUMMON_POOLS_OFFERED = [1, 2, 3]
 
 # Settings rows read by the game: debris consumed per use of quality-2 / quality-3 hero debris.
 DEBRIS_COST_BLUE, DEBRIS_COST_PURPLE = 30, 50
@@ -519,7 +513,7 @@ def build():
         rw = dict(id=sid, exp=CLEAR_EXP_BASE + CLEAR_EXP_STEP * n)
         entries = [(100 + chapter, 1, RATE_COIN), (200 + chapter, 1, RATE_MATERIAL),
                    (300 + chapter, 1, RATE_EQUIP_BOSS if boss else RATE_EQUIP), (400 + chapter, 1, RATE_TICKET),
-                   special_ticket_entry(chapter, boss)]
+                   (0, 0, 0)]
         for k, (box, num, rate) in enumerate(entries, start=1):
             rw["itembox%d" % k], rw["boxnum%d" % k], rw["rate%d" % k] = box, num, rate
         rewards.append(rw)
@@ -766,17 +760,7 @@ def build_boxes(equipment):
         coin_weight = (100 - IDLE_DIAMOND_WEIGHT) // 2
         boxes.append(dict(id=500 + c, itemid=[COIN, COIN, DIAMOND], itemnum=[idle_coins, idle_coins * 2, IDLE_DIAMONDS * c],
                           weight=[coin_weight + (100 - IDLE_DIAMOND_WEIGHT) % 2, coin_weight, IDLE_DIAMOND_WEIGHT]))
-        boxes.append(special_ticket_box(c))
     return boxes
-
-
-def special_ticket_entry(chapter, boss):
-    # A boss clear's fifth box: the special tickets (box 600 + chapter); other stages leave it empty.
-    return (600 + chapter, 1, SPECIAL_TICKET_RATE) if boss else (0, 0, 0)
-
-
-def special_ticket_box(chapter):
-    return dict(id=600 + chapter, itemid=[2020004], itemnum=[SPECIAL_TICKETS_PER_BOSS], weight=[1])
 
 
 def price(entries, ten):
@@ -790,23 +774,15 @@ def build_summons(card_by_id):
                     quality=[card_by_id[c]["quality"] for c in ids], Weighted=[weight(c) for c in ids])
     def by_share(pid, ids):
         count = {q: sum(1 for c in ids if card_by_id[c]["quality"] == q) for q in (1, 2, 3)}
-        shares = SPECIAL_POOL_QUALITY_SHARE if pid == SPECIAL_POOL else POOL_QUALITY_SHARE[pid]
-        return lambda c: round(10000 * shares[card_by_id[c]["quality"]] / count[card_by_id[c]["quality"]])
+        return lambda c: round(10000 * POOL_QUALITY_SHARE[pid][card_by_id[c]["quality"]] /
+                               count[card_by_id[c]["quality"]])
     race = [c for c in heroes if card_by_id[c]["factions"] in RACE_POOL_FACTIONS]
     pools = [pool(1, heroes, by_share(1, heroes)), pool(2, race, by_share(2, race)), pool(3, heroes, by_share(3, heroes))]
     summons = []
     for sid, name, entries in ((1, "普通召唤", PRICE_NORMAL), (2, "种族召唤", PRICE_RACE), (3, "友情召唤", PRICE_FRIEND)):
         summons.append(dict(id=sid, name=name, cost1=price(entries, False), cost10=price(entries, True), limittime=0,
                             startime=[0, 0, 0], duration=0, poolid=sid))
-    add_special_pool(summons, pools, pool(SPECIAL_POOL, heroes, by_share(SPECIAL_POOL, heroes)))
     return summons, pools
-
-
-def add_special_pool(summons, pools, rates):
-    pools.append(rates)
-    summons.append(dict(id=SPECIAL_POOL, name="特殊召唤", cost1=price(PRICE_SPECIAL, False),
-                        cost10=price(PRICE_SPECIAL, True), limittime=0, startime=[0, 0, 0], duration=0,
-                        poolid=SPECIAL_POOL))
 
 
 # Display names in three languages, by language key (core/NameKeys.h): the rows' own name fields
@@ -1104,9 +1080,6 @@ def check_balance(t):
             pool["id"], best, 100 * share, 100 * lo, 100 * hi)
         best_shares[pool["id"]] = share
     def one_price(summon):
-        # A pool paid with tickets alone (the special pool, whose tickets only bosses drop) is the dearest.
-        if all(c["id"] in TICKETS for c in summon["cost1"]):
-            return float("inf")
         return max(c["num"] for c in summon["cost1"] if c["id"] == DIAMOND) if any(
             c["id"] == DIAMOND for c in summon["cost1"]) else 0
     by_price = sorted(t["summon_tbsummon"], key=one_price)
@@ -1266,7 +1239,7 @@ def check_aims(t):
                     "end of chapter %d" % (q, career, add[attr], "attack" if attr == ATTR_ATK else "hit points",
                                            100 * EQUIP_MIN_SHARE, own, last_chapter))
 
-    # Every item given has a use (but the first run's hidden grant), every currency a source.
+    # Every item given has a use (but the first run's hidden grant), every currency spent a source.
     items = {i["id"]: i for i in t["item_tbitem"]}
     options = {o["id"]: o for o in t["reward_tbrewardoptional"]}
     dropped = {i for b in boxes.values() for i in b["itemid"] if i in items}
@@ -1282,7 +1255,7 @@ def check_aims(t):
         assert used or (iid in FIRST_RUN_HIDDEN and iid not in dropped), (
             "item %d (%s) is given but has no use" % (iid, it["nameen"]))
     for iid, it in sorted(items.items()):
-        if it["type"] in (1, 2):
+        if it["type"] in (1, 2) and iid in spent:
             assert iid in given, "currency %d (%s) has no source" % (iid, it["nameen"])
 
 

@@ -63,18 +63,16 @@ def first_run_grants_a_useless_ticket(t):
     contentgen.FIRST_RUN_ITEMS = contentgen.FIRST_RUN_ITEMS + [2020009]
 
 
-def special_pool_not_offered(t):
-    contentgen.SUMMON_POOLS_OFFERED = [1, 2, 3]
-
-
-def special_tickets_never_drop(t):
-    for r in t["reward_tbreward"]:
-        r["itembox5"], r["boxnum5"], r["rate5"] = 0, 0, 0
-    t["reward_tbrewardbox"] = [b for b in t["reward_tbrewardbox"] if 2020004 not in b["itemid"]]
+def special_ticket_drops(t):
+    # No offered pool takes the special ticket; a pool the screen never offers does not count.
+    row(t, "reward_tbrewardbox", "id", 201)["itemid"][0] = 2020004
+    t["summon_tbsummon"].append(dict(row(t, "summon_tbsummon", "id", 1), id=5, cost1=[dict(id=2020004, num=1)]))
 
 
 def currency_without_source(t):
+    # A price asks for it, nothing gives it: the pool could never be paid that way.
     t["item_tbitem"].append(dict(row(t, "item_tbitem", "id", 2020003), id=2020009, nameen="Lost ticket"))
+    row(t, "summon_tbsummon", "id", 3)["cost10"].append(dict(id=2020009, num=10))
 
 
 CASES = [
@@ -86,8 +84,7 @@ CASES = [
     (faint_equipment, "equipment of quality 3, career 1: a whole set adds"),
     (experience_drops, "item 1000003 (Experience) is given but has no use"),
     (first_run_grants_a_useless_ticket, "item 2020009 (Lost ticket) is given but has no use"),
-    (special_pool_not_offered, "item 2020004 (Special summon ticket) is given but has no use"),
-    (special_tickets_never_drop, "currency 2020004 (Special summon ticket) has no source"),
+    (special_ticket_drops, "item 2020004 (Special summon ticket) is given but has no use"),
     (currency_without_source, "currency 2020009 (Lost ticket) has no source"),
 ]
 

@@ -731,15 +731,12 @@ def summon_panel():
         row("Pos", 5, 100, 190, (160, 240), lambda n, p, s, i: el(n, p, s))
     for i, node in enumerate(reveal):
         node["name"] = f"Pos_{i}"
-    # One button per pool the game offers (core/Consts.h SUMMON_POOL_IDS): normal, race, friendship,
-    # special; the four fit the row without scrolling.
-    pools = 4
-    pool_tabs = [button(f"btnPool_{i}", "", (0, 0), (200, 100), sprite=f"btn_pool_{i}", value=f"{i + 1}", font="number")
-                 for i in range(pools)]
-    tabs = scroll("PoolTabs", (0, 230), (900, 120), horizontal=True, content=pool_tabs, cell=(200, 100),
-                  spacing=(20, 0), length=pools * 220, pad=10,
-                  extra=[comp("SelectPaging", scrollRect="", btnPoolLst=[f"Content/btnPool_{i}" for i in range(pools)],
-                              spLst=[f"summon_pool_{i}" for i in range(pools)])])
+    pool_tabs = [button(f"btnPool_{i}", "", (0, 0), (260, 100), sprite=f"btn_pool_{i}", value=f"{i + 1}", font="number")
+                 for i in range(3)]
+    tabs = scroll("PoolTabs", (0, 230), (900, 120), horizontal=True, content=pool_tabs, cell=(260, 100),
+                  spacing=(30, 0), length=3 * 290 + 20, pad=10,
+                  extra=[comp("SelectPaging", scrollRect="", btnPoolLst=[f"Content/btnPool_{i}" for i in range(3)],
+                              spLst=[f"summon_pool_{i}" for i in range(3)])])
 
     def price(name):
         return [el("imgPrice", (-110, -95), (50, 50), [image("icon_item_2020001", sliced=False, raycast=False)]),
