@@ -102,13 +102,10 @@ void EquipSelectBar::OnClickReplace() {
 // ---- the selection popup ----
 
 void PopupEquipSelect::Init() {
-    const Engine::ObjectRef<PopupEquipSelect> self(this);
-    RegisterEvent<Event::ShowEquipSelectEvt>([self](const Event::ShowEquipSelectEvt& e) {
-        if (PopupEquipSelect* p = self.Get()) {
-            auto& inventory = p->GetInventoryData();
-            p->ShowSelection(e.Type, OwnedCard(inventory, e.SelectCard), OwnedEquip(inventory, e.OldEquip));
-        }
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::ShowEquipSelectEvt>(this, [](PopupEquipSelect& p, const Event::ShowEquipSelectEvt& e) {
+        auto& inventory = p.GetInventoryData();
+        p.ShowSelection(e.Type, OwnedCard(inventory, e.SelectCard), OwnedEquip(inventory, e.OldEquip));
+    });
 }
 
 void PopupEquipSelect::Awake() {
@@ -157,12 +154,9 @@ void PopupEquipSelect::ShowSelection(int type, const Data::CardDataPtr& hero,
 // ---- the information popup ----
 
 void PopupEquipInfo::Init() {
-    const Engine::ObjectRef<PopupEquipInfo> self(this);
-    RegisterEvent<Event::ShowEquipInfoEvt>([self](const Event::ShowEquipInfoEvt& e) {
-        if (PopupEquipInfo* p = self.Get()) {
-            p->ShowEquip(OwnedEquip(p->GetInventoryData(), e.EquipData), e.Interactive);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::ShowEquipInfoEvt>(this, [](PopupEquipInfo& p, const Event::ShowEquipInfoEvt& e) {
+        p.ShowEquip(OwnedEquip(p.GetInventoryData(), e.EquipData), e.Interactive);
+    });
 }
 
 void PopupEquipInfo::Awake() {
