@@ -791,6 +791,16 @@ private:
                     "a key the game looks up is missing");
             }
         }
+        // The equipment popups' position and career names.
+        for (int i = 1; i <= 5; ++i) {
+            for (const std::string& key :
+                 {Zarn::Data::NameKeys::Position(i), Zarn::Data::NameKeys::Career(i)}) {
+                if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
+                    Add(langue::Language::kAssetName, fmt::format("key \"{}\"", key), "",
+                        "a key the game looks up is missing");
+                }
+            }
+        }
         // Every card, item, equipment, attribute and chapter row's display name (the rows' own names are
         // Chinese only).
         const auto nameKey = [this](std::string_view table, int id, const std::string& key) {

@@ -29,6 +29,13 @@ inline std::string EquipDesc(int equipId) {
 inline std::string Attribute(int attributeId) {
     return "k_attr_" + std::to_string(attributeId);
 }
+// An equipment position (1 helmet .. 5 weapon) and a career (1..5), as the equipment popups name them.
+inline std::string Position(int position) {
+    return "k_equippos_" + std::to_string(position);
+}
+inline std::string Career(int career) {
+    return "k_career_" + std::to_string(career);
+}
 // A chapter of the campaign (its number).
 inline std::string Chapter(int chapter) {
     return "k_chapter_" + std::to_string(chapter);

@@ -180,8 +180,8 @@ void PopupEquipInfo::ShowEquip(const Data::EquipDataPtr& equip, bool interactive
         }
     };
     set(txtName, equip ? equip->GetEquipName() : std::string());
-    set(txtPosition, equip ? equipment.GetPositionStr(*equip) : std::string_view());
-    set(txtCareer, equip ? equipment.GetCareerStr(*equip) : std::string_view());
+    set(txtPosition, equip ? equipment.GetPositionStr(*equip) : std::string());
+    set(txtCareer, equip ? equipment.GetCareerStr(*equip) : std::string());
     set(txtDesc, equip ? equip->GetEquipDesc() : std::string()); // in the player's language
     for (size_t i = 0; i < txtAttrLst.size(); ++i) {
         set(txtAttrLst[i], equip ? equipment.GetAttrString(*equip, static_cast<int>(i) + 1) : std::string());

@@ -1036,6 +1036,14 @@ def attribute_texts(t):
         rows.append(("k_attr_%d" % a["id"], zh, en, th))
     return rows
 
+
+# The equipment popups' position and career of a piece (keys k_equippos_<1..5>, k_career_<1..5>), in
+# the words the pieces' English and Thai names are made of.
+EQUIP_POSITION_LABELS_ZH = ["", "头盔", "铠甲", "护手", "腰带", "武器"]
+LANGUAGE += [("k_equippos_%d" % p, EQUIP_POSITION_LABELS_ZH[p], EQUIP_WORDS_EN[2][p], EQUIP_WORDS_TH[2][p])
+             for p in range(1, 6)]
+LANGUAGE += [("k_career_%d" % c, CAREER_NAMES[c], EQUIP_WORDS_EN[1][c], EQUIP_WORDS_TH[1][c]) for c in range(1, 6)]
+
 # ---------------------------------------------------------------------------------------------
 # 4. Balance check: strength of the first-run team against the campaign's waves.
 # ---------------------------------------------------------------------------------------------
