@@ -4,17 +4,8 @@
 #include "engine/World.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Engine {
-
-bool Transform::SameBits(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
-}
-
-bool Transform::SameBits(const Vec2& a, const Vec2& b) {
-    return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
-}
 
 namespace {
 // Whether TRS of these angles skips the trigonometry (the test it makes, see Math.cpp).
@@ -25,7 +16,8 @@ bool NoRotation(Vec3 euler) {
 
 const Mat4& Transform::LocalMatrixRef() const {
     if (localDirty_) {
-        const Vec3 t = localPosition_ + AnchorOffset();
+        anchorOffset_ = AnchorOffset();
+        const Vec3 t = localPosition_ + anchorOffset_;
         local_ = NoRotation(localEuler_) ? Mat4::TRSUnrotated(t, localEuler_, localScale_)
                                          : Mat4::TRS(t, localEuler_, localScale_);
         localDirty_ = false;
@@ -97,11 +89,21 @@ const Mat4& Transform::WorldMatrix() const {
     return world_;
 }
 
+const Mat4& Transform::WorldInverse() const {
+    if (!inverseFresh_) {
+        worldInverse_ = WorldMatrix().InverseAffine();
+        inverseFresh_ = true;
+    }
+    return worldInverse_;
+}
+
 void Transform::WorldChanged() const {
-    if (worldDirty_) {
-        return;
+    if (worldDirty_ && !positionFresh_) {
+        return; // the inverse is never fresher than the matrix
     }
     worldDirty_ = true;
+    inverseFresh_ = false;
+    positionFresh_ = false;
     for (const Transform* c : children_) {
         c->WorldChanged();
     }
@@ -121,14 +123,17 @@ void Transform::RectChanged() const {
 }
 
 Vec3 Transform::position() const {
-    const Vec3 local = localPosition_ + AnchorOffset();
-    return parent_ ? parent_->WorldMatrix().MultiplyPoint(local) : local;
+    if (!positionFresh_) {
+        const Vec3 local = localPosition_ + KeptAnchorOffset();
+        position_ = parent_ ? parent_->WorldMatrix().MultiplyPoint(local) : local;
+        positionFresh_ = true;
+    }
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
-    const Vec3 local =
-        parent_ ? parent_->WorldMatrix().InverseAffine().MultiplyPoint(worldPosition) : worldPosition;
-    SetLocalPosition(local - AnchorOffset());
+    const Vec3 local = parent_ ? parent_->WorldInverse().MultiplyPoint(worldPosition) : worldPosition;
+    SetLocalPosition(local - KeptAnchorOffset());
 }
 
 Vec3 Transform::eulerAngles() const {

@@ -7,6 +7,7 @@
 #include "engine/Geometry.h"
 #include "engine/Math.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -49,10 +50,10 @@ public:
     // Sum of the Euler angles up the hierarchy (exact for the rotations a 2D game uses).
     Vec3 eulerAngles() const;
     Vec3 lossyScale() const;
+    // The inverse of WorldMatrix(), kept as long as it is.
+    const Mat4& WorldInverse() const;
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().MultiplyPoint(local); }
-    Vec3 InverseTransformPoint(Vec3 world) const {
-        return WorldMatrix().InverseAffine().MultiplyPoint(world);
-    }
+    Vec3 InverseTransformPoint(Vec3 world) const { return WorldInverse().MultiplyPoint(world); }
 
     Transform* parent() const { return parent_; }
     // worldPositionStays keeps position, rotation and scale in the world; otherwise the local
@@ -74,8 +75,8 @@ public:
     bool IsChildOf(const Transform* other) const;
 
 protected:
-    static bool SameBits(const Vec3& a, const Vec3& b);
-    static bool SameBits(const Vec2& a, const Vec2& b);
+    static bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+    static bool SameBits(const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
     Transform(GameObject* owner, bool rect) : gameObject_(owner), isRect_(rect) {}
     // The local matrix of this object and the world matrices below it must be made again.
     void LocalChanged() {
@@ -85,8 +86,9 @@ protected:
     // This rectangle's size or pivot changed: the sizes and anchor offsets of the interface
     // elements under it follow.
     void RectChanged() const;
-    // Marks this world matrix and those under it stale. A stale matrix has only stale ones
-    // under it (a matrix is made only after its parent's), so the walk stops at one.
+    // Marks this world matrix (with its inverse and the world position) and those under it
+    // stale. A stale object has only stale ones under it (they are made only after the parent's
+    // world matrix), so the walk stops at one.
     void WorldChanged() const;
     // Set while a RectTransform's size is to be computed again (always for plain transforms).
     mutable bool rectDirty_ = true;
@@ -96,6 +98,11 @@ private:
     friend class GameObject;
     std::vector<Transform*>& SiblingList();
     const Mat4& LocalMatrixRef() const;
+    // AnchorOffset() as of the local matrix: kept with it.
+    const Vec3& KeptAnchorOffset() const {
+        LocalMatrixRef();
+        return anchorOffset_;
+    }
     // Values are compared by their bits: a change of the sign of a zero is a change too.
     template <class V> void SetLocal(V& field, const V& value) {
         if (!SameBits(field, value)) {
@@ -108,8 +115,13 @@ private:
     bool isRect_ = false;
     mutable bool localDirty_ = true;
     mutable bool worldDirty_ = true;
+    mutable bool inverseFresh_ = false;
+    mutable bool positionFresh_ = false;
+    mutable Vec3 anchorOffset_;
+    mutable Vec3 position_;
     mutable Mat4 local_;
     mutable Mat4 world_;
+    mutable Mat4 worldInverse_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
