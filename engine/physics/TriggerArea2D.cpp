@@ -107,14 +107,67 @@ void CircleOf(const TriggerArea2D& area, const Affine2D& m, Vec2& centre, float&
 } // namespace
 
 // An area where its object stands: the corners of a box, or the centre and radius of a circle.
+// With its bounds when the pair tests' verdict on areas far apart is known without running
+// them (see Apart).
 struct TriggerSystem::Placed {
     TriggerShape shape = TriggerShape::Box;
     Quad quad;
     Vec2 centre;
     float radius = 0.f;
+    bool bounded = false;
+    double lo[2] = {0.0, 0.0};
+    double hi[2] = {0.0, 0.0};
+    double extent = 0.0; // the largest magnitude of a coordinate or the radius
 };
 
 namespace {
+
+// Coordinates up to this size keep every product of the pair tests finite.
+constexpr float kBoundedCoordinate = 1e15f;
+
+bool Small(float v) {
+    return std::fabs(v) <= kBoundedCoordinate; // false for NaN
+}
+
+// Bounds for a box whose corners (as placed) lie on two horizontal and two vertical lines, with
+// edges the separating-axis test does not skip: then every edge normal is an axis of the plane
+// and each projection is one coordinate times an edge length.
+void BoundBox(TriggerSystem::Placed& p) {
+    const auto& q = p.quad.p;
+    if (!(q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x)) {
+        return;
+    }
+    const Vec2 e0 = q[1] - q[0], e1 = q[2] - q[1];
+    if (Dot(e0, e0) < 1e-12f || Dot(e1, e1) < 1e-12f) {
+        return;
+    }
+    double extent = 0.0;
+    for (const Vec2& c : q) {
+        if (!Small(c.x) || !Small(c.y)) {
+            return;
+        }
+        extent = std::max({extent, std::fabs(double{c.x}), std::fabs(double{c.y})});
+    }
+    p.lo[0] = std::min(q[0].x, q[1].x);
+    p.hi[0] = std::max(q[0].x, q[1].x);
+    p.lo[1] = std::min(q[1].y, q[2].y);
+    p.hi[1] = std::max(q[1].y, q[2].y);
+    p.extent = extent;
+    p.bounded = true;
+}
+
+void BoundCircle(TriggerSystem::Placed& p) {
+    if (!Small(p.centre.x) || !Small(p.centre.y) || !Small(p.radius) || !(p.radius >= 0.f)) {
+        return;
+    }
+    const double r = p.radius;
+    p.lo[0] = p.centre.x - r;
+    p.hi[0] = p.centre.x + r;
+    p.lo[1] = p.centre.y - r;
+    p.hi[1] = p.centre.y + r;
+    p.extent = std::max({std::fabs(double{p.centre.x}), std::fabs(double{p.centre.y}), r});
+    p.bounded = true;
+}
 
 TriggerSystem::Placed Place(const TriggerArea2D& area) {
     TriggerSystem::Placed p;
@@ -122,10 +175,31 @@ TriggerSystem::Placed Place(const TriggerArea2D& area) {
     p.shape = area.shape();
     if (p.shape == TriggerShape::Box) {
         p.quad = BoxCorners(area, m);
+        BoundBox(p);
     } else {
         CircleOf(area, m, p.centre, p.radius);
+        BoundCircle(p);
     }
     return p;
+}
+
+// Whether the bounds of two bounded areas are apart by far more than the rounding of the pair
+// tests (a millionth of the coordinates' size, and a millionth of a unit near the origin): then
+// every pair test says they do not overlap, so it need not run. The gap shows along the box's
+// edge normal as two products of an edge length that keep their order (rounding is monotonic,
+// and the gap is larger than its error), or in the circle's squared distances; the same
+// separation makes one of the box's edges see a circle's centre outside.
+bool Apart(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
+    if (!a.bounded || !b.bounded) {
+        return false;
+    }
+    const double margin = 1e-5 * (1.0 + std::max(a.extent, b.extent));
+    for (int axis = 0; axis < 2; ++axis) {
+        if (b.lo[axis] - a.hi[axis] > margin || a.lo[axis] - b.hi[axis] > margin) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PlacedOverlap(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
@@ -254,7 +328,8 @@ void TriggerSystem::Step() {
         for (size_t j = i + 1; j < areas_.size(); ++j) {
             TriggerArea2D* a = areas_[i];
             TriggerArea2D* b = areas_[j];
-            if (a->gameObject() == b->gameObject() || !PlacedOverlap(placed_[i], placed_[j])) {
+            if (a->gameObject() == b->gameObject() || Apart(placed_[i], placed_[j]) ||
+                !PlacedOverlap(placed_[i], placed_[j])) {
                 continue;
             }
             Pair p = Less(a->Id(), b->Id()) ? Pair{a->Id(), b->Id()} : Pair{b->Id(), a->Id()};
