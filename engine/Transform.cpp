@@ -85,6 +85,7 @@ const Mat4& Transform::WorldMatrix() const {
         }
         world_ = m;
         worldDirty_ = false;
+        ++worldSerial_;
     }
     return world_;
 }

@@ -7,6 +7,7 @@
 #include "engine/Geometry.h"
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     Mat4 LocalToWorldMatrix() const { return WorldMatrix(); }
     // The same, without a copy: valid until this object or one above it changes.
     const Mat4& WorldMatrix() const;
+    // Counts the world matrices made for this object: while it stays, so does the matrix.
+    uint64_t worldSerial() const { return worldSerial_; }
     // Whether this is an interface element's RectTransform.
     bool isRect() const { return isRect_; }
     Vec3 position() const;
@@ -117,6 +120,7 @@ private:
     mutable bool worldDirty_ = true;
     mutable bool inverseFresh_ = false;
     mutable bool positionFresh_ = false;
+    mutable uint64_t worldSerial_ = 0;
     mutable Vec3 anchorOffset_;
     mutable Vec3 position_;
     mutable Mat4 local_;

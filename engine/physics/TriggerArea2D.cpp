@@ -118,6 +118,10 @@ struct TriggerSystem::Placed {
     double lo[2] = {0.0, 0.0};
     double hi[2] = {0.0, 0.0};
     double extent = 0.0; // the largest magnitude of a coordinate or the radius
+    // What it was made from: the area, its shape's and its object's world matrix's serials.
+    const TriggerArea2D* area = nullptr;
+    uint32_t shapeSerial = 0;
+    uint64_t worldSerial = 0;
 };
 
 namespace {
@@ -276,7 +280,7 @@ TriggerSystem* TriggerSystem::Join(World& world, TriggerArea2D* area) {
     }
     if (std::find(system->areas_.begin(), system->areas_.end(), area) == system->areas_.end()) {
         system->areas_.push_back(area);
-        system->placed_.reserve(system->areas_.size());
+        system->placed_.emplace_back(); // made at the next step
         // Room for every pair (up to a bound), so that frames never grow the lists.
         const size_t n = system->areas_.size();
         const size_t pairs = std::min<size_t>(n * (n - 1) / 2, 2048);
@@ -293,7 +297,11 @@ void TriggerSystem::Leave(TriggerSystem* system, TriggerArea2D* area) {
     if (system == nullptr) {
         return;
     }
-    std::erase(system->areas_, area);
+    const auto it = std::find(system->areas_.begin(), system->areas_.end(), area);
+    if (it != system->areas_.end()) {
+        system->placed_.erase(system->placed_.begin() + (it - system->areas_.begin()));
+        system->areas_.erase(it);
+    }
     // Its pairs end: overlapping again after a comeback is a new enter.
     const ObjectId id = area->Id();
     std::erase_if(system->previous_, [id](const Pair& p) { return p.a == id || p.b == id; });
@@ -319,10 +327,19 @@ void TriggerSystem::Retire(TriggerSystem* system) {
 void TriggerSystem::Step() {
     current_.clear();
     entered_.clear();
-    // Each area placed once, then every pair tested.
-    placed_.clear();
-    for (const TriggerArea2D* area : areas_) {
-        placed_.push_back(Place(*area));
+    // Each area placed once (again only when it or its object's world matrix changed), then
+    // every pair tested.
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        const TriggerArea2D& area = *areas_[i];
+        const Transform& t = area.gameObject()->transform();
+        t.WorldMatrix();
+        Placed& p = placed_[i];
+        if (p.area != &area || p.shapeSerial != area.shapeSerial_ || p.worldSerial != t.worldSerial()) {
+            p = Place(area);
+            p.area = &area;
+            p.shapeSerial = area.shapeSerial_;
+            p.worldSerial = t.worldSerial();
+        }
     }
     for (size_t i = 0; i < areas_.size(); ++i) {
         for (size_t j = i + 1; j < areas_.size(); ++j) {

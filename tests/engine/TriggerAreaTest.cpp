@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -364,4 +365,80 @@ TEST(TriggerArea, EntersFollowThePairTestUlpByUlpAtTheEdge) {
         }
     }
     EXPECT_GT(overlapping, probes / 4) << "both verdicts on every edge";
+}
+
+// Areas are placed again only when they or their object's world matrix change: every such
+// change between two steps, on the area, its object or a parent, is seen at the next step.
+TEST(TriggerArea, PlacementFollowsChangesOfTheAreaAndOfEveryParent) {
+    World world;
+    std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> log;
+    GameObject* belt = world.CreateObject("Belt");
+    GameObject* holder = world.CreateObject("Holder", &belt->transform());
+    GameObject* doll = world.CreateObject("Doll", &holder->transform());
+    GameObject* tip = world.CreateObject("Tip");
+    auto* dollArea = doll->AddComponent<TriggerArea2D>();
+    auto* tipArea = tip->AddComponent<TriggerArea2D>();
+    doll->AddComponent<PairLog>()->log = &log;
+    doll->transform().SetLocalPosition({5.f, 0.f, 0.f});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool overlapAfter;
+    };
+    const std::vector<Change> changes{
+        {"apart at first", [] {}, false},
+        {"box grows to the tip",
+         [&] {
+             dollArea->SetSize({9.f, 1.f});
+         },
+         true},
+        {"box shrinks",
+         [&] {
+             dollArea->SetSize({1.f, 1.f});
+         },
+         false},
+        {"offset to the tip",
+         [&] {
+             dollArea->SetOffset({-4.5f, 0.f});
+         },
+         true},
+        {"offset back", [&] { dollArea->SetOffset({}); }, false},
+        {"a large circle", [&] { dollArea->SetShape(TriggerShape::Circle), dollArea->SetRadius(4.8f); },
+         true},
+        {"a small circle", [&] { dollArea->SetRadius(0.5f); }, false},
+        {"belt moves it over",
+         [&] {
+             belt->transform().SetLocalPosition({-5.f, 0.f, 0.f});
+         },
+         true},
+        {"holder moves it off",
+         [&] {
+             holder->transform().SetLocalPosition({0.f, 3.f, 0.f});
+         },
+         false},
+        {"belt squeezes it down",
+         [&] {
+             belt->transform().SetLocalScale({1.f, 0.1f, 1.f});
+         },
+         true},
+        {"the tip leaves",
+         [&] {
+             tip->transform().SetLocalPosition({0.f, -4.f, 0.f});
+         },
+         false},
+        {"the tip's box grows",
+         [&] {
+             tipArea->SetSize({1.f, 9.f});
+         },
+         true},
+    };
+    bool before = false;
+    for (const Change& change : changes) {
+        change.apply();
+        ASSERT_EQ(TriggerArea2D::Overlap(*dollArea, *tipArea), change.overlapAfter) << change.what;
+        log.clear();
+        world.Step();
+        EXPECT_EQ(log.size(), change.overlapAfter && !before ? 1u : 0u) << change.what;
+        before = change.overlapAfter;
+    }
 }
