@@ -14,14 +14,12 @@ bool NoRotation(Vec3 euler) {
 }
 } // namespace
 
-const Mat4& Transform::LocalMatrixRef() const {
-    if (localDirty_) {
-        anchorOffset_ = AnchorOffset();
-        const Vec3 t = localPosition_ + anchorOffset_;
-        local_ = NoRotation(localEuler_) ? Mat4::TRSUnrotated(t, localEuler_, localScale_)
-                                         : Mat4::TRS(t, localEuler_, localScale_);
-        localDirty_ = false;
-    }
+const Mat4& Transform::MakeLocalMatrix() const {
+    anchorOffset_ = AnchorOffset();
+    const Vec3 t = localPosition_ + anchorOffset_;
+    local_ = NoRotation(localEuler_) ? Mat4::TRSUnrotated(t, localEuler_, localScale_)
+                                     : Mat4::TRS(t, localEuler_, localScale_);
+    localDirty_ = false;
     return local_;
 }
 
@@ -65,36 +63,32 @@ Mat4 AlignedProduct(const Mat4& a, const Mat4& b) {
 }
 } // namespace
 
-const Mat4& Transform::WorldMatrix() const {
-    if (worldDirty_) {
-        // The parent's first, so that a fresh matrix never sits under a stale one.
-        if (parent_ != nullptr) {
-            parent_->WorldMatrix();
-        }
-        // Multiplied from this object up to the root, in that order: the same rounding as ever,
-        // so results do not depend on what was asked before.
-        Mat4 m = LocalMatrixRef();
-        bool aligned = NoRotation(localEuler_);
-        for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-            if (aligned && NoRotation(p->localEuler_)) {
-                m = AlignedProduct(p->LocalMatrixRef(), m);
-            } else {
-                m = AffineProduct(p->LocalMatrixRef(), m);
-                aligned = false;
-            }
-        }
-        world_ = m;
-        worldDirty_ = false;
-        ++worldSerial_;
+const Mat4& Transform::MakeWorldMatrix() const {
+    // The parent's first, so that a fresh matrix never sits under a stale one.
+    if (parent_ != nullptr) {
+        parent_->WorldMatrix();
     }
+    // Multiplied from this object up to the root, in that order: the same rounding as ever, so
+    // results do not depend on what was asked before.
+    Mat4 m = LocalMatrixRef();
+    bool aligned = NoRotation(localEuler_);
+    for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
+        if (aligned && NoRotation(p->localEuler_)) {
+            m = AlignedProduct(p->LocalMatrixRef(), m);
+        } else {
+            m = AffineProduct(p->LocalMatrixRef(), m);
+            aligned = false;
+        }
+    }
+    world_ = m;
+    worldDirty_ = false;
+    ++worldSerial_;
     return world_;
 }
 
-const Mat4& Transform::WorldInverse() const {
-    if (!inverseFresh_) {
-        worldInverse_ = WorldMatrix().InverseAffine();
-        inverseFresh_ = true;
-    }
+const Mat4& Transform::MakeWorldInverse() const {
+    worldInverse_ = WorldMatrix().InverseAffine();
+    inverseFresh_ = true;
     return worldInverse_;
 }
 
@@ -123,12 +117,10 @@ void Transform::RectChanged() const {
     }
 }
 
-Vec3 Transform::position() const {
-    if (!positionFresh_) {
-        const Vec3 local = localPosition_ + KeptAnchorOffset();
-        position_ = parent_ ? parent_->WorldMatrix().MultiplyPoint(local) : local;
-        positionFresh_ = true;
-    }
+Vec3 Transform::MakePosition() const {
+    const Vec3 local = localPosition_ + KeptAnchorOffset();
+    position_ = parent_ ? parent_->WorldMatrix().MultiplyPoint(local) : local;
+    positionFresh_ = true;
     return position_;
 }
 

@@ -43,18 +43,18 @@ public:
     // or one above it changes.
     Mat4 LocalToWorldMatrix() const { return WorldMatrix(); }
     // The same, without a copy: valid until this object or one above it changes.
-    const Mat4& WorldMatrix() const;
+    const Mat4& WorldMatrix() const { return worldDirty_ ? MakeWorldMatrix() : world_; }
     // Counts the world matrices made for this object: while it stays, so does the matrix.
     uint64_t worldSerial() const { return worldSerial_; }
     // Whether this is an interface element's RectTransform.
     bool isRect() const { return isRect_; }
-    Vec3 position() const;
+    Vec3 position() const { return positionFresh_ ? position_ : MakePosition(); }
     void SetPosition(Vec3 worldPosition);
     // Sum of the Euler angles up the hierarchy (exact for the rotations a 2D game uses).
     Vec3 eulerAngles() const;
     Vec3 lossyScale() const;
     // The inverse of WorldMatrix(), kept as long as it is.
-    const Mat4& WorldInverse() const;
+    const Mat4& WorldInverse() const { return inverseFresh_ ? worldInverse_ : MakeWorldInverse(); }
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldInverse().MultiplyPoint(world); }
 
@@ -100,7 +100,11 @@ private:
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& SiblingList();
-    const Mat4& LocalMatrixRef() const;
+    const Mat4& LocalMatrixRef() const { return localDirty_ ? MakeLocalMatrix() : local_; }
+    const Mat4& MakeLocalMatrix() const;
+    const Mat4& MakeWorldMatrix() const;
+    const Mat4& MakeWorldInverse() const;
+    Vec3 MakePosition() const;
     // AnchorOffset() as of the local matrix: kept with it.
     const Vec3& KeptAnchorOffset() const {
         LocalMatrixRef();

@@ -114,10 +114,10 @@ struct TriggerSystem::Placed {
     Quad quad;
     Vec2 centre;
     float radius = 0.f;
-    bool bounded = false;
-    double lo[2] = {0.0, 0.0};
-    double hi[2] = {0.0, 0.0};
-    double extent = 0.0; // the largest magnitude of a coordinate or the radius
+    // Lower and upper bounds along x and y, widened by a margin (see Apart); without bounds,
+    // the whole plane.
+    double lo[2] = {-INFINITY, -INFINITY};
+    double hi[2] = {INFINITY, INFINITY};
     // What it was made from: the area, its shape's and its object's world matrix's serials.
     const TriggerArea2D* area = nullptr;
     uint32_t shapeSerial = 0;
@@ -128,6 +128,16 @@ namespace {
 
 // Coordinates up to this size keep every product of the pair tests finite.
 constexpr float kBoundedCoordinate = 1e15f;
+
+// The bounds from x0..x1 and y0..y1, each side widened by a hundred-thousandth of the largest
+// magnitude of a coordinate or the radius (`extent`), and of a unit.
+void SetBounds(TriggerSystem::Placed& p, double x0, double x1, double y0, double y1, double extent) {
+    const double margin = 1e-5 * (1.0 + extent);
+    p.lo[0] = x0 - margin;
+    p.hi[0] = x1 + margin;
+    p.lo[1] = y0 - margin;
+    p.hi[1] = y1 + margin;
+}
 
 bool Small(float v) {
     return std::fabs(v) <= kBoundedCoordinate; // false for NaN
@@ -152,25 +162,16 @@ void BoundBox(TriggerSystem::Placed& p) {
         }
         extent = std::max({extent, std::fabs(double{c.x}), std::fabs(double{c.y})});
     }
-    p.lo[0] = std::min(q[0].x, q[1].x);
-    p.hi[0] = std::max(q[0].x, q[1].x);
-    p.lo[1] = std::min(q[1].y, q[2].y);
-    p.hi[1] = std::max(q[1].y, q[2].y);
-    p.extent = extent;
-    p.bounded = true;
+    SetBounds(p, std::min(q[0].x, q[1].x), std::max(q[0].x, q[1].x), std::min(q[1].y, q[2].y),
+              std::max(q[1].y, q[2].y), extent);
 }
 
 void BoundCircle(TriggerSystem::Placed& p) {
     if (!Small(p.centre.x) || !Small(p.centre.y) || !Small(p.radius) || !(p.radius >= 0.f)) {
         return;
     }
-    const double r = p.radius;
-    p.lo[0] = p.centre.x - r;
-    p.hi[0] = p.centre.x + r;
-    p.lo[1] = p.centre.y - r;
-    p.hi[1] = p.centre.y + r;
-    p.extent = std::max({std::fabs(double{p.centre.x}), std::fabs(double{p.centre.y}), r});
-    p.bounded = true;
+    const double r = p.radius, x = p.centre.x, y = p.centre.y;
+    SetBounds(p, x - r, x + r, y - r, y + r, std::max({std::fabs(x), std::fabs(y), r}));
 }
 
 TriggerSystem::Placed Place(const TriggerArea2D& area) {
@@ -187,23 +188,15 @@ TriggerSystem::Placed Place(const TriggerArea2D& area) {
     return p;
 }
 
-// Whether the bounds of two bounded areas are apart by far more than the rounding of the pair
-// tests (a millionth of the coordinates' size, and a millionth of a unit near the origin): then
-// every pair test says they do not overlap, so it need not run. The gap shows along the box's
-// edge normal as two products of an edge length that keep their order (rounding is monotonic,
-// and the gap is larger than its error), or in the circle's squared distances; the same
-// separation makes one of the box's edges see a circle's centre outside.
+// Whether the widened bounds of two areas are apart: then the shapes are apart by more than
+// their margins, which are far more than the rounding of the pair tests (about a ten-millionth
+// of the coordinates' size), so every pair test says they do not overlap and need not run. The
+// gap shows along the box's edge normal as two products of an edge length that keep their
+// order (rounding is monotonic, and the gap is larger than its error), or in the circles'
+// squared distances; the same separation makes one of the box's edges see a circle's centre
+// outside.
 bool Apart(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
-    if (!a.bounded || !b.bounded) {
-        return false;
-    }
-    const double margin = 1e-5 * (1.0 + std::max(a.extent, b.extent));
-    for (int axis = 0; axis < 2; ++axis) {
-        if (b.lo[axis] - a.hi[axis] > margin || a.lo[axis] - b.hi[axis] > margin) {
-            return true;
-        }
-    }
-    return false;
+    return b.lo[0] > a.hi[0] || a.lo[0] > b.hi[0] || b.lo[1] > a.hi[1] || a.lo[1] > b.hi[1];
 }
 
 bool PlacedOverlap(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
