@@ -118,9 +118,11 @@ struct TriggerSystem::Placed {
     // the whole plane.
     double lo[2] = {-INFINITY, -INFINITY};
     double hi[2] = {INFINITY, INFINITY};
-    // What it was made from: the area, its shape's and its object's world matrix's serials.
+    // What it was made from: the area (with its object and transform) and the serial of that
+    // world matrix.
     const TriggerArea2D* area = nullptr;
-    uint32_t shapeSerial = 0;
+    const GameObject* owner = nullptr;
+    const Transform* transform = nullptr;
     uint64_t worldSerial = 0;
 };
 
@@ -216,6 +218,12 @@ bool PlacedOverlap(const TriggerSystem::Placed& a, const TriggerSystem::Placed& 
 
 bool TriggerArea2D::Overlap(const TriggerArea2D& a, const TriggerArea2D& b) {
     return PlacedOverlap(Place(a), Place(b));
+}
+
+void TriggerArea2D::Reshaped() {
+    if (system_ != nullptr) {
+        ++system_->reshapes_;
+    }
 }
 
 void TriggerArea2D::OnEnable() {
@@ -320,28 +328,39 @@ void TriggerSystem::Retire(TriggerSystem* system) {
 void TriggerSystem::Step() {
     current_.clear();
     entered_.clear();
-    // Each area placed once (again only when it or its object's world matrix changed), then
-    // every pair tested.
+    // Each area placed once (again only when an area's shape or its object's world matrix
+    // changed), then every pair tested.
+    const bool reshaped = reshapes_ != placedAtReshapes_;
+    placedAtReshapes_ = reshapes_;
     for (size_t i = 0; i < areas_.size(); ++i) {
-        const TriggerArea2D& area = *areas_[i];
-        const Transform& t = area.gameObject()->transform();
-        t.WorldMatrix();
+        const TriggerArea2D* area = areas_[i];
         Placed& p = placed_[i];
-        if (p.area != &area || p.shapeSerial != area.shapeSerial_ || p.worldSerial != t.worldSerial()) {
-            p = Place(area);
-            p.area = &area;
-            p.shapeSerial = area.shapeSerial_;
-            p.worldSerial = t.worldSerial();
+        if (p.area != area) {
+            p.area = area;
+            p.owner = area->gameObject();
+            p.transform = &p.owner->transform();
+            p.worldSerial = 0; // before the first matrix: placed below
+        }
+        const Transform& t = *p.transform;
+        t.WorldMatrix();
+        if (reshaped || p.worldSerial != t.worldSerial()) {
+            Placed made = Place(*area);
+            made.area = area;
+            made.owner = p.owner;
+            made.transform = p.transform;
+            made.worldSerial = t.worldSerial();
+            p = made;
         }
     }
     for (size_t i = 0; i < areas_.size(); ++i) {
         for (size_t j = i + 1; j < areas_.size(); ++j) {
-            TriggerArea2D* a = areas_[i];
-            TriggerArea2D* b = areas_[j];
-            if (a->gameObject() == b->gameObject() || Apart(placed_[i], placed_[j]) ||
-                !PlacedOverlap(placed_[i], placed_[j])) {
+            const Placed& pa = placed_[i];
+            const Placed& pb = placed_[j];
+            if (Apart(pa, pb) || pa.owner == pb.owner || !PlacedOverlap(pa, pb)) {
                 continue;
             }
+            TriggerArea2D* a = areas_[i];
+            TriggerArea2D* b = areas_[j];
             Pair p = Less(a->Id(), b->Id()) ? Pair{a->Id(), b->Id()} : Pair{b->Id(), a->Id()};
             current_.push_back(p);
             if (std::find(previous_.begin(), previous_.end(), p) == previous_.end()) {

@@ -33,25 +33,25 @@ public:
     TriggerShape shape() const { return shape_; }
     void SetShape(TriggerShape s) {
         shape_ = s;
-        ++shapeSerial_;
+        Reshaped();
     }
     // Centre in the object's space.
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 o) {
         offset_ = o;
-        ++shapeSerial_;
+        Reshaped();
     }
     // Box: full width and height in the object's space.
     Vec2 size() const { return size_; }
     void SetSize(Vec2 s) {
         size_ = s;
-        ++shapeSerial_;
+        Reshaped();
     }
     // Circle: radius in the object's space (scaled by the larger axis scale).
     float radius() const { return radius_; }
     void SetRadius(float r) {
         radius_ = r;
-        ++shapeSerial_;
+        Reshaped();
     }
 
     // Whether the two areas overlap where their objects stand now.
@@ -61,12 +61,12 @@ public:
     void OnDisable() override;
 
 private:
-    friend class TriggerSystem;
+    // Tells the world's areas to place them all again.
+    void Reshaped();
     TriggerShape shape_ = TriggerShape::Box;
     Vec2 offset_;
     Vec2 size_{1.f, 1.f};
     float radius_ = 0.5f;
-    uint32_t shapeSerial_ = 0;        // counts the changes of the four above
     TriggerSystem* system_ = nullptr; // the world's, while enabled
 };
 
@@ -100,6 +100,8 @@ private:
     uint64_t worldSerial_ = 0;
     int hook_ = 0;
     bool stepping_ = false;
+    uint64_t reshapes_ = 0; // changes of an enabled area's shape
+    uint64_t placedAtReshapes_ = 0;
     std::vector<TriggerArea2D*> areas_;
     // areas_ where they stand, one for one, made again at a step when an area or its world
     // matrix changed.
