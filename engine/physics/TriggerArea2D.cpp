@@ -24,10 +24,6 @@ bool Less(ObjectId x, ObjectId y) {
 
 using Quad = TriggerSystem::Quad;
 
-Affine2D WorldOf(const TriggerArea2D& area) {
-    return Affine2D::FromMatrix(area.gameObject()->transform().WorldMatrix());
-}
-
 Quad BoxCorners(const TriggerArea2D& area, const Affine2D& m) {
     const Vec2 h = area.size() * 0.5f;
     const Vec2 o = area.offset();
@@ -176,10 +172,12 @@ void BoundCircle(TriggerSystem::Placed& p) {
     SetBounds(p, x - r, x + r, y - r, y + r, std::max({std::fabs(x), std::fabs(y), r}));
 }
 
-TriggerSystem::Placed Place(const TriggerArea2D& area) {
-    TriggerSystem::Placed p;
-    const Affine2D m = WorldOf(area);
+// The area's shape and bounds where the world matrix of its object places it.
+void Place(const TriggerArea2D& area, const Mat4& world, TriggerSystem::Placed& p) {
+    const Affine2D m = Affine2D::FromMatrix(world);
     p.shape = area.shape();
+    std::fill(std::begin(p.lo), std::end(p.lo), -INFINITY);
+    std::fill(std::begin(p.hi), std::end(p.hi), INFINITY);
     if (p.shape == TriggerShape::Box) {
         p.quad = BoxCorners(area, m);
         BoundBox(p);
@@ -187,6 +185,11 @@ TriggerSystem::Placed Place(const TriggerArea2D& area) {
         CircleOf(area, m, p.centre, p.radius);
         BoundCircle(p);
     }
+}
+
+TriggerSystem::Placed Place(const TriggerArea2D& area) {
+    TriggerSystem::Placed p;
+    Place(area, area.gameObject()->transform().WorldMatrix(), p);
     return p;
 }
 
@@ -342,14 +345,10 @@ void TriggerSystem::Step() {
             p.worldSerial = 0; // before the first matrix: placed below
         }
         const Transform& t = *p.transform;
-        t.WorldMatrix();
+        const Mat4& world = t.WorldMatrix();
         if (reshaped || p.worldSerial != t.worldSerial()) {
-            Placed made = Place(*area);
-            made.area = area;
-            made.owner = p.owner;
-            made.transform = p.transform;
-            made.worldSerial = t.worldSerial();
-            p = made;
+            Place(*area, world, p);
+            p.worldSerial = t.worldSerial();
         }
     }
     for (size_t i = 0; i < areas_.size(); ++i) {
