@@ -118,22 +118,23 @@ private:
         }
     }
 
+    // What a world matrix made from the chain of parents reads comes first, close together.
     GameObject* gameObject_;
+    Transform* parent_ = nullptr;
     bool isRect_ = false;
     mutable bool localDirty_ = true;
     mutable bool worldDirty_ = true;
     mutable bool inverseFresh_ = false;
     mutable bool positionFresh_ = false;
+    Vec3 localEuler_;
+    mutable Mat4 local_;
     mutable uint64_t worldSerial_ = 0;
     mutable Vec3 anchorOffset_;
     mutable Vec3 position_;
-    mutable Mat4 local_;
     mutable Mat4 world_;
     mutable Mat4 worldInverse_;
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
-    Vec3 localEuler_;
     Vec3 localScale_{1.f, 1.f, 1.f};
 };
 
