@@ -791,8 +791,18 @@ private:
                     "a key the game looks up is missing");
             }
         }
-        // Every card, item, equipment and chapter row's display name (the rows' own names are Chinese
-        // only).
+        // The equipment popups' position and career names.
+        for (int i = 1; i <= 5; ++i) {
+            for (const std::string& key :
+                 {Zarn::Data::NameKeys::Position(i), Zarn::Data::NameKeys::Career(i)}) {
+                if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
+                    Add(langue::Language::kAssetName, fmt::format("key \"{}\"", key), "",
+                        "a key the game looks up is missing");
+                }
+            }
+        }
+        // Every card, item, equipment, attribute and chapter row's display name (the rows' own names are
+        // Chinese only).
         const auto nameKey = [this](std::string_view table, int id, const std::string& key) {
             if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
                 Add(table, Id(id), "name", fmt::format("no language key \"{}\" for its name", key));
@@ -809,6 +819,9 @@ private:
         }
         for (const auto& row : t_.TbChapterInfo().DataList()) {
             nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Chapter(row.Id()));
+        }
+        for (const auto& row : t_.TbAttribute().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Attribute(row.Id()));
         }
         // The descriptions the item and equipment popups show, likewise.
         const auto descKey = [this](std::string_view table, int id, const std::string& key) {

@@ -226,6 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_chapter_20"; });
                   },
                   "chapterinfo_tbchapterinfo", "id 20", "name", "no language key \"k_chapter_20\""},
+        BreakCase{"AttributeNameWithoutKey",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_attr_121"; });
+                  },
+                  "attribute_tbattribute", "id 121", "name", "no language key \"k_attr_121\""},
+        BreakCase{"CareerNameKeyMissing",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_career_5"; });
+                  },
+                  "langue_tblanguage", "key \"k_career_5\"", "", "missing"},
         BreakCase{"ThaiTextEmpty",
                   [](Package& p) { p.Row("langue_tblanguage", "key", "k_btn_claim")["thailand"] = ""; },
                   "langue_tblanguage", "key \"k_btn_claim\"", "thailand", "empty"},

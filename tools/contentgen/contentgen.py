@@ -565,7 +565,8 @@ def build():
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
     t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
-                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t) + desc_texts(t)]
+                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t) + desc_texts(t)
+                              + attribute_texts(t)]
     return t
 
 
@@ -1003,6 +1004,45 @@ LANGUAGE += [
     ("k_notice_other", "存档出了问题：详情见下方。", "Something went wrong with the save: see below.",
      "มีปัญหากับไฟล์บันทึก: ดูรายละเอียดด้านล่าง"),
 ]
+
+# The attributes' names in the three languages (keys k_attr_<id>, core/NameKeys.h), shown by the
+# equipment popups and the growth tips. Attack, defence and hit points take the words of the hero
+# screens' captions, so that one attribute reads the same on every screen; the others have their
+# English and Thai here (their Chinese is the attribute row's own name).
+ATTRIBUTE_CAPTIONS = {101: "k_label_atk", 102: "k_label_def", 103: "k_label_hp"}
+ATTRIBUTE_WORDS = {
+    104: ("Hit rate", "ความแม่นยำ"),
+    105: ("Dodge", "การหลบหลีก"),
+    106: ("Critical rate", "อัตราคริติคอล"),
+    108: ("Critical damage", "ความเสียหายคริติคอล"),
+    115: ("Attack speed", "ความเร็วโจมตี"),
+    120: ("Attack bonus", "โบนัสพลังโจมตี"),
+    121: ("Defence bonus", "โบนัสพลังป้องกัน"),
+    122: ("HP bonus", "โบนัสพลังชีวิต"),
+}
+
+
+def attribute_texts(t):
+    """(key, chinese, english, thai) of every attribute row's name."""
+    captions = {k: (zh, en, th) for k, zh, en, th in LANGUAGE}
+    rows = []
+    for a in t["attribute_tbattribute"]:
+        if a["id"] in ATTRIBUTE_CAPTIONS:
+            zh, en, th = captions[ATTRIBUTE_CAPTIONS[a["id"]]]
+            assert zh == a["name"], "attribute %d is called %s, its caption %s" % (a["id"], a["name"], zh)
+        else:
+            assert a["id"] in ATTRIBUTE_WORDS, "attribute %d has no English and Thai name" % a["id"]
+            zh, (en, th) = a["name"], ATTRIBUTE_WORDS[a["id"]]
+        rows.append(("k_attr_%d" % a["id"], zh, en, th))
+    return rows
+
+
+# The equipment popups' position and career of a piece (keys k_equippos_<1..5>, k_career_<1..5>), in
+# the words the pieces' English and Thai names are made of.
+EQUIP_POSITION_LABELS_ZH = ["", "头盔", "铠甲", "护手", "腰带", "武器"]
+LANGUAGE += [("k_equippos_%d" % p, EQUIP_POSITION_LABELS_ZH[p], EQUIP_WORDS_EN[2][p], EQUIP_WORDS_TH[2][p])
+             for p in range(1, 6)]
+LANGUAGE += [("k_career_%d" % c, CAREER_NAMES[c], EQUIP_WORDS_EN[1][c], EQUIP_WORDS_TH[1][c]) for c in range(1, 6)]
 
 # ---------------------------------------------------------------------------------------------
 # 4. Balance check: strength of the first-run team against the campaign's waves.
