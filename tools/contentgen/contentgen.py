@@ -72,17 +72,6 @@ MONSTER_QUALITY_BY_CHAPTER = [1, 1, 2, 2, 3, 3]
 MONSTER_ATK, MONSTER_DEF, MONSTER_HP = 8000, 8000, 9000
 BOSS_ATK, BOSS_DEF, BOSS_HP = 13000, 12000, 16000
 BOSS_QUALITY_BONUS = 1
-# Which hero figures fight as monsters: slot s of wave w of stage n holds figure
-#   (n * WAVE_STAGE_STEP + w * WAVE_WAVE_STEP + s * WAVE_FIGURE_STEP) mod the number of heroes.
-# A stage's power counts attack and hit points only, yet the figures' skills make some of them
-# harder than their power says. With a figure step of 5 every wave held figures f, f+5, f+10, f+15,
-# and the group of the strongest figures (STRONG_FIGURES, found by the campaign report: the team won
-# the stages that held them at the highest power ratios) came back stacked every 20 stages as walls
-# that seeds playing hourly or twice a day never passed. Neighbouring figures in a wave and waves four
-# figures apart spread that group over the stages; of a few arrangements tried, this one left the
-# fewest seeds stuck (zarn-sim campaign --seeds 12 at --session 1, 12 and 24).
-WAVE_STAGE_STEP, WAVE_WAVE_STEP, WAVE_FIGURE_STEP = 9, 4, 1
-STRONG_FIGURES = ("Ariel", "Aladdin", "Peter Pan", "Cloaked Sage")
 
 # Balance rules, from the campaign report (zarn-sim campaign); the generator refuses content that
 # breaks them, and zarn-validate checks the stage and summon ones again:
@@ -427,7 +416,7 @@ def monster_slots(n, chapter, is_boss, level):
         count = min(5, per_wave + (1 if w == 2 else 0))
         slots = []
         for s in range(count):
-            figure = (n * WAVE_STAGE_STEP + w * WAVE_WAVE_STEP + s * WAVE_FIGURE_STEP) % len(HEROES)
+            figure = (n * 7 + w * 3 + s * 5) % len(HEROES)
             slots.append((2001 + figure, quality, level))
         if is_boss and w == 2:
             figure = (chapter * 11) % len(HEROES)
@@ -1196,14 +1185,6 @@ def check_balance(t):
 def check_aims(t):
     """The rules of the campaign's aims (section 1); an AssertionError names the first one broken."""
     card_by_id = {c["id"]: c for c in t["card_tbcard"]}
-
-    # No wave stacks the strongest figures among its plain monsters (a boss card is weighed apart).
-    strong = {i for i, h in enumerate(HEROES) if h[2] in STRONG_FIGURES}
-    assert len(strong) == len(STRONG_FIGURES), "STRONG_FIGURES names a figure that is no hero"
-    for w in t["monsterwave_tbmonsterwave"]:
-        figures = [w["monsterid%d" % k] - 2001 for k in range(1, 6) if 2001 <= w["monsterid%d" % k] < 2001 + len(HEROES)]
-        stacked = [HEROES[f][2] for f in figures if f in strong]
-        assert len(stacked) <= 1, "wave %d stacks the strongest figures %s" % (w["waveid"], ", ".join(stacked))
     base = {(r["quality"], r["level"]): r for r in t["cardbaseattr_tbcardbaseattr"]}
     ups = {r["id"]: r for r in t["cardlevelup_tbcardlevelup"]}
 

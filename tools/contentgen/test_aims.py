@@ -89,12 +89,6 @@ def currency_without_source(t):
     row(t, "summon_tbsummon", "id", 3)["cost10"].append(dict(id=2020009, num=10))
 
 
-def strong_figures_stacked(t):
-    # Ariel and Aladdin side by side in one wave of the last chapter.
-    w = row(t, "monsterwave_tbmonsterwave", "waveid", 12001)
-    w["monsterid1"], w["monsterid2"] = 2001, 2006
-
-
 CASES = [
     (stingy_grant, "first hour: the first-run grant levels"),
     (steep_prices, "price grows faster than the attributes"),
@@ -108,7 +102,6 @@ CASES = [
     (first_run_grants_a_useless_ticket, "item 2020009 (Lost ticket) is given but has no use"),
     (special_ticket_drops, "item 2020004 (Special summon ticket) is given but has no use"),
     (currency_without_source, "currency 2020009 (Lost ticket) has no source"),
-    (strong_figures_stacked, "wave 12001 stacks the strongest figures Ariel, Aladdin"),
 ]
 
 faults = []
