@@ -43,9 +43,10 @@ void Painter::Quad(const Affine2& m, RectF local, const AtlasRegion& region, UvR
     if (!region.Valid() || c.a == 0 || !m.IsFinite() || !Finite(local) || local.w == 0.f || local.h == 0.f) {
         return;
     }
-    const float du = region.u1 - region.u0, dv = region.v1 - region.v0;
-    const float ua = region.u0 + uv.x0 * du, ub = region.u0 + uv.x1 * du;
-    const float va = region.v1 - uv.y0 * dv, vb = region.v1 - uv.y1 * dv; // bottom, top
+    const AtlasUv r = atlas_.Uv(region);
+    const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
+    const float ua = r.u0 + uv.x0 * du, ub = r.u0 + uv.x1 * du;
+    const float va = r.v1 - uv.y0 * dv, vb = r.v1 - uv.y1 * dv; // bottom, top
     const Vertex corners[4] = {
         MakeVertex(m.Apply({local.x, local.y}), c, ua, va),
         MakeVertex(m.Apply({local.x, local.yMax()}), c, ua, vb),
@@ -65,10 +66,11 @@ void Painter::TexturedFan(const Affine2& m, Vec2 centre, std::span<const Vec2> p
         local.w == 0.f || local.h == 0.f) {
         return;
     }
+    const AtlasUv r = atlas_.Uv(region);
     auto uvOf = [&](Vec2 p, float& u, float& v) {
         const float fx = (p.x - local.x) / local.w, fy = (p.y - local.y) / local.h;
-        u = region.u0 + fx * (region.u1 - region.u0);
-        v = region.v1 - fy * (region.v1 - region.v0);
+        u = r.u0 + fx * (r.u1 - r.u0);
+        v = r.v1 - fy * (r.v1 - r.v0);
     };
     Vertex* v = nullptr;
     int* idx = nullptr;
@@ -98,12 +100,13 @@ void Painter::ConvexFan(const Affine2& m, std::span<const Vec2> loop, Color32 c)
         return;
     }
     const AtlasRegion& white = atlas_.White();
+    const AtlasUv w = atlas_.Uv(white);
     Vertex* v = nullptr;
     int* idx = nullptr;
     const int n = static_cast<int>(loop.size());
     const int base = list_.Reserve(white.page, n, (n - 2) * 3, v, idx);
     for (int i = 0; i < n; ++i) {
-        v[i] = MakeVertex(m.Apply(loop[static_cast<size_t>(i)]), c, white.u0, white.v0);
+        v[i] = MakeVertex(m.Apply(loop[static_cast<size_t>(i)]), c, w.u0, w.v0);
     }
     for (int i = 0; i < n - 2; ++i) {
         idx[i * 3] = base;
@@ -186,11 +189,12 @@ void Painter::FillPolygon(const Affine2& m, std::span<const Vec2> points, Color 
         ring_[i] = area > 0.f ? static_cast<int>(i) : static_cast<int>(n - 1 - i);
     }
     const AtlasRegion& white = atlas_.White();
+    const AtlasUv w = atlas_.Uv(white);
     Vertex* v = nullptr;
     int* idx = nullptr;
     const int base = list_.Reserve(white.page, static_cast<int>(n), static_cast<int>((n - 2) * 3), v, idx);
     for (size_t i = 0; i < n; ++i) {
-        v[i] = MakeVertex(m.Apply(points[i]), c, white.u0, white.v0);
+        v[i] = MakeVertex(m.Apply(points[i]), c, w.u0, w.v0);
     }
     size_t written = 0;
     size_t guard = 0;
