@@ -135,6 +135,10 @@ template <class Fn> void World::Visit(std::vector<Component*>& list, uint64_t li
         if (c->order_ >= limit) {
             return; // made during this frame: from the next one on
         }
+        if (i + 1 < list.size()) {
+            // The components lie apart in memory: fetch the next one while this one runs.
+            __builtin_prefetch(list[i + 1]);
+        }
         const uint64_t edits = listEdits_;
         fn(c);
         if (listEdits_ == edits) {
@@ -443,6 +447,7 @@ void World::FreeObject(GameObject* obj) {
         *it = std::move(objects_.back());
         objects_.pop_back();
         owned.reset();
+        ++objectsFreed_; // after the free, so that no check made during it misses the object
     }
 }
 

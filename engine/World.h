@@ -81,6 +81,9 @@ public:
     size_t RunningRoutineCount() const;
 
     size_t ObjectCount() const { return objects_.size(); }
+    // Counts the objects freed so far: what holds references to objects of this world may skip
+    // checking them while it stays the same.
+    uint64_t objectsFreed() const { return objectsFreed_; }
 
     // Changes whenever an object gets a component, loses its objects, changes its parent, or a
     // component is switched on or off (or a control group changes): what looked up components
@@ -150,6 +153,7 @@ private:
     World* previous_ = nullptr;
     uint64_t serial_ = 0;
     uint64_t structureVersion_ = 1;
+    uint64_t objectsFreed_ = 0;
 };
 
 } // namespace Engine

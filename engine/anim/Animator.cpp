@@ -50,9 +50,12 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 
 void Animator::Restart() {
     state_ = -1;
+    current_ = nullptr;
+    clip_ = nullptr;
     time_ = 0.0;
     cursor_ = -1.0;
     params_.clear();
+    ++paramEdits_;
     if (!controller_) {
         return;
     }
@@ -64,6 +67,9 @@ void Animator::Restart() {
 
 void Animator::Enter(int state, double time) {
     state_ = state;
+    current_ = &controller_->States()[static_cast<size_t>(state)];
+    clip_ = current_->clip >= 0 ? &controller_->Clips()[static_cast<size_t>(current_->clip)] : nullptr;
+    FindClipBindings();
     time_ = time;
     cursor_ = time > 0.0 ? time : -1.0;
     ++serial_;
@@ -98,23 +104,17 @@ void Animator::Bind() {
                 GameObject* go = t->gameObject();
                 b.object = go;
                 b.transform = t;
+                b.property = curve.property;
                 b.alpha = AlphaOf(*go);
             }
             bindings_.push_back(b);
         }
     }
+    FindClipBindings();
 }
 
-const AnimatorStateData* Animator::CurrentState() const {
-    if (!controller_ || state_ < 0) {
-        return nullptr;
-    }
-    return &controller_->States()[static_cast<size_t>(state_)];
-}
-
-const AnimationClip* Animator::CurrentClip() const {
-    const AnimatorStateData* s = CurrentState();
-    return s != nullptr && s->clip >= 0 ? &controller_->Clips()[static_cast<size_t>(s->clip)] : nullptr;
+void Animator::FindClipBindings() {
+    clipBindings_ = bound_ && clip_ != nullptr ? clipFirstBinding_[static_cast<size_t>(current_->clip)] : 0;
 }
 
 bool Animator::IsInState(std::string_view stateName) const {
@@ -164,18 +164,21 @@ int Animator::Parameter(std::string_view name, bool trigger) const {
 void Animator::SetTrigger(std::string_view name) {
     if (const int p = Parameter(name, true); p >= 0) {
         params_[static_cast<size_t>(p)] = 1;
+        ++paramEdits_;
     }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     if (const int p = Parameter(name, true); p >= 0) {
         params_[static_cast<size_t>(p)] = 0;
+        ++paramEdits_;
     }
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
     if (const int p = Parameter(name, false); p >= 0) {
         params_[static_cast<size_t>(p)] = value ? 1 : 0;
+        ++paramEdits_;
     }
 }
 
@@ -200,19 +203,30 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 bool Animator::TakeConditionTransition() {
+    // Whether one holds depends on the state and the parameters only.
+    if (calm_ && calmSerial_ == serial_ && calmEdits_ == paramEdits_) {
+        return false;
+    }
     for (const AnimatorTransition& t : controller_->Transitions()) {
         if (t.exitTime < 0.f && Holds(t)) {
             if (t.trigger >= 0) {
                 params_[static_cast<size_t>(t.trigger)] = 0;
+                ++paramEdits_;
             }
             Enter(t.to, 0.0);
             return true;
         }
     }
+    calm_ = true;
+    calmSerial_ = serial_;
+    calmEdits_ = paramEdits_;
     return false;
 }
 
 int Animator::ExitTransition(double& at) const {
+    if (!current_->exits) {
+        return -1;
+    }
     const AnimationClip* clip = CurrentClip();
     int best = -1;
     const auto& all = controller_->Transitions();
@@ -265,9 +279,8 @@ void Animator::Advance(float seconds) {
         if (TakeConditionTransition()) {
             continue;
         }
-        const AnimatorStateData& s = controller_->States()[static_cast<size_t>(state_)];
-        const double rate = s.speed;
-        if (CurrentClip() == nullptr || !(rate > 0.0) || !(remaining > 0.0)) {
+        const double rate = current_->speed;
+        if (clip_ == nullptr || !(rate > 0.0) || !(remaining > 0.0)) {
             break;
         }
         const double to = time_ + remaining * rate;
@@ -284,6 +297,7 @@ void Animator::Advance(float seconds) {
             const AnimatorTransition& t = controller_->Transitions()[static_cast<size_t>(exit)];
             if (t.trigger >= 0) {
                 params_[static_cast<size_t>(t.trigger)] = 0;
+                ++paramEdits_;
             }
             Enter(t.to, 0.0);
             continue;
@@ -304,50 +318,72 @@ void Animator::Update() {
 }
 
 void Animator::ApplyCurves() {
-    const AnimatorStateData* s = CurrentState();
-    if (s == nullptr || s->clip < 0 || !bound_) {
+    if (clip_ == nullptr || !bound_) {
         return;
     }
-    const size_t clipIndex = static_cast<size_t>(s->clip);
-    const AnimationClip& clip = controller_->Clips()[clipIndex];
+    const AnimationClip& clip = *clip_;
     double t = std::max(0.0, time_);
     t = clip.loop ? std::fmod(t, double(clip.length)) : std::min(t, double(clip.length));
-    const size_t first = clipFirstBinding_[clipIndex];
+    // An object once freed stays gone: the bindings are checked again only after a free.
+    const uint64_t freed = world().objectsFreed();
+    if (freed != freedSeen_) {
+        freedSeen_ = freed;
+        for (Binding& b : bindings_) {
+            if (b.transform != nullptr && !b.object) {
+                b.transform = nullptr;
+                b.alpha = nullptr;
+            }
+        }
+    }
+    Binding* const bound = bindings_.data() + clipBindings_;
+    const float at = static_cast<float>(t);
     for (size_t i = 0; i < clip.curves.size(); ++i) {
-        const Binding& b = bindings_[first + i];
-        if (!b.object) {
+        Binding& b = bound[i];
+        if (b.transform == nullptr) {
             continue;
         }
-        const ClipCurve& curve = clip.curves[i];
-        const float v = curve.Sample(static_cast<float>(t));
+        if (at != b.sampledAt) {
+            b.sampledAt = at;
+            b.sampled = clip.curves[i].Sample(at);
+        }
+        const float v = b.sampled;
+        if (b.property == ClipProperty::Alpha) {
+            if (b.alpha != nullptr) {
+                b.alpha->SetAnimatedAlpha(v);
+            }
+            continue;
+        }
         Transform& tr = *b.transform;
-        Vec3 p = tr.localPosition();
-        Vec3 sc = tr.localScale();
-        switch (curve.property) {
-        case ClipProperty::PositionX:
+        switch (b.property) {
+        case ClipProperty::PositionX: {
+            const Vec3 p = tr.localPosition();
             tr.SetLocalPosition({v, p.y, p.z});
             break;
-        case ClipProperty::PositionY:
+        }
+        case ClipProperty::PositionY: {
+            const Vec3 p = tr.localPosition();
             tr.SetLocalPosition({p.x, v, p.z});
             break;
+        }
         case ClipProperty::Rotation: {
             const Vec3 e = tr.localEulerAngles();
             tr.SetLocalEulerAngles({e.x, e.y, v});
             break;
         }
         case ClipProperty::Scale:
-            tr.SetLocalScale({v, v, sc.z});
+            tr.SetLocalScale({v, v, tr.localScale().z});
             break;
-        case ClipProperty::ScaleX:
+        case ClipProperty::ScaleX: {
+            const Vec3 sc = tr.localScale();
             tr.SetLocalScale({v, sc.y, sc.z});
             break;
-        case ClipProperty::ScaleY:
+        }
+        case ClipProperty::ScaleY: {
+            const Vec3 sc = tr.localScale();
             tr.SetLocalScale({sc.x, v, sc.z});
             break;
+        }
         case ClipProperty::Alpha:
-            if (b.alpha != nullptr) {
-                b.alpha->SetAnimatedAlpha(v);
-            }
             break;
         }
     }

@@ -58,8 +58,8 @@ public:
 
     // The current state (nullptr without a controller) and its clip (nullptr for a state
     // without one).
-    const AnimatorStateData* CurrentState() const;
-    const AnimationClip* CurrentClip() const;
+    const AnimatorStateData* CurrentState() const { return current_; }
+    const AnimationClip* CurrentClip() const { return clip_; }
     bool IsInState(std::string_view stateName) const;
     // Seconds played in the current state's clip (grows past its length); and as a share of it.
     float stateTime() const { return static_cast<float>(time_); }
@@ -82,6 +82,10 @@ private:
         ObjectRef<GameObject> object;
         Transform* transform = nullptr;
         Component* alpha = nullptr; // what an alpha curve fades (Component::alphaReach)
+        // The last sample of its curve: a clip at rest gives the same time frame after frame.
+        float sampledAt = -1.f;
+        float sampled = 0.f;
+        ClipProperty property = ClipProperty::PositionX; // its curve's, kept here with the rest
     };
 
     void Bind();
@@ -95,6 +99,7 @@ private:
     // False when a handler changed the state or switched the animator off.
     bool FireEvents(double from, double to);
     void ApplyCurves();
+    void FindClipBindings();
     int Parameter(std::string_view name, bool trigger) const;
 
     std::string json_;
@@ -102,10 +107,22 @@ private:
     float speed_ = 1.f;
     bool unscaledTime_ = false;
     int state_ = -1;
+    // The current state and its clip (nullptr: none), and where the clip's bindings start.
+    const AnimatorStateData* current_ = nullptr;
+    const AnimationClip* clip_ = nullptr;
+    size_t clipBindings_ = 0;
     double time_ = 0.0;
-    double cursor_ = -1.0;          // play-head time up to which events fired; below 0 before the start
-    uint32_t serial_ = 0;           // changes on every state entry
-    std::vector<uint8_t> params_;   // trigger set / bool value, per parameter
+    double cursor_ = -1.0;        // play-head time up to which events fired; below 0 before the start
+    uint64_t serial_ = 0;         // changes on every state entry
+    std::vector<uint8_t> params_; // trigger set / bool value, per parameter
+    uint64_t paramEdits_ = 0;     // changes whenever params_ may have
+    // No condition transition held in state entry `calmSerial_` with the parameters of edit
+    // `calmEdits_`: none will until one of them changes.
+    uint64_t calmSerial_ = 0;
+    uint64_t calmEdits_ = 0;
+    bool calm_ = false;
+    // Objects freed in the world when the bindings were last checked for dead objects.
+    uint64_t freedSeen_ = 0;
     std::vector<Binding> bindings_; // per curve of every clip, in clip order
     std::vector<size_t> clipFirstBinding_;
     bool bound_ = false;

@@ -431,6 +431,11 @@ AnimatorControllerPtr AnimatorController::Parse(std::string_view json, std::stri
         }
         return nullptr;
     }
+    for (const AnimatorTransition& t : out->transitions_) {
+        if (t.exitTime >= 0.f) {
+            out->states_[static_cast<size_t>(t.from)].exits = true;
+        }
+    }
     return out;
 }
 

@@ -70,7 +70,8 @@ struct AnimatorTransition {
 struct AnimatorStateData {
     std::string name;
     float speed = 1.f;
-    int clip = -1; // -1: no clip
+    int clip = -1;      // -1: no clip
+    bool exits = false; // an exit-time transition leaves it
 };
 
 class AnimatorController;

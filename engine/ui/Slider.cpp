@@ -1,11 +1,13 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 
@@ -77,21 +79,40 @@ void Slider::SetNormalizedValue(float t) {
 
 void Slider::SetFillRect(GameObject* go) {
     fill_ = go;
+    refsChecked_ = false;
     UpdateVisuals();
 }
 
 void Slider::SetHandleRect(GameObject* go) {
     handle_ = go;
+    refsChecked_ = false;
     UpdateVisuals();
 }
 
+void Slider::CheckRefs() {
+    // Restyled every frame: the references are checked again only after the world freed something.
+    const bool inWorld = gameObject() != nullptr;
+    const uint64_t freed = inWorld ? world().objectsFreed() : 0;
+    if (!inWorld || !refsChecked_ || freed != refsFreedSeen_) {
+        fillLive_ = fill_.Get();
+        handleLive_ = handle_.Get();
+        refsChecked_ = inWorld;
+        refsFreedSeen_ = freed;
+    }
+}
+
 void Slider::UpdateVisuals() {
+    CheckRefs();
     const float t = std::clamp(normalizedValue(), 0.f, 1.f);
     const bool horizontal =
         direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
     const bool reversed =
         direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
-    if (GameObject* f = fill_.Get()) {
+    // The anchors are made whole rather than written a field at a time: restyled every frame.
+    const auto along = [horizontal](float lo, float hi) {
+        return horizontal ? std::pair{Vec2{lo, 0.f}, Vec2{hi, 1.f}} : std::pair{Vec2{0.f, lo}, Vec2{1.f, hi}};
+    };
+    if (GameObject* f = fillLive_) {
         if (f->Id() != fillSeen_ || f->Components().size() != fillComponentsSeen_) {
             fillImage_ = f->GetComponent<Image>();
             fillSeen_ = f->Id();
@@ -101,23 +122,14 @@ void Slider::UpdateVisuals() {
         if (img != nullptr && img->type() == ImageType::Filled) {
             img->SetFillAmount(t);
         } else if (RectTransform* rt = f->rectTransform()) {
-            Vec2 mn{0.f, 0.f}, mx{1.f, 1.f};
-            float& lo = horizontal ? mn.x : mn.y;
-            float& hi = horizontal ? mx.x : mx.y;
-            if (reversed) {
-                lo = 1.f - t;
-            } else {
-                hi = t;
-            }
+            const auto [mn, mx] = reversed ? along(1.f - t, 1.f) : along(0.f, t);
             rt->SetAnchors(mn, mx);
         }
     }
-    if (GameObject* h = handle_.Get()) {
+    if (GameObject* h = handleLive_) {
         if (RectTransform* rt = h->rectTransform()) {
-            Vec2 mn{0.f, 0.f}, mx{1.f, 1.f};
             const float at = reversed ? 1.f - t : t;
-            (horizontal ? mn.x : mn.y) = at;
-            (horizontal ? mx.x : mx.y) = at;
+            const auto [mn, mx] = along(at, at);
             rt->SetAnchors(mn, mx);
         }
     }

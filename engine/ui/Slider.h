@@ -5,6 +5,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
@@ -52,10 +54,16 @@ private:
     void Set(float v, bool notify);
     float Clamp(float v) const;
     void UpdateVisuals();
+    void CheckRefs();
     void SetFromPointer(const PointerEventData& e);
 
     ObjectRef<GameObject> fill_;
     ObjectRef<GameObject> handle_;
+    // fill_ and handle_ as checked after refsFreedSeen_ objects of the world were freed.
+    GameObject* fillLive_ = nullptr;
+    GameObject* handleLive_ = nullptr;
+    uint64_t refsFreedSeen_ = 0;
+    bool refsChecked_ = false;
     // The fill's image, looked up again only when the fill or its components change.
     Image* fillImage_ = nullptr;
     ObjectId fillSeen_;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,72 @@ TEST(Animator, LoopingClipEventsBoolsSpeedZeroAndUnscaledTime) {
     EXPECT_EQ(claw.animator->CurrentClip(), nullptr);
     world.StepFrames(3);
     EXPECT_TRUE(claw.animator->IsInState("Hidden")) << "\"*\" does not re-enter its own target";
+}
+
+// An animator at rest checks its condition transitions again after any change of its state or of
+// a parameter, and only then may a transition fire.
+TEST(Animator, ConditionsAreCheckedAgainAfterAnyChangeOfStateOrParameter) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, Animator&)> act; // after some frames at rest
+        const char* state;                          // one frame later
+    };
+    const Case cases[] = {
+        {"BoolOff", [](World&, Animator& a) { a.SetBool("Show", false); }, "Hidden"},
+        {"BoolKept", [](World&, Animator& a) { a.SetBool("Show", true); }, "CatchIdleAni"},
+        {"Trigger", [](World&, Animator& a) { a.SetTrigger("Catch"); }, "CatchDown"},
+        {"TriggerTakenBack",
+         [](World&, Animator& a) {
+             a.SetTrigger("Catch");
+             a.ResetTrigger("Catch");
+         },
+         "CatchIdleAni"},
+        {"JumpOutOfTheBoolsState",
+         [](World& w, Animator& a) {
+             a.SetBool("Show", false);
+             w.StepFrames(4); // at rest in Hidden
+             a.Play("CatchIdleAni");
+         },
+         "Hidden"},
+        {"JumpWithATriggerSetInAStateItDoesNotLeave",
+         [](World& w, Animator& a) {
+             a.Play("CatchUp");
+             a.SetTrigger("Catch");
+             w.Step(); // the trigger waits: it only leaves the idle state
+             a.Play("CatchIdleAni");
+         },
+         "CatchDown"},
+    };
+    for (const Case& c : cases) {
+        World world(std::make_unique<FixedStepClock>(0.125f));
+        Claw claw(world);
+        world.StepFrames(5);
+        c.act(world, *claw.animator);
+        world.Step();
+        EXPECT_TRUE(claw.animator->IsInState(c.state))
+            << c.name << ": in " << claw.animator->CurrentState()->name;
+    }
+}
+
+// A child a clip moves may be freed while the clip plays: the animator goes on without it.
+TEST(Animator, ChildFreedMidClipIsLeftAloneAndTheClipGoesOn) {
+    World world(std::make_unique<FixedStepClock>(0.125f));
+    Claw claw(world);
+    claw.handler->answerTicks = false;
+    claw.animator->SetTrigger("Catch");
+    world.StepFrames(2);
+    ObjectRef<GameObject> tip = claw.tip;
+    world.Destroy(claw.tip);
+    world.Step();
+    EXPECT_FALSE(tip);
+    world.CreateObject("Tip", &claw.root->transform()); // a new one of the same name is not bound
+    world.StepFrames(10);                               // the bottom, then half-way up
+    EXPECT_TRUE(claw.animator->IsInState("CatchUp"));
+    EXPECT_FLOAT_EQ(claw.group->alpha(), 0.25f) << "the curves on the object itself still play";
+    EXPECT_FLOAT_EQ(claw.root->transform().Find("Tip")->localPosition().y, 0.f);
+    world.StepFrames(4);
+    EXPECT_EQ(claw.handler->heard,
+              (std::vector<ClawHandler::Heard>{{"OnCatchReturn", 8}, {"OnCatchEnd", 16}}));
 }
 
 TEST(Animator, BecomingActiveRestartsTheDefaultStateAndParameters) {

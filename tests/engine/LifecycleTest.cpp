@@ -127,6 +127,32 @@ TEST(Lifecycle, ObjectRefTurnsNullAndSlotReuseDoesNotRevive) {
     EXPECT_NE(ObjectRef<GameObject>(b).Get(), nullptr);
 }
 
+// Holders of references may skip their checks while the count of freed objects stays the same;
+// so it must move after an object is gone, never before (a check made during the object's own
+// teardown would otherwise keep a dangling pointer).
+TEST(Lifecycle, FreedObjectsAreCountedOnceGone) {
+    World world;
+    GameObject* victim = world.CreateObject("victim");
+    GameObject* child = world.CreateObject("child", &victim->transform());
+    world.CreateObject("bystander");
+    struct Watcher : Component {
+        uint64_t* seen;
+        explicit Watcher(uint64_t* s) : seen(s) {}
+        void OnDestroy() override { *seen = world().objectsFreed(); }
+    };
+    uint64_t seenByVictim = 99;
+    uint64_t seenByChild = 99;
+    victim->AddComponent<Watcher>(&seenByVictim);
+    child->AddComponent<Watcher>(&seenByChild);
+    world.Destroy(victim);
+    EXPECT_EQ(world.objectsFreed(), 0u) << "nothing is freed before the end of the frame";
+    world.Step();
+    EXPECT_EQ(seenByChild, 0u) << "the child still lived in its own teardown";
+    EXPECT_EQ(seenByVictim, 1u) << "its child was gone, the victim itself not yet";
+    EXPECT_EQ(world.objectsFreed(), 2u);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
 TEST(Lifecycle, DestroyAndDisableListenersFireOnce) {
     World world;
     GameObject* a = world.CreateObject("a");

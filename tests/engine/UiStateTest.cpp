@@ -169,6 +169,77 @@ TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnChangeOnly) {
     EXPECT_FLOAT_EQ(s->normalizedValue(), 0.f) << "an empty range";
 }
 
+// The fill stretches from the start of the track to the value and the handle stands at it, in
+// each direction; a fill or handle freed under a slider is let go, a new one is taken up.
+TEST_F(UiTest, SliderFillAndHandleFollowTheValueInEveryDirection) {
+    struct Case {
+        SliderDirection direction;
+        Vec2 fillMin, fillMax, handleMin, handleMax; // at value 0.25
+        Vec2 startMin, startMax;                     // the handle and the fill at value 0
+    };
+    const Case cases[] = {
+        {SliderDirection::LeftToRight,
+         {0.f, 0.f},
+         {0.25f, 1.f},
+         {0.25f, 0.f},
+         {0.25f, 1.f},
+         {0.f, 0.f},
+         {0.f, 1.f}},
+        {SliderDirection::RightToLeft,
+         {0.75f, 0.f},
+         {1.f, 1.f},
+         {0.75f, 0.f},
+         {0.75f, 1.f},
+         {1.f, 0.f},
+         {1.f, 1.f}},
+        {SliderDirection::BottomToTop,
+         {0.f, 0.f},
+         {1.f, 0.25f},
+         {0.f, 0.25f},
+         {1.f, 0.25f},
+         {0.f, 0.f},
+         {1.f, 0.f}},
+        {SliderDirection::TopToBottom,
+         {0.f, 0.75f},
+         {1.f, 1.f},
+         {0.f, 0.75f},
+         {1.f, 0.75f},
+         {0.f, 1.f},
+         {1.f, 1.f}},
+    };
+    for (const Case& c : cases) {
+        const int where = static_cast<int>(c.direction);
+        GameObject* track = world.CreateUIObject("Track");
+        GameObject* fill = world.CreateUIObject("Fill", &track->transform());
+        GameObject* handle = world.CreateUIObject("Handle", &track->transform());
+        auto* s = track->AddComponent<Slider>();
+        s->SetDirection(c.direction);
+        s->SetFillRect(fill);
+        s->SetHandleRect(handle);
+        s->SetValue(0.25f);
+        world.Step();
+        EXPECT_EQ(fill->rectTransform()->anchorMin(), c.fillMin) << where;
+        EXPECT_EQ(fill->rectTransform()->anchorMax(), c.fillMax) << where;
+        EXPECT_EQ(handle->rectTransform()->anchorMin(), c.handleMin) << where;
+        EXPECT_EQ(handle->rectTransform()->anchorMax(), c.handleMax) << where;
+
+        world.Destroy(fill);
+        world.Step();
+        EXPECT_EQ(s->fillRect(), nullptr) << where;
+        s->SetValue(0.f);
+        world.Step(); // restyled without the freed fill
+        EXPECT_EQ(handle->rectTransform()->anchorMin(), c.startMin) << where;
+        EXPECT_EQ(handle->rectTransform()->anchorMax(), c.startMax) << where;
+        GameObject* again = world.CreateUIObject("Fill", &track->transform());
+        s->SetFillRect(again);
+        world.Step();
+        EXPECT_EQ(again->rectTransform()->anchorMin(), c.startMin) << where;
+        EXPECT_EQ(again->rectTransform()->anchorMax(), c.startMax) << where;
+        world.Destroy(track);
+        world.Step();
+    }
+}
+
 TEST_F(UiTest, ToggleNotifiesOnChangeAndGroupKeepsOneOn) {
     GameObject* bar = world.CreateUIObject("Bar");
     auto* group = bar->AddComponent<ToggleGroup>();
