@@ -38,7 +38,8 @@ public:
     virtual std::map<int, int> GetAttrDict() = 0;
     // As GetAttrVal.
     virtual float GetCharAttrVal(const std::map<int, int>& charAttrDict, int key) const = 0;
-    // The name of the first attribute row with that id; "" when none.
+    // The name of the first attribute row with that id in the player's language (the row's own name
+    // where the language table has none); "" when no row has the id.
     virtual std::string GetCharAttrName(int id) const = 0;
     // Unset until the skill-event document has loaded (and for good if it is missing or broken).
     virtual const std::optional<SkillDataMap>& AllSkillCfg() const = 0;

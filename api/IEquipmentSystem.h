@@ -45,10 +45,11 @@ public:
     virtual int GetEquipDef(const Data::CardData& card) = 0;
     virtual int GetEquipHp(const Data::CardData& card) = 0;
 
-    // The piece's position ("Helmet" ... "Weapon") and career ("Tank" ... "Pastor") names; "" for
-    // a value outside 1..5 or a piece without a row.
-    virtual std::string_view GetPositionStr(const Data::EquipData& equipData) = 0;
-    virtual std::string_view GetCareerStr(const Data::EquipData& equipData) = 0;
+    // The piece's position (helmet ... weapon) and career names in the player's language (the
+    // English of Consts::EquStr and Consts::CareerStr where the language table has none); "" for a
+    // value outside 1..5 or a piece without a row.
+    virtual std::string GetPositionStr(const Data::EquipData& equipData) = 0;
+    virtual std::string GetCareerStr(const Data::EquipData& equipData) = 0;
     // The piece the hero wears at that position (1..5), or nullptr: what the hero info panel shows
     // in slot position - 1.
     virtual Data::EquipDataPtr GetWornEquip(const Data::CardData& hero, int position) = 0;

@@ -86,7 +86,7 @@ public:
         Rule("equipment for every position and career", [this] { Equipment(); });
         Rule("stages: chapters, order, bosses, waves, rewards", [this] { Stages(); });
         Rule("reward chances and draws", [this] { Rewards(); });
-        Rule("summons 1, 2 and 3", [this] { Summons(); });
+        Rule("the summon pools offered", [this] { Summons(); });
         Rule("language keys in three languages", [this] { Language(); });
         Rule("settings 100007 and 100008", [this] { Settings(); });
         Rule("skills, skill effects and chapter info", [this] { SkillsAndChapters(); });
@@ -722,7 +722,7 @@ private:
 
     void Summons() {
         const std::string_view table = summon::Summon::kAssetName;
-        for (int id : {1, 2, 3}) {
+        for (int id : Consts::SUMMON_POOL_IDS) {
             const auto* row = t_.TbSummon().GetOrDefault(id);
             if (row == nullptr) {
                 Add(table, Id(id), "", "summon page missing");
@@ -791,8 +791,18 @@ private:
                     "a key the game looks up is missing");
             }
         }
-        // Every card, item, equipment and chapter row's display name (the rows' own names are Chinese
-        // only).
+        // The equipment popups' position and career names.
+        for (int i = 1; i <= 5; ++i) {
+            for (const std::string& key :
+                 {Zarn::Data::NameKeys::Position(i), Zarn::Data::NameKeys::Career(i)}) {
+                if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
+                    Add(langue::Language::kAssetName, fmt::format("key \"{}\"", key), "",
+                        "a key the game looks up is missing");
+                }
+            }
+        }
+        // Every card, item, equipment, attribute and chapter row's display name (the rows' own names are
+        // Chinese only).
         const auto nameKey = [this](std::string_view table, int id, const std::string& key) {
             if (t_.TbLanguage().GetOrDefault(key) == nullptr) {
                 Add(table, Id(id), "name", fmt::format("no language key \"{}\" for its name", key));
@@ -809,6 +819,9 @@ private:
         }
         for (const auto& row : t_.TbChapterInfo().DataList()) {
             nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Chapter(row.Id()));
+        }
+        for (const auto& row : t_.TbAttribute().DataList()) {
+            nameKey(row.kAssetName, row.Id(), Zarn::Data::NameKeys::Attribute(row.Id()));
         }
         // The descriptions the item and equipment popups show, likewise.
         const auto descKey = [this](std::string_view table, int id, const std::string& key) {
@@ -1105,8 +1118,13 @@ private:
     // grows a hero, or opens (boxes, bags, debris).
     void AimDropsHaveUses() {
         std::set<int> spent = {Consts::ITEM_COIN_ID, Consts::ITEM_KJY_ID};
-        for (const auto& pool : t_.TbSummon().DataList()) {
-            for (const auto* list : {&pool.Cost1(), &pool.Cost10()}) {
+        // Only the pools the summon screen offers spend what their prices name.
+        for (int id : Consts::SUMMON_POOL_IDS) {
+            const auto* pool = t_.TbSummon().GetOrDefault(id);
+            if (pool == nullptr) {
+                continue; // reported by the summon rule
+            }
+            for (const auto* list : {&pool->Cost1(), &pool->Cost10()}) {
                 for (const auto& cost : *list) {
                     spent.insert(cost.Id());
                 }

@@ -82,6 +82,9 @@ struct Consts {
     static constexpr int ITEM_CKJ2_ID = 2020002;
     static constexpr int ITEM_CKJ3_ID = 2020003;
     static constexpr int ITEM_CKJ4_ID = 2020004;
+    // The summon pools the summon screen offers (summon rows), in the order of its pool buttons:
+    // normal, race and friendship. Other rows are never offered.
+    static constexpr std::array<int, 3> SUMMON_POOL_IDS = {1, 2, 3};
     // Growth materials; the six purple ones belong to factions 1 to 6.
     static constexpr int MAT_BLUE_ID = 2010001;
     static constexpr int MAT_PURPLE_ID = 2010002;

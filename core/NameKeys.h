@@ -1,6 +1,7 @@
-// Language keys of the display names (and the descriptions) of table rows: a hero or monster card, an item,
-// an equipment piece and a chapter each have one, in the three languages of the language table. The content
-// generator writes them (tools/contentgen), the validator requires them, the game shows them.
+// Language keys of the display names (and the descriptions) of table rows: a hero or monster card, an
+// item, an equipment piece, an attribute and a chapter each have one, in the three languages of the
+// language table. The content generator writes them (tools/contentgen), the validator requires them,
+// the game shows them.
 #pragma once
 
 #include <string>
@@ -22,6 +23,18 @@ inline std::string ItemDesc(int itemId) {
 }
 inline std::string EquipDesc(int equipId) {
     return "k_equipdesc_" + std::to_string(equipId);
+}
+// An attribute of heroes and equipment (attack, hit points, ...): the equipment popups and the growth
+// tips name it.
+inline std::string Attribute(int attributeId) {
+    return "k_attr_" + std::to_string(attributeId);
+}
+// An equipment position (1 helmet .. 5 weapon) and a career (1..5), as the equipment popups name them.
+inline std::string Position(int position) {
+    return "k_equippos_" + std::to_string(position);
+}
+inline std::string Career(int career) {
+    return "k_career_" + std::to_string(career);
 }
 // A chapter of the campaign (its number).
 inline std::string Chapter(int chapter) {

@@ -1,6 +1,8 @@
 #include "data/CharacterData.h"
 
 #include "api/InitTrace.h"
+#include "api/LocalName.h"
+#include "core/NameKeys.h"
 #include "engine/Log.h"
 #include "util/MyLog.h"
 
@@ -57,7 +59,7 @@ std::map<int, int> CharacterData::GetAttrDict() {
 std::string CharacterData::GetCharAttrName(int id) const {
     for (const auto& row : attributeCfg_) {
         if (row.Id() == id) {
-            return row.Name();
+            return LocalName(NameKeys::Attribute(id), row.Name());
         }
     }
     return {};

@@ -153,13 +153,24 @@ const cfg::card::Card* InventoryData::GetCardById(int id) const {
     return nullptr;
 }
 
-const cfg::cardBaseAttr::CardBaseAttr* InventoryData::GetCardBaseAttr(int quality, int level) const {
-    for (const auto& row : cardBaseAttrCfg_) {
-        if (row.Quality() == quality && row.Level() == level) {
-            return &row;
-        }
+namespace {
+uint64_t BaseAttrKey(int quality, int level) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(quality)) << 32) | static_cast<uint32_t>(level);
+}
+} // namespace
+
+void InventoryData::SetCardBaseAttrCfg(RowList<cfg::cardBaseAttr::CardBaseAttr> rows) {
+    cardBaseAttrCfg_ = rows;
+    cardBaseAttrIndex_.clear();
+    cardBaseAttrIndex_.reserve(rows.size());
+    for (const auto& row : rows) {
+        cardBaseAttrIndex_.try_emplace(BaseAttrKey(row.Quality(), row.Level()), &row); // the first wins
     }
-    return nullptr;
+}
+
+const cfg::cardBaseAttr::CardBaseAttr* InventoryData::GetCardBaseAttr(int quality, int level) const {
+    const auto it = cardBaseAttrIndex_.find(BaseAttrKey(quality, level));
+    return it != cardBaseAttrIndex_.end() ? it->second : nullptr;
 }
 
 std::vector<const cfg::cardBaseAttr::CardBaseAttr*> InventoryData::SortCardBaseAttr() const {

@@ -4,6 +4,8 @@
 
 #include "api/IInventoryData.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Zarn::Data {
@@ -51,9 +53,7 @@ public:
     void SetCardCfg(RowList<cfg::card::Card> rows) override { cardCfg_ = rows; }
     const cfg::card::Card* GetCardById(int id) const override;
     RowList<cfg::cardBaseAttr::CardBaseAttr> CardBaseAttrCfg() const override { return cardBaseAttrCfg_; }
-    void SetCardBaseAttrCfg(RowList<cfg::cardBaseAttr::CardBaseAttr> rows) override {
-        cardBaseAttrCfg_ = rows;
-    }
+    void SetCardBaseAttrCfg(RowList<cfg::cardBaseAttr::CardBaseAttr> rows) override;
     const cfg::cardBaseAttr::CardBaseAttr* GetCardBaseAttr(int quality, int level) const override;
 
     EquipList& EquipInPkg() override { return equipInPkg_; }
@@ -78,6 +78,9 @@ private:
     RowList<cfg::item::Item> itemCfg_;
     RowList<cfg::card::Card> cardCfg_;
     RowList<cfg::cardBaseAttr::CardBaseAttr> cardBaseAttrCfg_;
+    // The first row of each (quality, level) in file order, made with the rows: every attribute
+    // query of every card (battles, growth, the simulator) looks one up.
+    std::unordered_map<uint64_t, const cfg::cardBaseAttr::CardBaseAttr*> cardBaseAttrIndex_;
     ItemList itemInPkg_;
     int pkgSize_ = 100;
     CardList cardPackage_;

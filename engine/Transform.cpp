@@ -4,17 +4,8 @@
 #include "engine/World.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Engine {
-
-bool Transform::SameBits(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
-}
-
-bool Transform::SameBits(const Vec2& a, const Vec2& b) {
-    return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
-}
 
 namespace {
 // Whether TRS of these angles skips the trigonometry (the test it makes, see Math.cpp).
@@ -23,13 +14,12 @@ bool NoRotation(Vec3 euler) {
 }
 } // namespace
 
-const Mat4& Transform::LocalMatrixRef() const {
-    if (localDirty_) {
-        const Vec3 t = localPosition_ + AnchorOffset();
-        local_ = NoRotation(localEuler_) ? Mat4::TRSUnrotated(t, localEuler_, localScale_)
-                                         : Mat4::TRS(t, localEuler_, localScale_);
-        localDirty_ = false;
-    }
+const Mat4& Transform::MakeLocalMatrix() const {
+    anchorOffset_ = AnchorOffset();
+    const Vec3 t = localPosition_ + anchorOffset_;
+    local_ = NoRotation(localEuler_) ? Mat4::TRSUnrotated(t, localEuler_, localScale_)
+                                     : Mat4::TRS(t, localEuler_, localScale_);
+    localDirty_ = false;
     return local_;
 }
 
@@ -73,35 +63,42 @@ Mat4 AlignedProduct(const Mat4& a, const Mat4& b) {
 }
 } // namespace
 
-const Mat4& Transform::WorldMatrix() const {
-    if (worldDirty_) {
-        // The parent's first, so that a fresh matrix never sits under a stale one.
-        if (parent_ != nullptr) {
-            parent_->WorldMatrix();
-        }
-        // Multiplied from this object up to the root, in that order: the same rounding as ever,
-        // so results do not depend on what was asked before.
-        Mat4 m = LocalMatrixRef();
-        bool aligned = NoRotation(localEuler_);
-        for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-            if (aligned && NoRotation(p->localEuler_)) {
-                m = AlignedProduct(p->LocalMatrixRef(), m);
-            } else {
-                m = AffineProduct(p->LocalMatrixRef(), m);
-                aligned = false;
-            }
-        }
-        world_ = m;
-        worldDirty_ = false;
+const Mat4& Transform::MakeWorldMatrix() const {
+    // The parent's first, so that a fresh matrix never sits under a stale one.
+    if (parent_ != nullptr) {
+        parent_->WorldMatrix();
     }
+    // Multiplied from this object up to the root, in that order: the same rounding as ever, so
+    // results do not depend on what was asked before.
+    Mat4 m = LocalMatrixRef();
+    bool aligned = NoRotation(localEuler_);
+    for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
+        if (aligned && NoRotation(p->localEuler_)) {
+            m = AlignedProduct(p->LocalMatrixRef(), m);
+        } else {
+            m = AffineProduct(p->LocalMatrixRef(), m);
+            aligned = false;
+        }
+    }
+    world_ = m;
+    worldDirty_ = false;
+    ++worldSerial_;
     return world_;
 }
 
+const Mat4& Transform::MakeWorldInverse() const {
+    worldInverse_ = WorldMatrix().InverseAffine();
+    inverseFresh_ = true;
+    return worldInverse_;
+}
+
 void Transform::WorldChanged() const {
-    if (worldDirty_) {
-        return;
+    if (worldDirty_ && !positionFresh_) {
+        return; // the inverse is never fresher than the matrix
     }
     worldDirty_ = true;
+    inverseFresh_ = false;
+    positionFresh_ = false;
     for (const Transform* c : children_) {
         c->WorldChanged();
     }
@@ -120,15 +117,16 @@ void Transform::RectChanged() const {
     }
 }
 
-Vec3 Transform::position() const {
-    const Vec3 local = localPosition_ + AnchorOffset();
-    return parent_ ? parent_->WorldMatrix().MultiplyPoint(local) : local;
+Vec3 Transform::MakePosition() const {
+    const Vec3 local = localPosition_ + KeptAnchorOffset();
+    position_ = parent_ ? parent_->WorldMatrix().MultiplyPoint(local) : local;
+    positionFresh_ = true;
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
-    const Vec3 local =
-        parent_ ? parent_->WorldMatrix().InverseAffine().MultiplyPoint(worldPosition) : worldPosition;
-    SetLocalPosition(local - AnchorOffset());
+    const Vec3 local = parent_ ? parent_->WorldInverse().MultiplyPoint(worldPosition) : worldPosition;
+    SetLocalPosition(local - KeptAnchorOffset());
 }
 
 Vec3 Transform::eulerAngles() const {

@@ -7,6 +7,8 @@
 #include "engine/Geometry.h"
 #include "engine/Math.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -41,18 +43,20 @@ public:
     // or one above it changes.
     Mat4 LocalToWorldMatrix() const { return WorldMatrix(); }
     // The same, without a copy: valid until this object or one above it changes.
-    const Mat4& WorldMatrix() const;
+    const Mat4& WorldMatrix() const { return worldDirty_ ? MakeWorldMatrix() : world_; }
+    // Counts the world matrices made for this object: while it stays, so does the matrix.
+    uint64_t worldSerial() const { return worldSerial_; }
     // Whether this is an interface element's RectTransform.
     bool isRect() const { return isRect_; }
-    Vec3 position() const;
+    Vec3 position() const { return positionFresh_ ? position_ : MakePosition(); }
     void SetPosition(Vec3 worldPosition);
     // Sum of the Euler angles up the hierarchy (exact for the rotations a 2D game uses).
     Vec3 eulerAngles() const;
     Vec3 lossyScale() const;
+    // The inverse of WorldMatrix(), kept as long as it is.
+    const Mat4& WorldInverse() const { return inverseFresh_ ? worldInverse_ : MakeWorldInverse(); }
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().MultiplyPoint(local); }
-    Vec3 InverseTransformPoint(Vec3 world) const {
-        return WorldMatrix().InverseAffine().MultiplyPoint(world);
-    }
+    Vec3 InverseTransformPoint(Vec3 world) const { return WorldInverse().MultiplyPoint(world); }
 
     Transform* parent() const { return parent_; }
     // worldPositionStays keeps position, rotation and scale in the world; otherwise the local
@@ -74,8 +78,8 @@ public:
     bool IsChildOf(const Transform* other) const;
 
 protected:
-    static bool SameBits(const Vec3& a, const Vec3& b);
-    static bool SameBits(const Vec2& a, const Vec2& b);
+    static bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+    static bool SameBits(const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
     Transform(GameObject* owner, bool rect) : gameObject_(owner), isRect_(rect) {}
     // The local matrix of this object and the world matrices below it must be made again.
     void LocalChanged() {
@@ -85,8 +89,9 @@ protected:
     // This rectangle's size or pivot changed: the sizes and anchor offsets of the interface
     // elements under it follow.
     void RectChanged() const;
-    // Marks this world matrix and those under it stale. A stale matrix has only stale ones
-    // under it (a matrix is made only after its parent's), so the walk stops at one.
+    // Marks this world matrix (with its inverse and the world position) and those under it
+    // stale. A stale object has only stale ones under it (they are made only after the parent's
+    // world matrix), so the walk stops at one.
     void WorldChanged() const;
     // Set while a RectTransform's size is to be computed again (always for plain transforms).
     mutable bool rectDirty_ = true;
@@ -95,7 +100,16 @@ private:
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& SiblingList();
-    const Mat4& LocalMatrixRef() const;
+    const Mat4& LocalMatrixRef() const { return localDirty_ ? MakeLocalMatrix() : local_; }
+    const Mat4& MakeLocalMatrix() const;
+    const Mat4& MakeWorldMatrix() const;
+    const Mat4& MakeWorldInverse() const;
+    Vec3 MakePosition() const;
+    // AnchorOffset() as of the local matrix: kept with it.
+    const Vec3& KeptAnchorOffset() const {
+        LocalMatrixRef();
+        return anchorOffset_;
+    }
     // Values are compared by their bits: a change of the sign of a zero is a change too.
     template <class V> void SetLocal(V& field, const V& value) {
         if (!SameBits(field, value)) {
@@ -104,16 +118,23 @@ private:
         }
     }
 
+    // What a world matrix made from the chain of parents reads comes first, close together.
     GameObject* gameObject_;
+    Transform* parent_ = nullptr;
     bool isRect_ = false;
     mutable bool localDirty_ = true;
     mutable bool worldDirty_ = true;
+    mutable bool inverseFresh_ = false;
+    mutable bool positionFresh_ = false;
+    Vec3 localEuler_;
     mutable Mat4 local_;
+    mutable uint64_t worldSerial_ = 0;
+    mutable Vec3 anchorOffset_;
+    mutable Vec3 position_;
     mutable Mat4 world_;
-    Transform* parent_ = nullptr;
+    mutable Mat4 worldInverse_;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
-    Vec3 localEuler_;
     Vec3 localScale_{1.f, 1.f, 1.f};
 };
 

@@ -8,8 +8,10 @@
 #include "api/IInventoryData.h"
 #include "api/IInventorySys.h"
 #include "api/InitTrace.h"
+#include "api/LocalName.h"
 #include "api/Rounding.h"
 #include "core/Consts.h"
+#include "core/NameKeys.h"
 #include "engine/Log.h"
 #include "framework/Cached.h"
 #include "util/UtiGeneral.h"
@@ -82,20 +84,22 @@ std::string EquipmentSystem::GetAttrString(const Data::EquipData& equipData, int
            Uti::UtiGeneral::DisplayNum(static_cast<float>(value));
 }
 
-std::string_view EquipmentSystem::GetPositionStr(const Data::EquipData& equipData) {
+std::string EquipmentSystem::GetPositionStr(const Data::EquipData& equipData) {
     const auto* row = equipData.GetEquip();
     const int position = row != nullptr ? row->Position() : 0;
     return position >= 1 && static_cast<size_t>(position) < Consts::EquStr.size()
-               ? Consts::EquStr[static_cast<size_t>(position)]
-               : std::string_view();
+               ? Data::LocalName(Data::NameKeys::Position(position),
+                                 Consts::EquStr[static_cast<size_t>(position)])
+               : std::string();
 }
 
-std::string_view EquipmentSystem::GetCareerStr(const Data::EquipData& equipData) {
+std::string EquipmentSystem::GetCareerStr(const Data::EquipData& equipData) {
     const auto* row = equipData.GetEquip();
     const int career = row != nullptr ? row->Career() : 0;
     return career >= 1 && static_cast<size_t>(career) < Consts::CareerStr.size()
-               ? Consts::CareerStr[static_cast<size_t>(career)]
-               : std::string_view();
+               ? Data::LocalName(Data::NameKeys::Career(career),
+                                 Consts::CareerStr[static_cast<size_t>(career)])
+               : std::string();
 }
 
 // ---- the equipment share of a hero ----

@@ -23,8 +23,8 @@ public:
     int GetEquipAtk(const Data::CardData& card) override;
     int GetEquipDef(const Data::CardData& card) override;
     int GetEquipHp(const Data::CardData& card) override;
-    std::string_view GetPositionStr(const Data::EquipData& equipData) override;
-    std::string_view GetCareerStr(const Data::EquipData& equipData) override;
+    std::string GetPositionStr(const Data::EquipData& equipData) override;
+    std::string GetCareerStr(const Data::EquipData& equipData) override;
     Data::EquipDataPtr GetWornEquip(const Data::CardData& hero, int position) override;
     std::vector<EquipSelectEntry> GetEquipSelectLst(int type, const Data::CardData& hero,
                                                     const Data::EquipDataPtr& oldEquip) override;

@@ -5,6 +5,7 @@
 #include "api/IInventorySys.h"
 #include "api/InitTrace.h"
 #include "api/ItemData.h"
+#include "core/Consts.h"
 #include "engine/Log.h"
 #include "framework/Cached.h"
 #include "util/CommonUti.h"
@@ -61,7 +62,7 @@ const cfg::summonRate::SummonRate* SummonSystem::GetSummonRateById(int id) const
 
 const std::vector<const cfg::summon::Summon*>& SummonSystem::GetAvailableSummonLst() {
     _heroPool.clear();
-    for (int id : {1, 2, 3}) {
+    for (int id : Data::Consts::SUMMON_POOL_IDS) {
         if (const auto* row = GetSummon(id)) {
             _heroPool.push_back(row);
         }

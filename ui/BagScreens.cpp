@@ -93,12 +93,7 @@ void KnapsackUI::Awake() {
         const int t = static_cast<int>(i);
         OnClick(tabs[i].Get(), this, [t](KnapsackUI& k) { k.OnClickTab(t); });
     }
-    const Engine::ObjectRef<KnapsackUI> self(this);
-    RegisterEvent<Event::RefreshKnapsackUIEvt>([self](const Event::RefreshKnapsackUIEvt&) {
-        if (KnapsackUI* k = self.Get()) {
-            k->Refresh();
-        }
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::RefreshKnapsackUIEvt>(this, [](KnapsackUI& k) { k.Refresh(); });
 }
 
 void KnapsackUI::InitWnd() {

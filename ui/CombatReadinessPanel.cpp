@@ -173,23 +173,22 @@ void CombatReadinessPanel::Start() {
 }
 
 void CombatReadinessPanel::RegisterEvt() {
-    const Engine::ObjectRef<CombatReadinessPanel> self(this);
-    Engine::GameObject& go = *gameObject();
-    RegisterEvent<Event::ClickCharaSlotEvt>([self](const Event::ClickCharaSlotEvt& evt) {
-        if (CombatReadinessPanel* p = self.Get(); p != nullptr && p->GetWndState()) {
-            p->OnClickCharaSlot(evt);
+    OnEvent<Event::ClickCharaSlotEvt>(this, [](CombatReadinessPanel& p, const Event::ClickCharaSlotEvt& evt) {
+        if (p.GetWndState()) {
+            p.OnClickCharaSlot(evt);
         }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::ClickCharaBackPkgEvt>([self](const Event::ClickCharaBackPkgEvt& evt) {
-        if (CombatReadinessPanel* p = self.Get(); p != nullptr && p->GetWndState()) {
-            p->OnClickCharaBackPkg(evt);
+    });
+    OnEvent<Event::ClickCharaBackPkgEvt>(this,
+                                         [](CombatReadinessPanel& p, const Event::ClickCharaBackPkgEvt& evt) {
+                                             if (p.GetWndState()) {
+                                                 p.OnClickCharaBackPkg(evt);
+                                             }
+                                         });
+    OnEvent<Event::StartBattleEvt>(this, [](CombatReadinessPanel& p) {
+        if (p.GetWndState()) {
+            p.OnStartBattle();
         }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::StartBattleEvt>([self](const Event::StartBattleEvt&) {
-        if (CombatReadinessPanel* p = self.Get(); p != nullptr && p->GetWndState()) {
-            p->OnStartBattle();
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
+    });
 }
 
 void CombatReadinessPanel::BindButtons() {

@@ -38,12 +38,10 @@ void DraggableFormation::Start() {
 }
 
 void DraggableFormation::RegisterEvt() {
-    const Engine::ObjectRef<DraggableFormation> self(this);
-    RegisterEvent<Event::ClickCharaBackPkgEvt>([self](const Event::ClickCharaBackPkgEvt& evt) {
-        if (DraggableFormation* slot = self.Get()) {
-            slot->OnClickCharaBackPkg(evt);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::ClickCharaBackPkgEvt>(
+        this, [](DraggableFormation& slot, const Event::ClickCharaBackPkgEvt& evt) {
+            slot.OnClickCharaBackPkg(evt);
+        });
 }
 
 void DraggableFormation::OnClickCharaBackPkg(const Event::ClickCharaBackPkgEvt& evt) {

@@ -102,13 +102,10 @@ void EquipSelectBar::OnClickReplace() {
 // ---- the selection popup ----
 
 void PopupEquipSelect::Init() {
-    const Engine::ObjectRef<PopupEquipSelect> self(this);
-    RegisterEvent<Event::ShowEquipSelectEvt>([self](const Event::ShowEquipSelectEvt& e) {
-        if (PopupEquipSelect* p = self.Get()) {
-            auto& inventory = p->GetInventoryData();
-            p->ShowSelection(e.Type, OwnedCard(inventory, e.SelectCard), OwnedEquip(inventory, e.OldEquip));
-        }
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::ShowEquipSelectEvt>(this, [](PopupEquipSelect& p, const Event::ShowEquipSelectEvt& e) {
+        auto& inventory = p.GetInventoryData();
+        p.ShowSelection(e.Type, OwnedCard(inventory, e.SelectCard), OwnedEquip(inventory, e.OldEquip));
+    });
 }
 
 void PopupEquipSelect::Awake() {
@@ -157,12 +154,9 @@ void PopupEquipSelect::ShowSelection(int type, const Data::CardDataPtr& hero,
 // ---- the information popup ----
 
 void PopupEquipInfo::Init() {
-    const Engine::ObjectRef<PopupEquipInfo> self(this);
-    RegisterEvent<Event::ShowEquipInfoEvt>([self](const Event::ShowEquipInfoEvt& e) {
-        if (PopupEquipInfo* p = self.Get()) {
-            p->ShowEquip(OwnedEquip(p->GetInventoryData(), e.EquipData), e.Interactive);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::ShowEquipInfoEvt>(this, [](PopupEquipInfo& p, const Event::ShowEquipInfoEvt& e) {
+        p.ShowEquip(OwnedEquip(p.GetInventoryData(), e.EquipData), e.Interactive);
+    });
 }
 
 void PopupEquipInfo::Awake() {
@@ -186,8 +180,8 @@ void PopupEquipInfo::ShowEquip(const Data::EquipDataPtr& equip, bool interactive
         }
     };
     set(txtName, equip ? equip->GetEquipName() : std::string());
-    set(txtPosition, equip ? equipment.GetPositionStr(*equip) : std::string_view());
-    set(txtCareer, equip ? equipment.GetCareerStr(*equip) : std::string_view());
+    set(txtPosition, equip ? equipment.GetPositionStr(*equip) : std::string());
+    set(txtCareer, equip ? equipment.GetCareerStr(*equip) : std::string());
     set(txtDesc, equip ? equip->GetEquipDesc() : std::string()); // in the player's language
     for (size_t i = 0; i < txtAttrLst.size(); ++i) {
         set(txtAttrLst[i], equip ? equipment.GetAttrString(*equip, static_cast<int>(i) + 1) : std::string());

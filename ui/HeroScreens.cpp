@@ -90,12 +90,7 @@ void HeroUI::Awake() {
         const int c = static_cast<int>(i) + 1;
         OnClick(btnCareer[i].Get(), this, [c](HeroUI& h) { h.FilterCareer(c); });
     }
-    const Engine::ObjectRef<HeroUI> self(this);
-    RegisterEvent<Event::RefreshHeroUiEvt>([self](const Event::RefreshHeroUiEvt&) {
-        if (HeroUI* h = self.Get()) {
-            h->Refresh();
-        }
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::RefreshHeroUiEvt>(this, [](HeroUI& h) { h.Refresh(); });
 }
 
 void HeroUI::InitWnd() {
@@ -232,22 +227,11 @@ void HeroUI::Refresh() {
 
 void HeroInfoPanel::Awake() {
     const Engine::ObjectRef<HeroInfoPanel> self(this);
-    Engine::GameObject& go = *gameObject();
-    RegisterEvent<Event::SpawnCharUIEvt>([self](const Event::SpawnCharUIEvt& e) {
-        if (HeroInfoPanel* p = self.Get()) {
-            p->SpawnDoll(e.CharUINam);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::SpawnLiHuiEvt>([self](const Event::SpawnLiHuiEvt& e) {
-        if (HeroInfoPanel* p = self.Get()) {
-            p->SpawnPortrait(e.CharLhName);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::RefreshHeroInfoEvt>([self](const Event::RefreshHeroInfoEvt&) {
-        if (HeroInfoPanel* p = self.Get()) {
-            p->Draw();
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
+    OnEvent<Event::SpawnCharUIEvt>(
+        this, [](HeroInfoPanel& p, const Event::SpawnCharUIEvt& e) { p.SpawnDoll(e.CharUINam); });
+    OnEvent<Event::SpawnLiHuiEvt>(
+        this, [](HeroInfoPanel& p, const Event::SpawnLiHuiEvt& e) { p.SpawnPortrait(e.CharLhName); });
+    OnEvent<Event::RefreshHeroInfoEvt>(this, [](HeroInfoPanel& p) { p.Draw(); });
     if (ButtonLongPress* b = btnUpgrade.Get()) {
         b->onClick.AddListener([self] {
             if (HeroInfoPanel* p = self.Get()) {

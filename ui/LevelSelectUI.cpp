@@ -80,11 +80,7 @@ void LevelSelectUI::Awake() {
     }
     const Engine::ObjectRef<LevelSelectUI> self(this);
     Engine::GameObject& go = *gameObject();
-    RegisterEvent<Event::StartLayBattleEvt>([self](const Event::StartLayBattleEvt&) {
-        if (LevelSelectUI* page = self.Get()) {
-            page->OnStartLayBattle();
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
+    OnEvent<Event::StartLayBattleEvt>(this, [](LevelSelectUI& page) { page.OnStartLayBattle(); });
     Global::OnLanguageChanged
         .Register([self] {
             if (LevelSelectUI* page = self.Get()) {

@@ -123,27 +123,11 @@ void MainCityPanel::Start() {
             });
         }
     }
-    Engine::GameObject& go = *gameObject();
-    RegisterEvent<Event::RefreshMainPanelEvt>([self](const Event::RefreshMainPanelEvt&) {
-        if (MainCityPanel* p = self.Get()) {
-            p->SetUIElement();
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::ShowHeroInfoEvt>([self](const Event::ShowHeroInfoEvt&) {
-        if (MainCityPanel* p = self.Get()) {
-            p->OnShowHeroInfo();
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::HideHeroInfoEvt>([self](const Event::HideHeroInfoEvt&) {
-        if (MainCityPanel* p = self.Get()) {
-            p->OnHideHeroInfo();
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::SetMainPanelEvt>([self](const Event::SetMainPanelEvt& evt) {
-        if (MainCityPanel* p = self.Get()) {
-            p->SetPanelByUIType(evt.UIType);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
+    OnEvent<Event::RefreshMainPanelEvt>(this, [](MainCityPanel& p) { p.SetUIElement(); });
+    OnEvent<Event::ShowHeroInfoEvt>(this, [](MainCityPanel& p) { p.OnShowHeroInfo(); });
+    OnEvent<Event::HideHeroInfoEvt>(this, [](MainCityPanel& p) { p.OnHideHeroInfo(); });
+    OnEvent<Event::SetMainPanelEvt>(
+        this, [](MainCityPanel& p, const Event::SetMainPanelEvt& evt) { p.SetPanelByUIType(evt.UIType); });
     // The top bar was filled when the panel was shown, before the grant: show what it paid at once.
     if (!notFirst) {
         if (GrantFirstRun()) {

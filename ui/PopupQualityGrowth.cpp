@@ -58,11 +58,11 @@ void PopupQualityGrowth::Awake() {
             })
             .UnRegisterWhenGameObjectDestroyed(go);
     }
-    RegisterEvent<Event::RefreshQualityGrowthEvt>([self](const Event::RefreshQualityGrowthEvt&) {
-        if (PopupQualityGrowth* p = self.Get(); p != nullptr && p->_matOpen) {
-            p->RefreshMaterials();
+    OnEvent<Event::RefreshQualityGrowthEvt>(this, [](PopupQualityGrowth& p) {
+        if (p._matOpen) {
+            p.RefreshMaterials();
         }
-    }).UnRegisterWhenGameObjectDestroyed(go);
+    });
 }
 
 void PopupQualityGrowth::InitWnd() {

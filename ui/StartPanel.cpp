@@ -39,8 +39,7 @@ void StartPanel::Start() {
             }
         });
     }
-    RegisterEvent<Event::StartGameEvt>(this, &StartPanel::OnStartGame)
-        .UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::StartGameEvt>(this, &StartPanel::OnStartGame);
 }
 
 void StartPanel::OnStartGame(const Event::StartGameEvt& /*evt*/) {

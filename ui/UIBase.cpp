@@ -21,6 +21,10 @@
 
 namespace Zarn::UI {
 
+void UIBase::TieToObject(const Framework::UnRegisterHandle& handle) {
+    handle.UnRegisterWhenGameObjectDestroyed(*gameObject());
+}
+
 Data::IGlobalCfg& UIBase::GetGlobalCfg() {
     return Framework::Cached(_globalCfg, *this);
 }

@@ -7,8 +7,11 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "framework/UnRegister.h"
 
+#include <functional>
 #include <string_view>
+#include <type_traits>
 
 namespace Engine {
 class GameObject;
@@ -61,7 +64,26 @@ public:
     // depth 0. Zero when the scene has no interface camera or canvas.
     Engine::Vec3 SetUIPosWithWorld(Engine::Vec3 worldPos);
 
+    // Hears event E while the screen lives: fn(screen, event), or fn(screen) for a handler that does
+    // not read the event, with `owner` the screen as its own class (pass `this`). The handler is
+    // dropped when the screen's object is destroyed, and skipped should the screen be gone first.
+    template <class E, class C, class Fn> void OnEvent(C* owner, Fn fn) {
+        const Engine::ObjectRef<C> self(owner);
+        TieToObject(RegisterEvent<E>([self, fn](const E& e) {
+            if (C* c = self.Get()) {
+                if constexpr (std::is_invocable_v<const Fn&, C&, const E&>) {
+                    std::invoke(fn, *c, e);
+                } else {
+                    std::invoke(fn, *c);
+                }
+            }
+        }));
+    }
+
 private:
+    // Drops the registration when this component's object is destroyed.
+    void TieToObject(const Framework::UnRegisterHandle& handle);
+
     bool _hasCanvasRectTrans = false;
     Engine::ObjectRef<Engine::GameObject> _canvasRectTrans; // the main canvas's object
     Data::IGlobalCfg* _globalCfg = nullptr;

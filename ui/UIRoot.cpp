@@ -104,20 +104,18 @@ void UIRoot::Awake() {
 
 void UIRoot::Start() {
     (void)GetResLoad();
-    RegisterEvent<Event::StartGameEvt>(this, &UIRoot::OnStartGame)
-        .UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::StartGameEvt>(this, &UIRoot::OnStartGame);
     // Game logic opens screens through the interface event system (the battle its result screens).
-    RegisterEvent<Event::ShowPanelEvt>([](const Event::ShowPanelEvt& e) {
-        ShowPanel(e.Panel, e.Layer);
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    OnEvent<Event::ShowPanelEvt>(this,
+                                 [](UIRoot&, const Event::ShowPanelEvt& e) { ShowPanel(e.Panel, e.Layer); });
     // ... and shows or hides the idle road's layer the same way.
-    RegisterEvent<Event::CameraMaskEvt>([](const Event::CameraMaskEvt& e) {
+    OnEvent<Event::CameraMaskEvt>(this, [](UIRoot&, const Event::CameraMaskEvt& e) {
         if (e.Draw) {
             OpenMask(e.Layer);
         } else {
             CloseMask(e.Layer);
         }
-    }).UnRegisterWhenGameObjectDestroyed(*gameObject());
+    });
 }
 
 void UIRoot::OnDestroy() {

@@ -39,27 +39,12 @@ void WorldCanvasHandler::Start() {
         _sliderParent = MakeParent(*layer, "SliderParent", kSliderScale);
     }
     const Engine::ObjectRef<WorldCanvasHandler> self(this);
-    Engine::GameObject& go = *gameObject();
-    RegisterEvent<Event::ShowLevelSelectEvt>([self](const Event::ShowLevelSelectEvt&) {
-        if (WorldCanvasHandler* h = self.Get()) {
-            h->SetLayer(true);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::HideLevelSelectEvt>([self](const Event::HideLevelSelectEvt&) {
-        if (WorldCanvasHandler* h = self.Get()) {
-            h->SetLayer(false);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::SpawnStatusBarEvt>([self](const Event::SpawnStatusBarEvt& evt) {
-        if (WorldCanvasHandler* h = self.Get()) {
-            h->SpawnBar(evt);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
-    RegisterEvent<Event::SpawnDmgTextEvt>([self](const Event::SpawnDmgTextEvt& evt) {
-        if (WorldCanvasHandler* h = self.Get()) {
-            h->SpawnDmgText(evt);
-        }
-    }).UnRegisterWhenGameObjectDestroyed(go);
+    OnEvent<Event::ShowLevelSelectEvt>(this, [](WorldCanvasHandler& h) { h.SetLayer(true); });
+    OnEvent<Event::HideLevelSelectEvt>(this, [](WorldCanvasHandler& h) { h.SetLayer(false); });
+    OnEvent<Event::SpawnStatusBarEvt>(
+        this, [](WorldCanvasHandler& h, const Event::SpawnStatusBarEvt& evt) { h.SpawnBar(evt); });
+    OnEvent<Event::SpawnDmgTextEvt>(
+        this, [](WorldCanvasHandler& h, const Event::SpawnDmgTextEvt& evt) { h.SpawnDmgText(evt); });
     auto wire = [&](Engine::Button* button, void (WorldCanvasHandler::*click)()) {
         if (button != nullptr) {
             button->onClick().AddListener([self, click] {

@@ -267,13 +267,19 @@ void CampaignPlayer::ChooseFormation() {
     // Greedy: the owned hero that adds most to the side's power (config/Balance.h, the measure the
     // game and the report use), five times (one copy per hero).
     CardList candidates = InventorySys().GetNoRepeatCardLst();
+    // Each candidate's attack and hit points once: nothing changes them while the team is chosen.
+    std::vector<cfg::balance::Fighter> fighters;
+    fighters.reserve(candidates.size());
+    for (const auto& card : candidates) {
+        fighters.push_back(FighterOf(*card));
+    }
     CardList team;
     std::vector<cfg::balance::Fighter> side;
     while (static_cast<int>(team.size()) < kFormationSize && !candidates.empty()) {
         size_t best = 0;
         double bestWorth = -1.0;
         for (size_t i = 0; i < candidates.size(); ++i) {
-            side.push_back(FighterOf(*candidates[i]));
+            side.push_back(fighters[i]);
             const double w = cfg::balance::SideWorth(side);
             side.pop_back();
             if (w > bestWorth) {
@@ -281,9 +287,10 @@ void CampaignPlayer::ChooseFormation() {
                 best = i;
             }
         }
-        side.push_back(FighterOf(*candidates[best]));
+        side.push_back(fighters[best]);
         team.push_back(candidates[best]);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
+        fighters.erase(fighters.begin() + static_cast<std::ptrdiff_t>(best));
     }
     // The group holds these very card objects (the best copy of each hero).
     for (const auto& card : Inventory().CardPackage()) {
@@ -301,14 +308,15 @@ void CampaignPlayer::ChooseFormation() {
 
 void CampaignPlayer::Equip() {
     auto& equipment = Reg().GetSystem<Zarn::Manager::IEquipmentSystem>();
-    const auto worth = [&](const Zarn::Data::EquipDataPtr& piece, const Zarn::Data::CardData& hero) {
-        // What the piece adds to the hero's attack and hit points, weighed as the power weighs them.
+    const auto worth = [&](const Zarn::Data::EquipDataPtr& piece, const cfg::balance::Fighter& hero) {
+        // What the piece adds to the hero's attack and hit points (as worn now), weighed as the
+        // power weighs them.
         const cfg::equip::Equip* row = piece ? piece->GetEquip() : nullptr;
         if (row == nullptr) {
             return 0.0;
         }
-        const double atk = FighterOf(hero).atk;
-        const double hp = FighterOf(hero).hp;
+        const double atk = hero.atk;
+        const double hp = hero.hp;
         double a = 0.0;
         double h = 0.0;
         const int ids[] = {row->Attr1(), row->Attr2(), row->Attr3(), row->Attr4()};
@@ -332,7 +340,9 @@ void CampaignPlayer::Equip() {
         }
         for (int position = 1; position <= 5; ++position) {
             const Zarn::Data::EquipDataPtr worn = equipment.GetWornEquip(*hero, position);
-            const double current = worn ? worth(worn, *hero) : 0.0;
+            // As the hero stands before this position's choice (each wear changes it).
+            const cfg::balance::Fighter now = FighterOf(*hero);
+            const double current = worn ? worth(worn, now) : 0.0;
             Zarn::Data::EquipDataPtr best;
             double bestWorth = current;
             for (const auto& entry : equipment.GetEquipSelectLst(position, *hero, worn)) {
@@ -344,7 +354,7 @@ void CampaignPlayer::Equip() {
                     (!entry.equip->Holder || InGroup(entry.equip->Holder))) {
                     continue;
                 }
-                const double w = worth(entry.equip, *hero);
+                const double w = worth(entry.equip, now);
                 if (w > bestWorth + 1e-9) {
                     bestWorth = w;
                     best = entry.equip;
@@ -486,10 +496,13 @@ CardDataPtr CampaignPlayer::SpareFor(const CardDataPtr& blocked,
             fielded.insert(card->GetCharName());
         }
     }
+    // The cheap tests first (strength at the member's level: two lookups), the walk over the levels
+    // on the way last; each spare's own power once.
+    const double blockedPower = BarePower(*blocked);
     CardDataPtr best;
+    double bestPower = 0.0;
     for (const auto& card : InventorySys().GetNoRepeatCardLst()) {
-        if (!card || fielded.contains(card->GetCharName()) || tried.contains(card.get()) ||
-            !CanPass(card, blocked->Level)) {
+        if (!card || fielded.contains(card->GetCharName()) || tried.contains(card.get())) {
             continue;
         }
         // At the member's level and quality the spare must be the stronger: only its own
@@ -497,11 +510,12 @@ CardDataPtr CampaignPlayer::SpareFor(const CardDataPtr& blocked,
         Zarn::Data::CardData probe = *card;
         probe.Level = blocked->Level;
         probe.Quality = blocked->Quality;
-        if (BarePower(probe) < BarePower(*blocked)) {
+        if (BarePower(probe) < blockedPower || !CanPass(card, blocked->Level)) {
             continue;
         }
-        if (!best || BarePower(*card) > BarePower(*best)) {
+        if (const double power = BarePower(*card); !best || power > bestPower) {
             best = card;
+            bestPower = power;
         }
     }
     return best;

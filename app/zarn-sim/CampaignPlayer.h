@@ -112,6 +112,25 @@ public:
     int Battles() const { return battles_; }
     double PlayHours() const { return playSeconds_ / 3600.0; }
 
+    // ---- steps of spending, each on its own (Spend runs them in turn; tests call them) ----------
+    // Fields the five owned heroes that add most to the side's power (one copy of each hero) as the
+    // card group, with IsOn set on them alone.
+    void ChooseFormation();
+    // One growth step of the card (level-up, star-up or evolution): taken, not paid for (coins or
+    // card experience short), or blocked (at its cap, or a star-up or evolution whose materials
+    // the player does not hold, such as a copy of the hero).
+    enum class Growth { Grown, CannotPay, Blocked };
+    Growth GrowOnce(const Zarn::Data::CardDataPtr& card);
+    // The spare worth growing in place of a blocked member: the strongest hero outside the
+    // formation not tried yet in this round of spending that can grow past the blocked member's
+    // level with what is held and is at least as strong as the member at its level and quality;
+    // null when none.
+    Zarn::Data::CardDataPtr SpareFor(const Zarn::Data::CardDataPtr& blocked,
+                                     const std::set<const Zarn::Data::CardData*>& tried);
+    // Grows the formation while any step can be paid, fielding a spare in place of a blocked member
+    // once the spare is the stronger.
+    void Grow();
+
 private:
     struct TeamFigures {
         double level = 0.0;
@@ -131,19 +150,7 @@ private:
     void OpenBags();
     void UseShards();
     void Summon();
-    void ChooseFormation();
     void Equip();
-    void Grow();
-    // One growth step of the card (level-up, star-up or evolution): taken, not paid for (coins or
-    // card experience short), or blocked (at its cap, or a star-up or evolution whose materials
-    // the player does not hold, such as a copy of the hero).
-    enum class Growth { Grown, CannotPay, Blocked };
-    Growth GrowOnce(const Zarn::Data::CardDataPtr& card);
-    // The spare worth growing in place of a blocked member: the strongest hero outside the
-    // formation not tried yet in this round of spending that can grow past the blocked member's
-    // level; null when none.
-    Zarn::Data::CardDataPtr SpareFor(const Zarn::Data::CardDataPtr& blocked,
-                                     const std::set<const Zarn::Data::CardData*>& tried);
     bool ChooseMaterials(const Zarn::Data::CardDataPtr& card, bool evolution);
     TeamFigures Team();
     double StagePower();

@@ -22,16 +22,21 @@
 
 namespace Sim {
 
-// A folder under the system's temporary folder, removed with everything in it.
+// A folder for a report's throw-away profile, removed with everything in it: in memory (/dev/shm)
+// where the system has it, since the save store flushes every commit to the disk and a profile
+// deleted at the end gains nothing from that (a whole campaign commits at every idle claim);
+// otherwise under the system's temporary folder.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zarn-sim-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder under " +
-                                     std::filesystem::temp_directory_path().string());
+        for (const std::filesystem::path& base : {std::filesystem::path("/dev/shm"), Fallback()}) {
+            std::string pattern = (base / "zarn-sim-XXXXXX").string();
+            if (!base.empty() && mkdtemp(pattern.data()) != nullptr) {
+                path_ = pattern;
+                return;
+            }
         }
-        path_ = pattern;
+        throw std::runtime_error("cannot make a temporary folder under " + Fallback().string());
     }
     ~TempFolder() {
         std::error_code ec;
@@ -42,6 +47,11 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    static std::filesystem::path Fallback() {
+        std::error_code ec;
+        return std::filesystem::temp_directory_path(ec);
+    }
+
     std::filesystem::path path_;
 };
 

@@ -24,10 +24,6 @@ bool Less(ObjectId x, ObjectId y) {
 
 using Quad = TriggerSystem::Quad;
 
-Affine2D WorldOf(const TriggerArea2D& area) {
-    return Affine2D::FromMatrix(area.gameObject()->transform().WorldMatrix());
-}
-
 Quad BoxCorners(const TriggerArea2D& area, const Affine2D& m) {
     const Vec2 h = area.size() * 0.5f;
     const Vec2 o = area.offset();
@@ -107,25 +103,105 @@ void CircleOf(const TriggerArea2D& area, const Affine2D& m, Vec2& centre, float&
 } // namespace
 
 // An area where its object stands: the corners of a box, or the centre and radius of a circle.
+// With its bounds when the pair tests' verdict on areas far apart is known without running
+// them (see Apart).
 struct TriggerSystem::Placed {
     TriggerShape shape = TriggerShape::Box;
     Quad quad;
     Vec2 centre;
     float radius = 0.f;
+    // Lower and upper bounds along x and y, widened by a margin (see Apart); without bounds,
+    // the whole plane.
+    double lo[2] = {-INFINITY, -INFINITY};
+    double hi[2] = {INFINITY, INFINITY};
+    // What it was made from: the area (with its object and transform) and the serial of that
+    // world matrix.
+    const TriggerArea2D* area = nullptr;
+    const GameObject* owner = nullptr;
+    const Transform* transform = nullptr;
+    uint64_t worldSerial = 0;
 };
 
 namespace {
 
-TriggerSystem::Placed Place(const TriggerArea2D& area) {
-    TriggerSystem::Placed p;
-    const Affine2D m = WorldOf(area);
+// Coordinates up to this size keep every product of the pair tests finite.
+constexpr float kBoundedCoordinate = 1e15f;
+
+// The bounds from x0..x1 and y0..y1, each side widened by a hundred-thousandth of the largest
+// magnitude of a coordinate or the radius (`extent`), and of a unit.
+void SetBounds(TriggerSystem::Placed& p, double x0, double x1, double y0, double y1, double extent) {
+    const double margin = 1e-5 * (1.0 + extent);
+    p.lo[0] = x0 - margin;
+    p.hi[0] = x1 + margin;
+    p.lo[1] = y0 - margin;
+    p.hi[1] = y1 + margin;
+}
+
+bool Small(float v) {
+    return std::fabs(v) <= kBoundedCoordinate; // false for NaN
+}
+
+// Bounds for a box whose corners (as placed) lie on two horizontal and two vertical lines, with
+// edges the separating-axis test does not skip: then every edge normal is an axis of the plane
+// and each projection is one coordinate times an edge length.
+void BoundBox(TriggerSystem::Placed& p) {
+    const auto& q = p.quad.p;
+    if (!(q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x)) {
+        return;
+    }
+    const Vec2 e0 = q[1] - q[0], e1 = q[2] - q[1];
+    if (Dot(e0, e0) < 1e-12f || Dot(e1, e1) < 1e-12f) {
+        return;
+    }
+    double extent = 0.0;
+    for (const Vec2& c : q) {
+        if (!Small(c.x) || !Small(c.y)) {
+            return;
+        }
+        extent = std::max({extent, std::fabs(double{c.x}), std::fabs(double{c.y})});
+    }
+    SetBounds(p, std::min(q[0].x, q[1].x), std::max(q[0].x, q[1].x), std::min(q[1].y, q[2].y),
+              std::max(q[1].y, q[2].y), extent);
+}
+
+void BoundCircle(TriggerSystem::Placed& p) {
+    if (!Small(p.centre.x) || !Small(p.centre.y) || !Small(p.radius) || !(p.radius >= 0.f)) {
+        return;
+    }
+    const double r = p.radius, x = p.centre.x, y = p.centre.y;
+    SetBounds(p, x - r, x + r, y - r, y + r, std::max({std::fabs(x), std::fabs(y), r}));
+}
+
+// The area's shape and bounds where the world matrix of its object places it.
+void Place(const TriggerArea2D& area, const Mat4& world, TriggerSystem::Placed& p) {
+    const Affine2D m = Affine2D::FromMatrix(world);
     p.shape = area.shape();
+    std::fill(std::begin(p.lo), std::end(p.lo), -INFINITY);
+    std::fill(std::begin(p.hi), std::end(p.hi), INFINITY);
     if (p.shape == TriggerShape::Box) {
         p.quad = BoxCorners(area, m);
+        BoundBox(p);
     } else {
         CircleOf(area, m, p.centre, p.radius);
+        BoundCircle(p);
     }
+}
+
+TriggerSystem::Placed Place(const TriggerArea2D& area) {
+    TriggerSystem::Placed p;
+    Place(area, area.gameObject()->transform().WorldMatrix(), p);
     return p;
+}
+
+// Whether the widened bounds of two areas are apart: then the shapes are apart by more than
+// their margins, which are far more than the rounding of the pair tests (about a ten-millionth
+// of the coordinates' size), so every pair test says they do not overlap and need not run. The
+// gap shows along the box's edge normal as two products of an edge length that keep their
+// order (rounding is monotonic, and the gap is larger than its error), or in the circles'
+// squared distances; the same separation makes one of the box's edges see a circle's centre
+// outside.
+bool Apart(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
+    return b.lo[0] > a.hi[0] || a.lo[0] > b.hi[0] || b.lo[1] > a.hi[1] || a.lo[1] > b.hi[1];
 }
 
 bool PlacedOverlap(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
@@ -145,6 +221,12 @@ bool PlacedOverlap(const TriggerSystem::Placed& a, const TriggerSystem::Placed& 
 
 bool TriggerArea2D::Overlap(const TriggerArea2D& a, const TriggerArea2D& b) {
     return PlacedOverlap(Place(a), Place(b));
+}
+
+void TriggerArea2D::Reshaped() {
+    if (system_ != nullptr) {
+        ++system_->reshapes_;
+    }
 }
 
 void TriggerArea2D::OnEnable() {
@@ -202,7 +284,7 @@ TriggerSystem* TriggerSystem::Join(World& world, TriggerArea2D* area) {
     }
     if (std::find(system->areas_.begin(), system->areas_.end(), area) == system->areas_.end()) {
         system->areas_.push_back(area);
-        system->placed_.reserve(system->areas_.size());
+        system->placed_.emplace_back(); // made at the next step
         // Room for every pair (up to a bound), so that frames never grow the lists.
         const size_t n = system->areas_.size();
         const size_t pairs = std::min<size_t>(n * (n - 1) / 2, 2048);
@@ -219,7 +301,11 @@ void TriggerSystem::Leave(TriggerSystem* system, TriggerArea2D* area) {
     if (system == nullptr) {
         return;
     }
-    std::erase(system->areas_, area);
+    const auto it = std::find(system->areas_.begin(), system->areas_.end(), area);
+    if (it != system->areas_.end()) {
+        system->placed_.erase(system->placed_.begin() + (it - system->areas_.begin()));
+        system->areas_.erase(it);
+    }
     // Its pairs end: overlapping again after a comeback is a new enter.
     const ObjectId id = area->Id();
     std::erase_if(system->previous_, [id](const Pair& p) { return p.a == id || p.b == id; });
@@ -245,18 +331,35 @@ void TriggerSystem::Retire(TriggerSystem* system) {
 void TriggerSystem::Step() {
     current_.clear();
     entered_.clear();
-    // Each area placed once, then every pair tested.
-    placed_.clear();
-    for (const TriggerArea2D* area : areas_) {
-        placed_.push_back(Place(*area));
+    // Each area placed once (again only when an area's shape or its object's world matrix
+    // changed), then every pair tested.
+    const bool reshaped = reshapes_ != placedAtReshapes_;
+    placedAtReshapes_ = reshapes_;
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        const TriggerArea2D* area = areas_[i];
+        Placed& p = placed_[i];
+        if (p.area != area) {
+            p.area = area;
+            p.owner = area->gameObject();
+            p.transform = &p.owner->transform();
+            p.worldSerial = 0; // before the first matrix: placed below
+        }
+        const Transform& t = *p.transform;
+        const Mat4& world = t.WorldMatrix();
+        if (reshaped || p.worldSerial != t.worldSerial()) {
+            Place(*area, world, p);
+            p.worldSerial = t.worldSerial();
+        }
     }
     for (size_t i = 0; i < areas_.size(); ++i) {
         for (size_t j = i + 1; j < areas_.size(); ++j) {
-            TriggerArea2D* a = areas_[i];
-            TriggerArea2D* b = areas_[j];
-            if (a->gameObject() == b->gameObject() || !PlacedOverlap(placed_[i], placed_[j])) {
+            const Placed& pa = placed_[i];
+            const Placed& pb = placed_[j];
+            if (Apart(pa, pb) || pa.owner == pb.owner || !PlacedOverlap(pa, pb)) {
                 continue;
             }
+            TriggerArea2D* a = areas_[i];
+            TriggerArea2D* b = areas_[j];
             Pair p = Less(a->Id(), b->Id()) ? Pair{a->Id(), b->Id()} : Pair{b->Id(), a->Id()};
             current_.push_back(p);
             if (std::find(previous_.begin(), previous_.end(), p) == previous_.end()) {

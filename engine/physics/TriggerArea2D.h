@@ -31,16 +31,28 @@ enum class TriggerShape { Box, Circle };
 class TriggerArea2D final : public Component {
 public:
     TriggerShape shape() const { return shape_; }
-    void SetShape(TriggerShape s) { shape_ = s; }
+    void SetShape(TriggerShape s) {
+        shape_ = s;
+        Reshaped();
+    }
     // Centre in the object's space.
     Vec2 offset() const { return offset_; }
-    void SetOffset(Vec2 o) { offset_ = o; }
+    void SetOffset(Vec2 o) {
+        offset_ = o;
+        Reshaped();
+    }
     // Box: full width and height in the object's space.
     Vec2 size() const { return size_; }
-    void SetSize(Vec2 s) { size_ = s; }
+    void SetSize(Vec2 s) {
+        size_ = s;
+        Reshaped();
+    }
     // Circle: radius in the object's space (scaled by the larger axis scale).
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; }
+    void SetRadius(float r) {
+        radius_ = r;
+        Reshaped();
+    }
 
     // Whether the two areas overlap where their objects stand now.
     static bool Overlap(const TriggerArea2D& a, const TriggerArea2D& b);
@@ -49,6 +61,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Tells the world's areas to place them all again.
+    void Reshaped();
     TriggerShape shape_ = TriggerShape::Box;
     Vec2 offset_;
     Vec2 size_{1.f, 1.f};
@@ -86,8 +100,12 @@ private:
     uint64_t worldSerial_ = 0;
     int hook_ = 0;
     bool stepping_ = false;
+    uint64_t reshapes_ = 0; // changes of an enabled area's shape
+    uint64_t placedAtReshapes_ = 0;
     std::vector<TriggerArea2D*> areas_;
-    std::vector<Placed> placed_; // areas_ where they stand, made at the start of a step
+    // areas_ where they stand, one for one, made again at a step when an area or its world
+    // matrix changed.
+    std::vector<Placed> placed_;
     std::vector<Pair> previous_;
     std::vector<Pair> current_;
     std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> entered_;

@@ -39,21 +39,63 @@ Painter::Painter(DrawList& list, const TextureAtlas& atlas) : list_(list), atlas
     ring_.reserve(static_cast<size_t>(kMostPolygonPoints));
 }
 
+// The software rasteriser (SDL's, drawing off-screen) interpolates texture coordinates in 32 bits:
+// a triangle's area in its fixed-point units (four times the pixels of its bounding box at most)
+// times its largest texel coordinate has to stay below 2^31, or the coordinate wraps and the
+// triangle shows another part of the page (a large panel whose image sits far into its page showed
+// a neighbour's rim). A quad too large for that goes out in equal pieces: their shared edges are the
+// same numbers, so nothing shows between them.
+void Painter::QuadPieces(Vec2 across, Vec2 up, const AtlasRegion& region, int& nx, int& ny) {
+    constexpr double kMostTexelArea = 2147483647.0;
+    const double texel = std::max(region.x + region.w, region.y + region.h);
+    const double ax = std::fabs(across.x), ay = std::fabs(across.y);
+    const double ux = std::fabs(up.x), uy = std::fabs(up.y);
+    nx = ny = 1;
+    while (nx < kMostPieces || ny < kMostPieces) {
+        // A piece's bounding box, with a pixel of rounding on each side.
+        const double w = ax / nx + ux / ny + 2.0, h = ay / nx + uy / ny + 2.0;
+        if (texel * 4.0 * w * h < kMostTexelArea) {
+            return;
+        }
+        // Cut the longer side of a piece again.
+        const bool wider = std::hypot(ax, ay) / nx >= std::hypot(ux, uy) / ny;
+        if ((wider && nx < kMostPieces) || ny >= kMostPieces) {
+            ++nx;
+        } else {
+            ++ny;
+        }
+    }
+}
+
 void Painter::Quad(const Affine2& m, RectF local, const AtlasRegion& region, UvRect uv, Color32 c) {
     if (!region.Valid() || c.a == 0 || !m.IsFinite() || !Finite(local) || local.w == 0.f || local.h == 0.f) {
         return;
     }
+    int nx = 1, ny = 1;
+    QuadPieces(m.ApplyVector({local.w, 0.f}), m.ApplyVector({0.f, local.h}), region, nx, ny);
     const AtlasUv r = atlas_.Uv(region);
     const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
-    const float ua = r.u0 + uv.x0 * du, ub = r.u0 + uv.x1 * du;
-    const float va = r.v1 - uv.y0 * dv, vb = r.v1 - uv.y1 * dv; // bottom, top
-    const Vertex corners[4] = {
-        MakeVertex(m.Apply({local.x, local.y}), c, ua, va),
-        MakeVertex(m.Apply({local.x, local.yMax()}), c, ua, vb),
-        MakeVertex(m.Apply({local.xMax(), local.yMax()}), c, ub, vb),
-        MakeVertex(m.Apply({local.xMax(), local.y}), c, ub, va),
+    // Piece i's edges: the same expression for both pieces that share one, the far edge exact.
+    const auto at = [](float from, float to, int i, int n) {
+        return i == n ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
     };
-    list_.AddQuad(region.page, corners);
+    for (int iy = 0; iy < ny; ++iy) {
+        const float y0 = at(local.y, local.yMax(), iy, ny), y1 = at(local.y, local.yMax(), iy + 1, ny);
+        const float va = r.v1 - at(uv.y0, uv.y1, iy, ny) * dv;     // bottom
+        const float vb = r.v1 - at(uv.y0, uv.y1, iy + 1, ny) * dv; // top
+        for (int ix = 0; ix < nx; ++ix) {
+            const float x0 = at(local.x, local.xMax(), ix, nx), x1 = at(local.x, local.xMax(), ix + 1, nx);
+            const float ua = r.u0 + at(uv.x0, uv.x1, ix, nx) * du;
+            const float ub = r.u0 + at(uv.x0, uv.x1, ix + 1, nx) * du;
+            const Vertex corners[4] = {
+                MakeVertex(m.Apply({x0, y0}), c, ua, va),
+                MakeVertex(m.Apply({x0, y1}), c, ua, vb),
+                MakeVertex(m.Apply({x1, y1}), c, ub, vb),
+                MakeVertex(m.Apply({x1, y0}), c, ub, va),
+            };
+            list_.AddQuad(region.page, corners);
+        }
+    }
 }
 
 void Painter::Solid(const Affine2& m, RectF local, Color32 c) {

@@ -24,7 +24,8 @@ class Painter {
 public:
     Painter(DrawList& list, const TextureAtlas& atlas);
 
-    // local (y up) drawn with the part `uv` of region.
+    // local (y up) drawn with the part `uv` of region; in pieces where it is large on the output
+    // and its image sits far into its page (see QuadPieces).
     void Quad(const Affine2& toDevice, RectF local, const AtlasRegion& region, UvRect uv, Color32 c);
     void Solid(const Affine2& toDevice, RectF local, Color32 c);
     // A fan around centre through points (in order); texture coordinates follow the positions
@@ -45,6 +46,12 @@ public:
     static constexpr int kMostSegments = 96;
     static constexpr int kMostBoxPoints = 4 * (kMostSegments / 4 + 1);
     static constexpr int kMostPolygonPoints = 256;
+    // The most pieces a quad is cut into along each of its sides.
+    static constexpr int kMostPieces = 64;
+
+    // Pieces across and up for a quad whose sides on the output are `across` and `up`, so that no
+    // triangle of it overflows the software rasteriser's texture interpolation.
+    static void QuadPieces(Vec2 across, Vec2 up, const AtlasRegion& region, int& nx, int& ny);
 
 private:
     // Points around an ellipse for a given size on the output.

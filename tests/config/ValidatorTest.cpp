@@ -226,6 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_chapter_20"; });
                   },
                   "chapterinfo_tbchapterinfo", "id 20", "name", "no language key \"k_chapter_20\""},
+        BreakCase{"AttributeNameWithoutKey",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_attr_121"; });
+                  },
+                  "attribute_tbattribute", "id 121", "name", "no language key \"k_attr_121\""},
+        BreakCase{"CareerNameKeyMissing",
+                  [](Package& p) {
+                      EraseRow(p, "langue_tblanguage", [](const json& r) { return r["key"] == "k_career_5"; });
+                  },
+                  "langue_tblanguage", "key \"k_career_5\"", "", "missing"},
         BreakCase{"ThaiTextEmpty",
                   [](Package& p) { p.Row("langue_tblanguage", "key", "k_btn_claim")["thailand"] = ""; },
                   "langue_tblanguage", "key \"k_btn_claim\"", "thailand", "empty"},
@@ -300,9 +310,22 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"DropWithoutUse",
                   [](Package& p) { p.Row("reward_tbrewardbox", "id", 201)["itemid"][0] = 1000003; },
                   "reward_tbrewardbox", "id 201", "itemid", "gives item 1000003, which has no use"},
+        BreakCase{"ExperienceInABag",
+                  [](Package& p) { p.Row("reward_tbrewardoptional", "id", 4000005)["itemid"][1] = 1000003; },
+                  "reward_tbrewardoptional", "id 4000005", "itemid", "gives item 1000003, which has no use"},
         BreakCase{"SpecialTicketInABag",
                   [](Package& p) { p.Row("reward_tbrewardoptional", "id", 4000005)["itemid"][1] = 2020004; },
                   "reward_tbrewardoptional", "id 4000005", "itemid", "gives item 2020004, which has no use"},
+        // A price spends only in a pool the summon screen offers: row 5 is never offered.
+        BreakCase{"TicketOfAPoolNotOffered",
+                  [](Package& p) {
+                      json row = p.Row("summon_tbsummon", "id", 1);
+                      row["id"] = 5;
+                      row["cost1"] = json::array({{{"id", 2020004}, {"num", 1}}});
+                      p.tables.at("summon_tbsummon").push_back(row);
+                      p.Row("reward_tbrewardbox", "id", 201)["itemid"][0] = 2020004;
+                  },
+                  "reward_tbrewardbox", "id 201", "itemid", "gives item 2020004, which has no use"},
         BreakCase{"LevelPriceOutgrowsAttributes",
                   [](Package& p) {
                       json& row = p.Row("cardlevelup_tbcardlevelup", "id", 401);

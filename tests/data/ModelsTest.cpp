@@ -265,6 +265,31 @@ TEST_F(ModelsTest, CardLookupsByNameAndTheSortedPackage) {
     EXPECT_EQ(inventory.GetCardBaseAttr(2, 2), nullptr);
 }
 
+// A base-attribute row is found by quality and level, the first of equal ones in file order, and
+// only among the rows last handed over.
+TEST_F(ModelsTest, BaseAttributeRowsByQualityAndLevel) {
+    auto& inventory = Model<IInventoryData>();
+    const Rows<cfg::cardBaseAttr::TbCardBaseAttr> rows{
+        {BaseAttrRow(1, 2, 1, 40, 20, 400), BaseAttrRow(2, 1, 2, 30, 10, 300),
+         BaseAttrRow(3, 2, 1, 99, 99, 999), BaseAttrRow(4, -1, 500, 1, 1, 1),
+         BaseAttrRow(5, 1, 2, 31, 11, 301)}};
+    inventory.SetCardBaseAttrCfg(rows.list());
+    const struct {
+        int quality;
+        int level;
+        int id; // 0: none
+    } cases[] = {{2, 1, 1}, {1, 2, 2}, {-1, 500, 4}, {1, 1, 0}, {2, 2, 0}, {500, -1, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        const auto* row = inventory.GetCardBaseAttr(c.quality, c.level);
+        EXPECT_EQ(row != nullptr ? row->Id() : 0, c.id) << c.quality << ", " << c.level;
+    }
+    const Rows<cfg::cardBaseAttr::TbCardBaseAttr> later{{BaseAttrRow(7, 1, 1, 5, 5, 50)}};
+    inventory.SetCardBaseAttrCfg(later.list());
+    EXPECT_EQ(inventory.GetCardBaseAttr(2, 1), nullptr);
+    ASSERT_NE(inventory.GetCardBaseAttr(1, 1), nullptr);
+    EXPECT_EQ(inventory.GetCardBaseAttr(1, 1)->Id(), 7);
+}
+
 // ---- stage ----
 
 namespace {

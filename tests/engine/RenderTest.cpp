@@ -245,6 +245,45 @@ TEST(Render, ScrollViewportClipsItsContent) {
     EXPECT_TRUE(Near(scene.AtCanvas(0.f, -500.f), kBlack));
 }
 
+// An image far into its atlas page, drawn large: the software rasteriser's texture coordinates
+// would wrap in 32 bits and show other parts of the page (a neighbour's colour, empty padding).
+TEST(Render, LargeImagesFarIntoTheirPageShowOnlyTheirOwnPixels) {
+    RenderScene scene(1080, 1920); // one pixel per canvas unit
+    // Three rows of red fillers take the top of the first page; the blue image comes below them.
+    for (int i = 0; i < 9; ++i) {
+        scene.renderer->sprites().Add("filler" + std::to_string(i), Bitmap(500, 500, kRed));
+    }
+    Bitmap art(40, 40, kGreen);
+    art.FillRect(8, 8, 24, 24, kBlue);
+    const Sprite* far = scene.renderer->sprites().Add("far", art, {8.f, 8.f, 8.f, 8.f});
+    ASSERT_NE(far, nullptr);
+    ASSERT_GE(far->region.y, 1500) << "the image should sit far into its page";
+    struct Case {
+        const char* name;
+        ImageType type;
+        Vec2 size;
+        Color32 middle;
+    };
+    for (const Case& c : {Case{"sliced", ImageType::Sliced, {1000.f, 1800.f}, kBlue},
+                          Case{"sliced, narrow", ImageType::Sliced, {940.f, 1400.f}, kBlue},
+                          Case{"simple", ImageType::Simple, {1000.f, 1800.f}, kBlue}}) {
+        Image* img = scene.AddImage(std::string("Panel ") + c.name, {0.f, 0.f}, c.size, Color::White());
+        img->SetSprite("far");
+        img->SetType(c.type);
+        scene.Draw();
+        // Every probe across the middle shows the image's own middle, none a filler or the padding.
+        const float hw = c.size.x / 4.f, hh = c.size.y / 4.f;
+        for (float fx = -1.f; fx <= 1.f; fx += 0.25f) {
+            for (float fy = -1.f; fy <= 1.f; fy += 0.25f) {
+                const Color32 got = scene.AtCanvas(fx * hw, fy * hh);
+                EXPECT_TRUE(Near(got, c.middle))
+                    << c.name << " at " << fx * hw << ", " << fy * hh << ": " << got;
+            }
+        }
+        img->gameObject()->SetActive(false);
+    }
+}
+
 TEST(Render, QuadsOfOnePageGoOutAsOneGeometryCall) {
     RenderScene scene(540, 960);
     for (int i = 0; i < 50; ++i) {

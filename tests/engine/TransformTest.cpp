@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace Engine;
@@ -100,7 +101,7 @@ Vec2 ReferenceRectSize(const Transform& t) {
     return {w > 0.f ? w : 0.f, h > 0.f ? h : 0.f};
 }
 
-Mat4 ReferenceLocal(const Transform& t) {
+Vec3 ReferenceAnchorOffset(const Transform& t) {
     Vec3 offset;
     if (t.isRect() && t.parent() != nullptr && t.parent()->isRect()) {
         const auto* rt = static_cast<const RectTransform*>(&t);
@@ -110,7 +111,11 @@ Mat4 ReferenceLocal(const Transform& t) {
         const float ay = Lerp(rt->anchorMin().y, rt->anchorMax().y, rt->pivot().y);
         offset = {ps.x * (ax - p->pivot().x), ps.y * (ay - p->pivot().y), 0.f};
     }
-    return Mat4::TRS(t.localPosition() + offset, t.localEulerAngles(), t.localScale());
+    return offset;
+}
+
+Mat4 ReferenceLocal(const Transform& t) {
+    return Mat4::TRS(t.localPosition() + ReferenceAnchorOffset(t), t.localEulerAngles(), t.localScale());
 }
 
 Mat4 ReferenceWorld(const Transform& t) {
@@ -130,6 +135,21 @@ bool SameMatrix(const Mat4& a, const Mat4& b) {
         }
     }
     return true;
+}
+
+// The world position from scratch: the parent's world matrix applied to the local position and
+// the anchor offset.
+Vec3 ReferencePosition(const Transform& t) {
+    const Vec3 local = t.localPosition() + ReferenceAnchorOffset(t);
+    return t.parent() != nullptr ? ReferenceWorld(*t.parent()).MultiplyPoint(local) : local;
+}
+
+// What an object keeps of its place in the world, against the same made from scratch.
+void ExpectKeptPlacement(const Transform& t, const std::string& context) {
+    EXPECT_TRUE(SameMatrix(t.LocalToWorldMatrix(), ReferenceWorld(t))) << context;
+    EXPECT_TRUE(SameMatrix(t.WorldInverse(), ReferenceWorld(t).InverseAffine())) << context;
+    const Vec3 p = t.position(), q = ReferencePosition(t);
+    EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << context;
 }
 
 } // namespace
@@ -209,24 +229,32 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAbove) {
          }},
         {"panel to root", [&] { panel->transform().SetParent(nullptr, true); }},
     };
-    for (size_t asked = 0; asked <= all.size(); ++asked) {
-        for (const Change& change : changes) {
-            change.apply();
-            // Ask some of them (filling what is kept) before the next change, the rest after.
-            for (size_t i = 0; i < asked; ++i) {
-                all[i]->transform().WorldMatrix();
+    // What is asked in between: the world matrix, the world position or the inverse (each kept
+    // on its own).
+    const std::vector<std::function<void(const Transform&)>> asks{
+        [](const Transform& t) { t.WorldMatrix(); },
+        [](const Transform& t) { t.position(); },
+        [](const Transform& t) { t.WorldInverse(); },
+    };
+    for (size_t ask = 0; ask < asks.size(); ++ask) {
+        for (size_t asked = 0; asked <= all.size(); ++asked) {
+            for (const Change& change : changes) {
+                change.apply();
+                // Ask some of them (filling what is kept) before the next change, the rest after.
+                for (size_t i = 0; i < asked; ++i) {
+                    asks[ask](all[i]->transform());
+                }
             }
-        }
-        for (GameObject* o : all) {
-            EXPECT_TRUE(SameMatrix(o->transform().LocalToWorldMatrix(), ReferenceWorld(o->transform())))
-                << o->name() << " after asking " << asked;
+            for (GameObject* o : all) {
+                ExpectKeptPlacement(o->transform(), o->name() + " after asking " + std::to_string(asked) +
+                                                        " by way " + std::to_string(ask));
+            }
         }
     }
     for (const Change& change : changes) {
         change.apply();
         for (GameObject* o : all) {
-            EXPECT_TRUE(SameMatrix(o->transform().LocalToWorldMatrix(), ReferenceWorld(o->transform())))
-                << o->name() << " after " << change.what;
+            ExpectKeptPlacement(o->transform(), o->name() + " after " + change.what);
         }
     }
 }

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -159,4 +164,281 @@ TEST(TriggerArea, TransformedShapesAndReceiversThatSwitchTheOtherOff) {
     const size_t before = s.clawHears->tags.size();
     s.world.Step();
     EXPECT_EQ(s.clawHears->tags.size(), before);
+}
+
+namespace {
+
+// Remembers every pair its object's area entered, as (self, other).
+class PairLog final : public Component, public ITriggerEnter2D {
+public:
+    void OnTriggerEnter2D(TriggerArea2D& self, TriggerArea2D& other) override {
+        log->emplace_back(&self, &other);
+    }
+    std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>>* log = nullptr;
+};
+
+} // namespace
+
+// The step skips the pair tests of areas whose bounds lie far apart; what it reports must be
+// exactly what the pair tests say, also for edges that touch, miss by an ulp or by about the
+// rounding of the tests, far from the origin, mirrored, scaled, turned and degenerate.
+TEST(TriggerArea, EntersAreExactlyThePairTestsNearTheEdgesAndFar) {
+    World world;
+    std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> log;
+    struct Kind {
+        TriggerShape shape;
+        Vec2 size;
+        float radius;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    const std::vector<Kind> kinds{
+        {TriggerShape::Box, {2.f, 2.f}, 0.f, {}, {1.f, 1.f, 1.f}},
+        {TriggerShape::Box, {150.f, 220.f}, 0.f, {}, {1.2f, 1.2f, 1.f}},
+        {TriggerShape::Box, {2.f, 2.f}, 0.f, {0.f, 180.f, 0.f}, {1.f, 1.f, 1.f}},
+        {TriggerShape::Box, {3.f, 1.f}, 0.f, {0.f, 0.f, 30.f}, {1.f, 1.f, 1.f}},
+        {TriggerShape::Box, {0.f, 0.f}, 0.f, {}, {1.f, 1.f, 1.f}},
+        {TriggerShape::Box, {2.f, 2.f}, 0.f, {}, {-1.f, 0.7f, 1.f}},
+        {TriggerShape::Circle, {}, 1.f, {}, {1.f, 1.f, 1.f}},
+        {TriggerShape::Circle, {}, 0.5f, {}, {1.2f, 1.2f, 1.f}},
+        {TriggerShape::Circle, {}, 0.f, {}, {1.f, 1.f, 1.f}},
+    };
+    std::vector<TriggerArea2D*> areas;
+    for (size_t i = 0; i < 2 * kinds.size(); ++i) {
+        const Kind& k = kinds[i % kinds.size()];
+        GameObject* o = world.CreateObject("area" + std::to_string(i));
+        o->transform().SetLocalEulerAngles(k.euler);
+        o->transform().SetLocalScale(k.scale);
+        auto* area = o->AddComponent<TriggerArea2D>();
+        area->SetShape(k.shape);
+        area->SetSize(k.size);
+        area->SetRadius(k.radius);
+        area->SetOffset(i % 3 == 0 ? Vec2{0.25f, -0.5f} : Vec2{});
+        o->AddComponent<PairLog>()->log = &log;
+        areas.push_back(area);
+    }
+    // Centres on a lattice whose steps make edges meet, nudged by nothing, an ulp, or about the
+    // relative rounding of the tests, near the origin and far from it.
+    std::mt19937 random(7);
+    const std::vector<float> bases{0.f, -740.f, 1000.f, 3.0e5f};
+    const std::vector<float> lattice{0.f, 1.f, 2.f, 2.2f, 2.4f, 3.f, 4.f, 180.f, 182.f, 240.f};
+    const std::vector<float> nudges{0.f, 1e-6f, 5e-6f, 1e-5f, 2e-5f, 1e-4f, 1e-2f};
+    auto pick = [&random](const auto& values) { return values[random() % values.size()]; };
+    auto coordinate = [&](float base) {
+        float v = base + pick(lattice) * (random() % 2 == 0 ? 1.f : -1.f);
+        switch (random() % 3) {
+        case 0:
+            break;
+        case 1:
+            v = std::nextafter(v, random() % 2 == 0 ? INFINITY : -INFINITY);
+            break;
+        default:
+            v += pick(nudges) * (1.f + std::fabs(v)) * (random() % 2 == 0 ? 1.f : -1.f);
+        }
+        return v;
+    };
+    using Pair = std::pair<TriggerArea2D*, TriggerArea2D*>;
+    auto ordered = [](TriggerArea2D* a, TriggerArea2D* b) { return a < b ? Pair{a, b} : Pair{b, a}; };
+    std::set<Pair> before;
+    size_t overlaps = 0, enters = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        const float base = bases[static_cast<size_t>(frame) % bases.size()];
+        for (TriggerArea2D* area : areas) {
+            area->gameObject()->transform().SetLocalPosition({coordinate(base), coordinate(0.f), 0.f});
+        }
+        std::set<Pair> now, expected;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                if (TriggerArea2D::Overlap(*areas[i], *areas[j])) {
+                    now.insert(ordered(areas[i], areas[j]));
+                }
+            }
+        }
+        for (const Pair& p : now) {
+            if (!before.contains(p)) {
+                expected.insert(p);
+            }
+        }
+        log.clear();
+        world.Step();
+        std::set<Pair> entered;
+        for (const auto& [self, other] : log) {
+            entered.insert(ordered(self, other));
+        }
+        ASSERT_EQ(entered, expected) << "frame " << frame;
+        overlaps += now.size();
+        enters += expected.size();
+        before = now;
+    }
+    // The lattice makes both verdicts common.
+    EXPECT_GT(overlaps, 1000u);
+    EXPECT_GT(enters, 500u);
+}
+
+// Where the pair test's verdict turns, found ulp by ulp for boxes and circles meeting along
+// each axis: a step reports the enter on every side of that point just as the pair test says.
+TEST(TriggerArea, EntersFollowThePairTestUlpByUlpAtTheEdge) {
+    World world;
+    std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> log;
+    struct Kind {
+        TriggerShape shape;
+        Vec2 size;
+        float radius;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    const std::vector<Kind> kinds{
+        {TriggerShape::Box, {150.f, 220.f}, 0.f, {}, {1.2f, 1.2f, 1.f}},
+        {TriggerShape::Box, {2.2f, 2.6f}, 0.f, {0.f, 180.f, 0.f}, {0.7f, 0.7f, 1.f}},
+        {TriggerShape::Box, {80.f, 60.f}, 0.f, {}, {-1.f, 1.1f, 1.f}},
+        {TriggerShape::Circle, {}, 0.6f, {}, {1.2f, 1.2f, 1.f}},
+    };
+    auto make = [&](const Kind& k, const char* name) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetLocalEulerAngles(k.euler);
+        o->transform().SetLocalScale(k.scale);
+        auto* area = o->AddComponent<TriggerArea2D>();
+        area->SetShape(k.shape);
+        area->SetSize(k.size);
+        area->SetRadius(k.radius);
+        area->SetOffset({0.3f, -0.7f});
+        o->AddComponent<PairLog>()->log = &log;
+        return area;
+    };
+    size_t probes = 0, overlapping = 0;
+    for (const Kind& ka : kinds) {
+        for (const Kind& kb : kinds) {
+            TriggerArea2D* a = make(ka, "a");
+            TriggerArea2D* b = make(kb, "b");
+            Transform& tb = b->gameObject()->transform();
+            for (const float base : {0.f, -740.f, 3.0e5f}) {
+                const Vec3 centre{base + 0.37f, -base, 0.f};
+                a->gameObject()->transform().SetLocalPosition(centre);
+                for (int axis = 0; axis < 2; ++axis) {
+                    auto place = [&](float v) {
+                        Vec3 p = centre;
+                        (axis == 0 ? p.x : p.y) = v;
+                        tb.SetLocalPosition(p);
+                    };
+                    for (const float side : {1.f, -1.f}) {
+                        // The coordinate where the verdict turns: overlapping at `in`, apart at
+                        // the next float `out`.
+                        float in = axis == 0 ? centre.x : centre.y;
+                        float out = in + side * 1000.f;
+                        for (;;) {
+                            const float mid = in + (out - in) * 0.5f;
+                            if (mid == in || mid == out) {
+                                break;
+                            }
+                            place(mid);
+                            (TriggerArea2D::Overlap(*a, *b) ? in : out) = mid;
+                        }
+                        std::vector<float> at;
+                        float toward = in, away = out;
+                        for (int k = 0; k < 4; ++k) {
+                            at.push_back(toward);
+                            at.push_back(away);
+                            toward = std::nextafter(toward, -side * INFINITY);
+                            away = std::nextafter(away, side * INFINITY);
+                        }
+                        for (const float rel : {5e-6f, 1e-5f, 2e-5f}) {
+                            at.push_back(out + side * rel * (1.f + std::fabs(out)));
+                        }
+                        for (const float v : at) {
+                            place(v + side * 1.0e4f); // far off: the pair ends
+                            world.Step();
+                            place(v);
+                            const bool expected = TriggerArea2D::Overlap(*a, *b);
+                            log.clear();
+                            world.Step();
+                            EXPECT_EQ(log.size(), expected ? 2u : 0u)
+                                << "at " << v << " along axis " << axis << ", base " << base;
+                            ++probes;
+                            overlapping += expected ? 1 : 0;
+                        }
+                    }
+                }
+            }
+            world.Destroy(a->gameObject());
+            world.Destroy(b->gameObject());
+            world.Step();
+        }
+    }
+    EXPECT_GT(overlapping, probes / 4) << "both verdicts on every edge";
+}
+
+// Areas are placed again only when they or their object's world matrix change: every such
+// change between two steps, on the area, its object or a parent, is seen at the next step.
+TEST(TriggerArea, PlacementFollowsChangesOfTheAreaAndOfEveryParent) {
+    World world;
+    std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> log;
+    GameObject* belt = world.CreateObject("Belt");
+    GameObject* holder = world.CreateObject("Holder", &belt->transform());
+    GameObject* doll = world.CreateObject("Doll", &holder->transform());
+    GameObject* tip = world.CreateObject("Tip");
+    auto* dollArea = doll->AddComponent<TriggerArea2D>();
+    auto* tipArea = tip->AddComponent<TriggerArea2D>();
+    doll->AddComponent<PairLog>()->log = &log;
+    doll->transform().SetLocalPosition({5.f, 0.f, 0.f});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool overlapAfter;
+    };
+    const std::vector<Change> changes{
+        {"apart at first", [] {}, false},
+        {"box grows to the tip",
+         [&] {
+             dollArea->SetSize({9.f, 1.f});
+         },
+         true},
+        {"box shrinks",
+         [&] {
+             dollArea->SetSize({1.f, 1.f});
+         },
+         false},
+        {"offset to the tip",
+         [&] {
+             dollArea->SetOffset({-4.5f, 0.f});
+         },
+         true},
+        {"offset back", [&] { dollArea->SetOffset({}); }, false},
+        {"a large circle", [&] { dollArea->SetShape(TriggerShape::Circle), dollArea->SetRadius(4.8f); },
+         true},
+        {"a small circle", [&] { dollArea->SetRadius(0.5f); }, false},
+        {"belt moves it over",
+         [&] {
+             belt->transform().SetLocalPosition({-5.f, 0.f, 0.f});
+         },
+         true},
+        {"holder moves it off",
+         [&] {
+             holder->transform().SetLocalPosition({0.f, 3.f, 0.f});
+         },
+         false},
+        {"belt squeezes it down",
+         [&] {
+             belt->transform().SetLocalScale({1.f, 0.1f, 1.f});
+         },
+         true},
+        {"the tip leaves",
+         [&] {
+             tip->transform().SetLocalPosition({0.f, -4.f, 0.f});
+         },
+         false},
+        {"the tip's box grows",
+         [&] {
+             tipArea->SetSize({1.f, 9.f});
+         },
+         true},
+    };
+    bool before = false;
+    for (const Change& change : changes) {
+        change.apply();
+        ASSERT_EQ(TriggerArea2D::Overlap(*dollArea, *tipArea), change.overlapAfter) << change.what;
+        log.clear();
+        world.Step();
+        EXPECT_EQ(log.size(), change.overlapAfter && !before ? 1u : 0u) << change.what;
+        before = change.overlapAfter;
+    }
 }

@@ -95,7 +95,7 @@ TEST_F(EquipPopupsTest, WearFromAStackOfThreeSwapToAnotherHeroAndTakeOff) {
         return button->transform().Find("Text")->gameObject()->GetComponent<Engine::Text>()->text();
     };
     EXPECT_NE(caption(info->btnImprove.Get()), caption(info->btnStrengthen.Get()));
-    EXPECT_EQ(info->txtPosition.Get()->text(), "Weapon");
+    EXPECT_EQ(info->txtPosition.Get()->text(), "武器"); // in the player's language (Chinese here)
     ASSERT_TRUE(info->btnRemove.Get()->Click());
     Steps(2);
     EXPECT_FALSE(info->gameObject()->activeSelf());

@@ -22,8 +22,10 @@
 #include "engine/ui/Text.h"
 #include "ui/GuidanceForBeginners.h"
 #include "ui/MainCityPanel.h"
+#include "ui/UIBase.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,42 @@ int UnitsInFile(const fs::path& file, int itemId) {
     return units;
 }
 
+// A screen's component that hears an event of its own through OnEvent, in both forms.
+struct PingEvt {
+    int value = 0;
+};
+struct PingsHeard {
+    std::vector<int> values; // by the handler that reads the event
+    int bare = 0;            // by the one that does not
+};
+class PingListener final : public Zarn::UI::UIBase {
+public:
+    void Awake() override {
+        OnEvent<PingEvt>(this, [](PingListener& l, const PingEvt& e) { l.heard->values.push_back(e.value); });
+        OnEvent<PingEvt>(this, [](PingListener& l) { ++l.heard->bare; });
+    }
+    std::shared_ptr<PingsHeard> heard = std::make_shared<PingsHeard>();
+};
+
 } // namespace
+
+TEST_F(GameSceneTest, AScreenHearsAnEventWhileItLivesAndItsHandlersGoWithItsObject) {
+    auto& events = Zarn::ZarnBase::Interface().Events();
+    const size_t before = events.HandlerCount<PingEvt>();
+    Engine::GameObject* go = World().CreateUIObject("Listener");
+    const std::shared_ptr<PingsHeard> heard = go->AddComponent<PingListener>()->heard;
+    EXPECT_EQ(events.HandlerCount<PingEvt>(), before + 2);
+    Zarn::ZarnBase::Interface().SendEvent(PingEvt{7});
+    Zarn::ZarnBase::Interface().SendEvent(PingEvt{8});
+    EXPECT_EQ(heard->values, (std::vector<int>{7, 8}));
+    EXPECT_EQ(heard->bare, 2);
+    World().Destroy(go);
+    Steps(1); // destruction comes at the end of the frame
+    EXPECT_EQ(events.HandlerCount<PingEvt>(), before);
+    Zarn::ZarnBase::Interface().SendEvent(PingEvt{9});
+    EXPECT_EQ(heard->values, (std::vector<int>{7, 8}));
+    EXPECT_EQ(heard->bare, 2);
+}
 
 TEST_F(GameSceneTest, EveryPanelIsRegisteredOffUnderItsNameInEnumerationOrder) {
     const std::vector<Zarn::UI::PanelBase*> panels = UIRoot::UIBases();

@@ -107,14 +107,12 @@ BEST_QUALITY_SHARE = (0.01, 0.05)
 # - the equipment boxes drop a quality at least as good as the chapter before, the last chapter the
 #   best one, and a whole set of each quality adds at least EQUIP_MIN_SHARE to the reference hero's
 #   attack and hit points at the last stage before the next quality comes;
-# - every item a box, bag, option or the first-run grant gives has a use, and every currency a
-#   source; NO_USE_YET names what the game itself does not use yet.
+# - every item a box, bag, option or the first-run grant gives has a use, and every currency a price
+#   spends a source (one that nothing gives and nothing spends, the special ticket, needs neither).
 FIRST_RUN_COINS, FIRST_RUN_CARD_EXP = 100000, 8000000
 FIRST_HOUR_STAGES, FIRST_HOUR_DEMAND = 20, 0.6
 BEST_HERO_WORTH = 1.2
 EQUIP_MIN_SHARE = 0.10
-NO_USE_YET = {1000003: "the first run grants the experience item; the game has no use for it yet",
-              2020004: "the special ticket: no pool takes it yet"}
 
 # Card level-ups (row for stored level L, L = 1..499). Plain rows cost
 #   exp = (LEVEL_EXP_BASE + LEVEL_EXP_STEP * L) * price_late(L)   card experience (item 1000004)
@@ -188,6 +186,8 @@ PRICE_FRIEND = ((1000005, 500, 4500), (2020003, 1, 10))
 # The currencies the game grants (first run, boxes) that must be spent somewhere: the three tickets
 # in the pools' prices, diamonds in a price and in an idle box, likability in a price.
 GRANTED_CURRENCIES = [1000002, 1000005, 2020001, 2020002, 2020003]
+# The pools the summon screen offers, in the order of its buttons (core/Consts.h SUMMON_POOL_IDS).
+SUMMON_POOLS_OFFERED = [1, 2, 3]
 
 # Settings rows read by the game: debris consumed per use of quality-2 / quality-3 hero debris.
 DEBRIS_COST_BLUE, DEBRIS_COST_PURPLE = 30, 50
@@ -221,6 +221,14 @@ from herodata import (EFFECTS, EVENT_PLAN, FOLLOW_UP_HEROES, HERO_EFFECTS, HEROE
                       WIND_UP_HEROES, animation_durations)
 
 FIRST_RUN_CARDS = [1001, 1002, 1005, 1006, 1008]
+# The items the first run grants (ui/FirstRunGrant.cpp).
+FIRST_RUN_ITEMS = [1000001, 1000002, 1000003, 1000004, 1000005, 2000003, 2000005, 3000003, 3000005, 3000006,
+                   4000003, 4000005, 5000003, 5000005, 2010001, 2010002, 2010003, 2010004, 2010005, 2010006,
+                   2010007, 2010008, 2020001, 2020002, 2020003]
+# Granted by the first run in code and hidden by the bag on purpose (the game's design grants the
+# experience item and never shows it): the one grant exempt from the use rule. A box, bag or pool
+# that gave it would still be refused.
+FIRST_RUN_HIDDEN = {1000003: "the experience item: the first run grants it, the bag hides it"}
 
 # ---------------------------------------------------------------------------------------------
 # 3. Table builders.
@@ -565,7 +573,8 @@ def build():
         dict(id=100008, name="purple hero debris per use", config=str(DEBRIS_COST_PURPLE)),
     ]
     t["langue_tblanguage"] = [dict(key=k, chinese=zh, english=en, thailand=th)
-                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t) + desc_texts(t)]
+                              for k, zh, en, th in LANGUAGE + IDLE_POPUP_TEXTS + name_texts(t) + desc_texts(t)
+                              + attribute_texts(t)]
     return t
 
 
@@ -1004,6 +1013,45 @@ LANGUAGE += [
      "มีปัญหากับไฟล์บันทึก: ดูรายละเอียดด้านล่าง"),
 ]
 
+# The attributes' names in the three languages (keys k_attr_<id>, core/NameKeys.h), shown by the
+# equipment popups and the growth tips. Attack, defence and hit points take the words of the hero
+# screens' captions, so that one attribute reads the same on every screen; the others have their
+# English and Thai here (their Chinese is the attribute row's own name).
+ATTRIBUTE_CAPTIONS = {101: "k_label_atk", 102: "k_label_def", 103: "k_label_hp"}
+ATTRIBUTE_WORDS = {
+    104: ("Hit rate", "ความแม่นยำ"),
+    105: ("Dodge", "การหลบหลีก"),
+    106: ("Critical rate", "อัตราคริติคอล"),
+    108: ("Critical damage", "ความเสียหายคริติคอล"),
+    115: ("Attack speed", "ความเร็วโจมตี"),
+    120: ("Attack bonus", "โบนัสพลังโจมตี"),
+    121: ("Defence bonus", "โบนัสพลังป้องกัน"),
+    122: ("HP bonus", "โบนัสพลังชีวิต"),
+}
+
+
+def attribute_texts(t):
+    """(key, chinese, english, thai) of every attribute row's name."""
+    captions = {k: (zh, en, th) for k, zh, en, th in LANGUAGE}
+    rows = []
+    for a in t["attribute_tbattribute"]:
+        if a["id"] in ATTRIBUTE_CAPTIONS:
+            zh, en, th = captions[ATTRIBUTE_CAPTIONS[a["id"]]]
+            assert zh == a["name"], "attribute %d is called %s, its caption %s" % (a["id"], a["name"], zh)
+        else:
+            assert a["id"] in ATTRIBUTE_WORDS, "attribute %d has no English and Thai name" % a["id"]
+            zh, (en, th) = a["name"], ATTRIBUTE_WORDS[a["id"]]
+        rows.append(("k_attr_%d" % a["id"], zh, en, th))
+    return rows
+
+
+# The equipment popups' position and career of a piece (keys k_equippos_<1..5>, k_career_<1..5>), in
+# the words the pieces' English and Thai names are made of.
+EQUIP_POSITION_LABELS_ZH = ["", "头盔", "铠甲", "护手", "腰带", "武器"]
+LANGUAGE += [("k_equippos_%d" % p, EQUIP_POSITION_LABELS_ZH[p], EQUIP_WORDS_EN[2][p], EQUIP_WORDS_TH[2][p])
+             for p in range(1, 6)]
+LANGUAGE += [("k_career_%d" % c, CAREER_NAMES[c], EQUIP_WORDS_EN[1][c], EQUIP_WORDS_TH[1][c]) for c in range(1, 6)]
+
 # ---------------------------------------------------------------------------------------------
 # 4. Balance check: strength of the first-run team against the campaign's waves.
 # ---------------------------------------------------------------------------------------------
@@ -1081,7 +1129,7 @@ def check_balance(t):
         ([s["id"] for s in by_price], ["%.3f" % x for x in shares]))
 
     # Currencies: every granted one has a use.
-    spent = {c["id"] for s in t["summon_tbsummon"] for c in s["cost1"] + s["cost10"]}
+    spent = {c["id"] for s in t["summon_tbsummon"] if s["id"] in SUMMON_POOLS_OFFERED for c in s["cost1"] + s["cost10"]}
     for cid in GRANTED_CURRENCIES:
         assert cid in spent, "item %d is granted but no summon price spends it" % cid
     boxes = {b["id"]: b for b in t["reward_tbrewardbox"]}
@@ -1231,22 +1279,24 @@ def check_aims(t):
                     "end of chapter %d" % (q, career, add[attr], "attack" if attr == ATTR_ATK else "hit points",
                                            100 * EQUIP_MIN_SHARE, own, last_chapter))
 
-    # Every item given has a use, every currency a source.
+    # Every item given has a use (but the first run's hidden grant), every currency spent a source.
     items = {i["id"]: i for i in t["item_tbitem"]}
     options = {o["id"]: o for o in t["reward_tbrewardoptional"]}
-    given = {COIN, DIAMOND, EXP_ITEM, CARD_EXP, LIKABILITY, 2010001, 2010002, 2020001, 2020002, 2020003,
-             2000003, 2000005, 3000003, 3000005, 3000006, 4000003, 4000005, 5000003, 5000005} | set(GROWTH_MATS)
-    given |= {i for b in boxes.values() for i in b["itemid"] if i in items}
-    given |= {i for o in options.values() for i in o["itemid"] if i in items}
-    given |= {i for b in t["reward_tbrewardrandbox"] for i in b["itemid"] if i in items}
-    spent = {c["id"] for s in t["summon_tbsummon"] for c in s["cost1"] + s["cost10"]} | {COIN, CARD_EXP}
+    dropped = {i for b in boxes.values() for i in b["itemid"] if i in items}
+    dropped |= {i for o in options.values() for i in o["itemid"] if i in items}
+    dropped |= {i for b in t["reward_tbrewardrandbox"] for i in b["itemid"] if i in items}
+    given = set(FIRST_RUN_ITEMS) | dropped
+    # Only the pools the summon screen offers spend what their prices name.
+    spent = {c["id"] for s in t["summon_tbsummon"] if s["id"] in SUMMON_POOLS_OFFERED
+             for c in s["cost1"] + s["cost10"]} | {COIN, CARD_EXP}
     for iid in sorted(given):
         it = items[iid]
         used = iid in spent or it["type"] in (3, 4, 5, 6) or iid in GROWTH_MATS
-        assert used or iid in NO_USE_YET, "item %d (%s) is given but has no use" % (iid, it["nameen"])
+        assert used or (iid in FIRST_RUN_HIDDEN and iid not in dropped), (
+            "item %d (%s) is given but has no use" % (iid, it["nameen"]))
     for iid, it in sorted(items.items()):
-        if it["type"] in (1, 2):
-            assert iid in given or iid in NO_USE_YET, "currency %d (%s) has no source" % (iid, it["nameen"])
+        if it["type"] in (1, 2) and iid in spent:
+            assert iid in given, "currency %d (%s) has no source" % (iid, it["nameen"])
 
 
 # ---------------------------------------------------------------------------------------------

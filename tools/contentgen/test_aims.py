@@ -56,11 +56,23 @@ def faint_equipment(t):
 
 def experience_drops(t):
     row(t, "reward_tbrewardbox", "id", 201)["itemid"][0] = contentgen.EXP_ITEM
-    del contentgen.NO_USE_YET[contentgen.EXP_ITEM]
+
+
+def first_run_grants_a_useless_ticket(t):
+    t["item_tbitem"].append(dict(row(t, "item_tbitem", "id", 2020003), id=2020009, nameen="Lost ticket"))
+    contentgen.FIRST_RUN_ITEMS = contentgen.FIRST_RUN_ITEMS + [2020009]
+
+
+def special_ticket_drops(t):
+    # No offered pool takes the special ticket; a pool the screen never offers does not count.
+    row(t, "reward_tbrewardbox", "id", 201)["itemid"][0] = 2020004
+    t["summon_tbsummon"].append(dict(row(t, "summon_tbsummon", "id", 1), id=5, cost1=[dict(id=2020004, num=1)]))
 
 
 def currency_without_source(t):
+    # A price asks for it, nothing gives it: the pool could never be paid that way.
     t["item_tbitem"].append(dict(row(t, "item_tbitem", "id", 2020003), id=2020009, nameen="Lost ticket"))
+    row(t, "summon_tbsummon", "id", 3)["cost10"].append(dict(id=2020009, num=10))
 
 
 CASES = [
@@ -71,12 +83,14 @@ CASES = [
     (old_equipment_at_the_end, "chapter 20 drops equipment of quality 1, below chapter 19's 10"),
     (faint_equipment, "equipment of quality 3, career 1: a whole set adds"),
     (experience_drops, "item 1000003 (Experience) is given but has no use"),
+    (first_run_grants_a_useless_ticket, "item 2020009 (Lost ticket) is given but has no use"),
+    (special_ticket_drops, "item 2020004 (Special summon ticket) is given but has no use"),
     (currency_without_source, "currency 2020009 (Lost ticket) has no source"),
 ]
 
 faults = []
 for breaks, words in CASES:
-    saved = {k: copy.deepcopy(getattr(contentgen, k)) for k in ("FIRST_RUN_COINS", "NO_USE_YET")}
+    saved = {k: copy.deepcopy(getattr(contentgen, k)) for k in ("FIRST_RUN_COINS", "FIRST_RUN_ITEMS", "SUMMON_POOLS_OFFERED")}
     t = copy.deepcopy(tables)
     breaks(t)
     try:
