@@ -19,11 +19,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -204,14 +207,27 @@ void BM_UnchangedFrameTextWork(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedFrameTextWork)->Unit(benchmark::kMillisecond);
 
-// The game executable from process start to its first drawn frame (and out again): it prints
-// the time of its first frame, which this reads from its standard error. The printed figure counts
-// from the process's start as the kernel records it (to a clock tick, so up to 10 ms long), the
-// loading of shared libraries included; first_frame_from_spawn_ms counts from the spawn to the
-// moment that line arrives.
+// The game executable from process start to its first drawn frame and to its start screen being
+// interactive (and out again), off-screen (argument 0) and in a window (1; skipped without a
+// display), on the real clock as a player starts it. The game prints both times, which this reads
+// from its standard error. The printed figures count from the process's start as the kernel
+// records it (to a clock tick, so up to 10 ms long), the loading of shared libraries included;
+// the *_from_spawn_ms figures count from the spawn to the moment each line arrives.
 void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
-    double firstFrame = 0.0, whole = 0.0, fromSpawn = 0.0;
+    const bool window = state.range(0) != 0;
+    state.SetLabel(window ? "window" : "off-screen");
+    if (window && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        state.SkipWithError("no display here (DISPLAY and WAYLAND_DISPLAY unset)");
+        return;
+    }
+    struct Line {
+        std::string key;
+        double printed = 0.0, fromSpawn = 0.0;
+    };
+    Line lines[] = {{"first frame drawn "}, {"start screen interactive "}};
+    double whole = 0.0;
     int runs = 0;
+    std::remove("/tmp/zarn-bench-first-frame.sqlite"); // the first run is a new player's
     for (auto _ : state) {
         const auto t0 = Clock::now();
         int pipefd[2];
@@ -223,44 +239,64 @@ void BM_ZarnTimeToFirstFrame(benchmark::State& state) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
         posix_spawn_file_actions_addclose(&actions, pipefd[0]);
-        std::string exe = ZARN_EXE;
-        std::string a1 = "--headless", a2 = "--frames", a3 = "1", a4 = "--fixed-dt", a5 = "0.016";
-        char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
+        // The profile goes to a temporary file, never the real home folder's.
+        std::string exe = ZARN_EXE, save = "--save", profile = "/tmp/zarn-bench-first-frame.sqlite";
+        std::string a1 = window ? "--frames" : "--headless", a2 = window ? "8" : "--frames", a3 = "8";
+        std::vector<char*> argv = {exe.data(), a1.data(), a2.data()};
+        if (!window) {
+            argv.push_back(a3.data());
+        }
+        argv.push_back(save.data());
+        argv.push_back(profile.data());
+        argv.push_back(nullptr);
         pid_t pid = 0;
-        const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+        const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(pipefd[1]);
         std::string err;
         char buf[4096];
         ssize_t got = 0;
-        const std::string key = "first frame drawn ";
-        std::optional<Clock::time_point> lineSeen;
+        std::optional<Clock::time_point> seen[2];
         while ((got = read(pipefd[0], buf, sizeof buf)) > 0) {
             err.append(buf, static_cast<size_t>(got));
-            if (!lineSeen && err.find(key) != std::string::npos) {
-                lineSeen = Clock::now();
+            for (int i = 0; i < 2; ++i) {
+                if (!seen[i] && err.find(lines[i].key) != std::string::npos) {
+                    seen[i] = Clock::now();
+                }
             }
         }
         close(pipefd[0]);
         int status = 0;
         if (rc != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("zarn did not run");
+            state.SkipWithError(("zarn did not run: " + err.substr(0, 300)).c_str());
             return;
         }
         whole += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        const size_t at = err.find(key);
-        if (at != std::string::npos && lineSeen) {
-            firstFrame += std::stod(err.substr(at + key.size()));
-            fromSpawn += std::chrono::duration<double, std::milli>(*lineSeen - t0).count();
-            ++runs;
+        for (int i = 0; i < 2; ++i) {
+            const size_t at = err.find(lines[i].key);
+            if (at == std::string::npos || !seen[i]) {
+                state.SkipWithError(("zarn printed no \"" + lines[i].key + "\" line").c_str());
+                return;
+            }
+            lines[i].printed += std::stod(err.substr(at + lines[i].key.size()));
+            lines[i].fromSpawn += std::chrono::duration<double, std::milli>(*seen[i] - t0).count();
         }
+        ++runs;
     }
+    std::remove("/tmp/zarn-bench-first-frame.sqlite");
     if (runs > 0) {
-        state.counters["first_frame_ms"] = firstFrame / runs;
-        state.counters["first_frame_from_spawn_ms"] = fromSpawn / runs;
+        state.counters["first_frame_ms"] = lines[0].printed / runs;
+        state.counters["first_frame_from_spawn_ms"] = lines[0].fromSpawn / runs;
+        state.counters["interactive_ms"] = lines[1].printed / runs;
+        state.counters["interactive_from_spawn_ms"] = lines[1].fromSpawn / runs;
         state.counters["whole_run_ms"] = whole / runs;
     }
 }
-BENCHMARK(BM_ZarnTimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ZarnTimeToFirstFrame)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "config/ConfigError.h"
 #include "config/ContentPackage.h"
 #include "core/AssetNames.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/anim/SkeletonData.h"
 
@@ -142,38 +143,67 @@ PackageJudgement JudgePackage(const cfg::ContentPackage& package, const cfg::Ani
     return judgement;
 }
 
-bool JudgeAndLoadGameScene(Engine::World& world, const std::filesystem::path& packageRoot,
-                           std::string* error) {
-    RegisterGameComponents();
-    std::string why;
+FolderJudgement JudgePackageFolder(const std::filesystem::path& packageRoot) {
+    FolderJudgement judged;
     try {
         const cfg::ContentPackage package(packageRoot);
-        PackageJudgement judgement = JudgePackage(package);
+        judged.judgement = JudgePackage(package);
+    } catch (const cfg::ConfigError& e) {
+        judged.unreadable = e.what();
+    }
+    return judged;
+}
+
+std::future<FolderJudgement> JudgePackageFolderAsync(std::filesystem::path packageRoot) {
+    RegisterGameComponents(); // the type registry is filled here and only read on the thread
+    return std::async(std::launch::async, [root = std::move(packageRoot)] {
+        Engine::Context own;
+        Engine::Context::SetCurrent(&own);
+        FolderJudgement judged = JudgePackageFolder(root);
+        Engine::Context::SetCurrent(nullptr); // `own` resets what the package left as it goes
+        return judged;
+    });
+}
+
+bool LoadJudgedScene(Engine::World& world, FolderJudgement judged, std::string* error) {
+    std::string why = std::move(judged.unreadable);
+    if (why.empty()) {
+        PackageJudgement& judgement = judged.judgement;
         for (const cfg::Violation& w : judgement.warnings) {
             Engine::Log::Warning("WARNING " + w.ToString());
         }
         const auto& violations = judgement.report.violations;
         if (violations.empty()) {
-            for (auto& [name, data] : judgement.skeletons) {
-                Engine::SkeletonDataLibrary::Add(name, std::move(data));
+            try {
+                for (auto& [name, data] : judgement.skeletons) {
+                    Engine::SkeletonDataLibrary::Add(name, std::move(data));
+                }
+                judgement.scene->InstantiateScene(world);
+                return true;
+            } catch (const cfg::ConfigError& e) {
+                why = e.what();
             }
-            judgement.scene->InstantiateScene(world);
-            return true;
         }
         for (const cfg::Violation& v : violations) {
             Engine::Log::Error("VIOLATION " + v.ToString());
         }
-        why = violations.front().ToString();
-        if (violations.size() > 1) {
-            why += " (and " + std::to_string(violations.size() - 1) + " more; zarn-validate lists them)";
+        if (!violations.empty()) {
+            why = violations.front().ToString();
+            if (violations.size() > 1) {
+                why += " (and " + std::to_string(violations.size() - 1) + " more; zarn-validate lists them)";
+            }
         }
-    } catch (const cfg::ConfigError& e) {
-        why = e.what();
     }
     if (error != nullptr) {
         *error = why;
     }
     return false;
+}
+
+bool JudgeAndLoadGameScene(Engine::World& world, const std::filesystem::path& packageRoot,
+                           std::string* error) {
+    RegisterGameComponents();
+    return LoadJudgedScene(world, JudgePackageFolder(packageRoot), error);
 }
 
 } // namespace Zarn

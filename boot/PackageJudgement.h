@@ -18,6 +18,7 @@
 #include "engine/anim/SkeletonData.h"
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,12 +46,28 @@ struct PackageJudgement {
 PackageJudgement JudgePackage(const cfg::ContentPackage& package,
                               const cfg::AnimationDurations* lengths = nullptr);
 
-// The game's start: opens the folder as the game reads it, judges it and, when it holds, makes the
-// scene's objects in the world (the registry must be installed) and hands the skeletons it read to
-// the figures' library. Every violation is logged as an error and every warning as a warning, each
-// as "VIOLATION ..." / "WARNING ..." the way zarn-validate prints it. false, with the first
-// violation in *error (and how many more), when the game cannot start on the package; the world
-// is then left as it was.
+// The package folder opened as the game reads it and judged, without a world: the first half of
+// the game's start.
+struct FolderJudgement {
+    PackageJudgement judgement;
+    std::string unreadable; // why the folder could not be opened as a package (then nothing was judged)
+};
+// Judges on the calling thread, in its current session context (the game components must be
+// registered: RegisterGameComponents).
+FolderJudgement JudgePackageFolder(const std::filesystem::path& packageRoot);
+// Registers the game components, then judges on a thread of its own with a session context of its
+// own (opening a package keeps state there), so that the caller makes its window and renderer
+// meanwhile. The game plays on nothing of the package before LoadJudgedScene has the result.
+std::future<FolderJudgement> JudgePackageFolderAsync(std::filesystem::path packageRoot);
+
+// The second half, on the main thread: every violation is logged as an error and every warning as
+// a warning, each as "VIOLATION ..." / "WARNING ..." the way zarn-validate prints it; when the
+// package holds, the skeletons it read go to the figures' library and the scene's objects are made
+// in the world (the registry must be installed). false, with the first violation in *error (and how
+// many more), when the game cannot start on the package; the world is then left as it was.
+bool LoadJudgedScene(Engine::World& world, FolderJudgement judged, std::string* error);
+
+// Both halves on the calling thread.
 bool JudgeAndLoadGameScene(Engine::World& world, const std::filesystem::path& packageRoot,
                            std::string* error);
 

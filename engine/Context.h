@@ -16,8 +16,10 @@
 // on every frame uses Find(), which makes nothing (steady frames allocate nothing). The engine
 // knows nothing of the layers above, yet their state goes with the one reset.
 //
-// One thread: the main thread makes, reads and resets states (worker threads get what they need
-// handed to them).
+// One thread per context: the main thread makes, reads and resets the states of its context (worker
+// threads get what they need handed to them). The current context is the calling thread's: a worker
+// that runs code which keeps session state (the start's judgement of the package opens a package of
+// its own) installs a context of its own for that while, and the main thread's is untouched.
 #pragma once
 
 #include <cstddef>
@@ -44,10 +46,11 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    // The current context: the one SetCurrent installed, or else the process's own.
+    // The calling thread's current context: the one SetCurrent installed on it, or else the
+    // process's own.
     static Context& Current() { return current_ != nullptr ? *current_ : Process(); }
-    // Installs `context` as current (nullptr: the process's own again) and returns the previous
-    // one. The caller keeps `context` alive while it is current.
+    // Installs `context` as the calling thread's current one (nullptr: the process's own again) and
+    // returns the previous one. The caller keeps `context` alive while it is current.
     static Context* SetCurrent(Context* context);
 
     // The state T of this session, made on first use. The reference holds until Reset().
@@ -86,7 +89,8 @@ private:
     static Context& Process();
     Slot* Make(std::size_t slot, std::unique_ptr<Slot> made);
 
-    static inline Context* current_ = nullptr; // the one pointer; null means the process's own
+    // The one pointer of each thread; null means the process's own.
+    static inline thread_local Context* current_ = nullptr;
     std::vector<std::unique_ptr<Slot>> slots_; // by slot number
     std::vector<std::size_t> order_;           // slot numbers, in order of making
 };

@@ -3,11 +3,14 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+
 namespace Engine {
 namespace {
 
-LogCapture* g_capture = nullptr;
-bool g_quiet = false;
+// Each thread's innermost capture: a worker's captures neither see nor unlink the main thread's.
+thread_local LogCapture* g_capture = nullptr;
+std::atomic<bool> g_quiet{false};
 
 spdlog::logger& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {

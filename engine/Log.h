@@ -25,7 +25,8 @@ public:
     static void SetQuiet(bool quiet);
 };
 
-// Collects every log line written while it lives (captures nest; each sees all lines).
+// Collects every log line its thread writes while it lives (captures nest; each sees all lines of
+// its thread). Lines written on other threads are not in it.
 class LogCapture {
 public:
     LogCapture();

@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -219,6 +220,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The package is judged as zarn-validate judges it, on a thread of its own while the window and
+    // the renderer are made; its scene is made (and the game plays) only once the judgement holds.
+    std::future<Zarn::FolderJudgement> judging = Zarn::JudgePackageFolderAsync(package);
+
     std::string why;
     std::unique_ptr<Engine::SdlRenderBackend> backend =
         headless ? Engine::SdlRenderBackend::CreateOffscreen(kWidth, kHeight, &why)
@@ -307,9 +312,8 @@ int main(int argc, char** argv) {
     if (!recordFile.empty()) {
         recorder = std::make_unique<Engine::InputRecorder>(world, static_cast<uint64_t>(seed), fixedDt);
     }
-    // The package is judged as zarn-validate judges it before its scene is made.
     std::string sceneError;
-    const bool sceneLoaded = Zarn::JudgeAndLoadGameScene(world, package, &sceneError);
+    const bool sceneLoaded = Zarn::LoadJudgedScene(world, judging.get(), &sceneError);
     if (!sceneLoaded) {
         ShowStartUpFailure(world, sceneError);
     }

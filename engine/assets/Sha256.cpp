@@ -3,6 +3,12 @@
 #include <cstring>
 #include <fstream>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define ZARN_SHA_INSTRUCTIONS 1
+#endif
+
 namespace Engine {
 namespace {
 
@@ -24,9 +30,88 @@ constexpr uint32_t Rotr(uint32_t x, int n) {
     return (x >> n) | (x << (32 - n));
 }
 
+#ifdef ZARN_SHA_INSTRUCTIONS
+bool ProcessorHasSha() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) {
+        return false;
+    }
+    const bool ssse3 = (c & (1u << 9)) != 0, sse41 = (c & (1u << 19)) != 0;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) {
+        return false;
+    }
+    return ssse3 && sse41 && (b & (1u << 29)) != 0;
+}
+
+// The rounds on the SHA instructions. The state is kept as the two halves the instructions take
+// (ABEF and CDGH); each step of four rounds feeds the message schedule of the steps after it.
+__attribute__((target("sha,ssse3,sse4.1"))) void ShaBlocks(std::array<uint32_t, 8>& state,
+                                                           const uint8_t* data, size_t count) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i tmp = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+    __m128i s1 = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+    __m128i s0 = _mm_alignr_epi8(tmp, s1, 8); // ABEF
+    s1 = _mm_blend_epi16(s1, tmp, 0xF0);      // CDGH
+    for (; count > 0; --count, data += 64) {
+        const __m128i abefBefore = s0, cdghBefore = s1;
+        __m128i w[4];
+        for (int i = 0; i < 4; ++i) {
+            w[i] =
+                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
+        }
+#pragma GCC unroll 16
+        for (int i = 0; i < 16; ++i) {
+            __m128i msg =
+                _mm_add_epi32(w[i & 3], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * i])));
+            s1 = _mm_sha256rnds2_epu32(s1, s0, msg);
+            if (i >= 3 && i <= 14) {
+                // The next group of words from this one and the one before.
+                const __m128i carried = _mm_alignr_epi8(w[i & 3], w[(i + 3) & 3], 4);
+                w[(i + 1) & 3] = _mm_sha256msg2_epu32(_mm_add_epi32(w[(i + 1) & 3], carried), w[i & 3]);
+            }
+            msg = _mm_shuffle_epi32(msg, 0x0E);
+            s0 = _mm_sha256rnds2_epu32(s0, s1, msg);
+            if (i >= 1 && i <= 12) {
+                w[(i + 3) & 3] = _mm_sha256msg1_epu32(w[(i + 3) & 3], w[i & 3]);
+            }
+        }
+        s0 = _mm_add_epi32(s0, abefBefore);
+        s1 = _mm_add_epi32(s1, cdghBefore);
+    }
+    tmp = _mm_shuffle_epi32(s0, 0x1B);   // FEBA
+    s1 = _mm_shuffle_epi32(s1, 0xB1);    // DCHG
+    s0 = _mm_blend_epi16(tmp, s1, 0xF0); // DCBA
+    s1 = _mm_alignr_epi8(s1, tmp, 8);    // HGFE
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), s0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), s1);
+}
+#endif
+
 } // namespace
 
-Sha256::Sha256() : state_(kInitial), buffer_{} {}
+bool Sha256::HasShaInstructions() {
+#ifdef ZARN_SHA_INSTRUCTIONS
+    static const bool has = ProcessorHasSha();
+    return has;
+#else
+    return false;
+#endif
+}
+
+Sha256::Sha256(Rounds rounds)
+    : fast_(rounds == Rounds::Fastest && HasShaInstructions()), state_(kInitial), buffer_{} {}
+
+void Sha256::Blocks(const uint8_t* blocks, size_t count) {
+#ifdef ZARN_SHA_INSTRUCTIONS
+    if (fast_) {
+        ShaBlocks(state_, blocks, count);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < count; ++i) {
+        Block(blocks + 64 * i);
+    }
+}
 
 void Sha256::Block(const uint8_t* p) {
     std::array<uint32_t, 64> w{};
@@ -79,13 +164,13 @@ void Sha256::Update(const void* data, size_t size) {
         if (buffered_ < buffer_.size()) {
             return;
         }
-        Block(buffer_.data());
+        Blocks(buffer_.data(), 1);
         buffered_ = 0;
     }
-    while (size >= 64) {
-        Block(p);
-        p += 64;
-        size -= 64;
+    if (size >= 64) {
+        Blocks(p, size / 64);
+        p += size / 64 * 64;
+        size %= 64;
     }
     if (size > 0) {
         std::memcpy(buffer_.data(), p, size);

@@ -9,12 +9,61 @@ namespace {
 constexpr int kPad = 1;
 }
 
-TextureAtlas::TextureAtlas(int pageSize) : pageSize_(std::max(64, pageSize)) {
+TextureAtlas::TextureAtlas(int pageSize, int firstSide) : pageSize_(std::max(64, pageSize)) {
+    // The first side halves from the page size while it stays at least firstSide: a power-of-two
+    // fraction, so that every growth doubles into the full size exactly.
+    firstSide_ = pageSize_;
+    while (firstSide > 0 && firstSide_ / 2 >= std::max(64, firstSide)) {
+        firstSide_ /= 2;
+    }
     Bitmap white(4, 4, {255, 255, 255, 255});
     white_ = Add(white);
     // Sample the middle only: no filtering reaches the edge.
-    white_.u0 = white_.u1 = (static_cast<float>(white_.x) + 2.f) / static_cast<float>(pageSize_);
-    white_.v0 = white_.v1 = (static_cast<float>(white_.y) + 2.f) / static_cast<float>(pageSize_);
+    white_.x += 2;
+    white_.y += 2;
+    white_.w = 0;
+    white_.h = 0;
+}
+
+AtlasUv TextureAtlas::Uv(const AtlasRegion& r) const {
+    const Bitmap& pixels = pages_[static_cast<size_t>(r.page)]->pixels;
+    const float pw = static_cast<float>(pixels.width()), ph = static_cast<float>(pixels.height());
+    return {static_cast<float>(r.x) / pw, static_cast<float>(r.y) / ph, static_cast<float>(r.x + r.w) / pw,
+            static_cast<float>(r.y + r.h) / ph};
+}
+
+bool TextureAtlas::Fit(Page& p, int side, int w, int h, int& x, int& y) {
+    for (Shelf& s : p.shelves) {
+        // A shelf takes images up to its height, but not much smaller ones (they waste rows).
+        if (h <= s.h && h * 2 >= s.h && s.x + w <= side) {
+            x = s.x;
+            y = s.y;
+            s.x += w;
+            return true;
+        }
+    }
+    if (w <= side && p.nextShelfY + h <= side) {
+        p.shelves.push_back({p.nextShelfY, h, w});
+        x = 0;
+        y = p.nextShelfY;
+        p.nextShelfY += h;
+        return true;
+    }
+    return false;
+}
+
+void TextureAtlas::Grow(int pageIndex) {
+    Page& p = *pages_[static_cast<size_t>(pageIndex)];
+    const int side = p.pixels.width() * 2;
+    Bitmap grown(side, side);
+    grown.Blit(p.pixels, 0, 0);
+    p.pixels = std::move(grown);
+    // A texture of the old size is made again at the next Sync, whole.
+    p.dirtyTop = 0;
+    p.dirtyBottom = side;
+    if (growHook_) {
+        growHook_(pageIndex, 0.5f, 0.5f);
+    }
 }
 
 bool TextureAtlas::Reserve(int w, int h, int& page, int& x, int& y) {
@@ -36,27 +85,20 @@ bool TextureAtlas::Reserve(int w, int h, int& page, int& x, int& y) {
         if (!p.shared) {
             continue;
         }
-        for (Shelf& s : p.shelves) {
-            // A shelf takes images up to its height, but not much smaller ones (they waste rows).
-            if (h <= s.h && h * 2 >= s.h && s.x + w <= pageSize_) {
+        // A page that is not full grown is the last shared one: it grows before a new page opens.
+        while (true) {
+            if (Fit(p, p.pixels.width(), w, h, x, y)) {
                 page = pi;
-                x = s.x;
-                y = s.y;
-                s.x += w;
                 return true;
             }
-        }
-        if (p.nextShelfY + h <= pageSize_) {
-            p.shelves.push_back({p.nextShelfY, h, w});
-            page = pi;
-            x = 0;
-            y = p.nextShelfY;
-            p.nextShelfY += h;
-            return true;
+            if (p.pixels.width() >= pageSize_) {
+                break;
+            }
+            Grow(pi);
         }
     }
     auto p = std::make_unique<Page>();
-    p->pixels.Resize(pageSize_, pageSize_);
+    p->pixels.Resize(firstSide_, firstSide_);
     pages_.push_back(std::move(p));
     return Reserve(w, h, page, x, y);
 }
@@ -69,22 +111,6 @@ void TextureAtlas::MarkDirty(Page& p, int y, int h) {
         p.dirtyTop = std::min(p.dirtyTop, y);
         p.dirtyBottom = std::max(p.dirtyBottom, y + h);
     }
-}
-
-AtlasRegion TextureAtlas::Finish(int page, int x, int y, int w, int h) {
-    const Page& p = *pages_[static_cast<size_t>(page)];
-    const float pw = static_cast<float>(p.pixels.width()), ph = static_cast<float>(p.pixels.height());
-    AtlasRegion r;
-    r.page = page;
-    r.x = x;
-    r.y = y;
-    r.w = w;
-    r.h = h;
-    r.u0 = static_cast<float>(x) / pw;
-    r.v0 = static_cast<float>(y) / ph;
-    r.u1 = static_cast<float>(x + w) / pw;
-    r.v1 = static_cast<float>(y + h) / ph;
-    return r;
 }
 
 AtlasRegion TextureAtlas::Add(const Bitmap& image) {
@@ -114,7 +140,7 @@ AtlasRegion TextureAtlas::Add(const Bitmap& image) {
         }
     }
     MarkDirty(p, py, h + 2 * pad);
-    return Finish(page, x0, y0, w, h);
+    return {page, x0, y0, w, h};
 }
 
 AtlasRegion TextureAtlas::AddCoverage(const uint8_t* coverage, int w, int h, int pitch) {
@@ -139,7 +165,7 @@ AtlasRegion TextureAtlas::AddCoverage(const uint8_t* coverage, int w, int h, int
         }
     }
     MarkDirty(p, py, h + 2 * pad);
-    return Finish(page, x0, y0, w, h);
+    return {page, x0, y0, w, h};
 }
 
 void TextureAtlas::Sync(RenderBackend& backend) {
@@ -152,8 +178,13 @@ void TextureAtlas::Sync(RenderBackend& backend) {
         }
     }
     for (auto& p : pages_) {
+        if (p->texture != 0 && p->textureSide != p->pixels.width()) {
+            backend.DestroyTexture(p->texture); // the page grew
+            p->texture = 0;
+        }
         if (p->texture == 0) {
             p->texture = backend.CreateTexture(p->pixels.width(), p->pixels.height(), p->pixels.Data());
+            p->textureSide = p->pixels.width();
             p->dirtyTop = p->dirtyBottom = 0;
             continue;
         }

@@ -18,7 +18,12 @@ Bitmap::Bitmap(int width, int height, Color32 fill) {
 void Bitmap::Resize(int width, int height, Color32 fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u);
+    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u;
+    if (fill.r == fill.g && fill.g == fill.b && fill.b == fill.a) {
+        pixels_.assign(bytes, fill.r); // one pass (an atlas page is megabytes of zeros)
+        return;
+    }
+    pixels_.resize(bytes);
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = fill.r;
         pixels_[i + 1] = fill.g;

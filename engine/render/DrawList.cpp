@@ -65,6 +65,18 @@ void DrawList::AddQuad(int page, const Vertex corners[4]) {
     }
 }
 
+void DrawList::ScaleTextureCoordinates(int page, float scaleU, float scaleV) {
+    for (const Command& c : commands_) {
+        if (c.clear || c.page != page) {
+            continue;
+        }
+        for (uint32_t i = c.vStart; i < c.vStart + c.vCount; ++i) {
+            vertices_[i].u *= scaleU;
+            vertices_[i].v *= scaleV;
+        }
+    }
+}
+
 int DrawList::BatchCount() const {
     int n = 0;
     for (const Command& c : commands_) {

@@ -27,6 +27,9 @@ public:
     // Four corners in order (lower-left, upper-left, upper-right, lower-right or any loop).
     void AddQuad(int page, const Vertex corners[4]);
 
+    // Multiplies the texture coordinates of every vertex on `page` (its page grew).
+    void ScaleTextureCoordinates(int page, float scaleU, float scaleV);
+
     // Sends everything to the device, texture pages resolved through the atlas.
     void Submit(RenderBackend& backend, const TextureAtlas& atlas) const;
 

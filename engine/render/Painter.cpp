@@ -73,19 +73,20 @@ void Painter::Quad(const Affine2& m, RectF local, const AtlasRegion& region, UvR
     }
     int nx = 1, ny = 1;
     QuadPieces(m.ApplyVector({local.w, 0.f}), m.ApplyVector({0.f, local.h}), region, nx, ny);
-    const float du = region.u1 - region.u0, dv = region.v1 - region.v0;
+    const AtlasUv r = atlas_.Uv(region);
+    const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
     // Piece i's edges: the same expression for both pieces that share one, the far edge exact.
     const auto at = [](float from, float to, int i, int n) {
         return i == n ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
     };
     for (int iy = 0; iy < ny; ++iy) {
         const float y0 = at(local.y, local.yMax(), iy, ny), y1 = at(local.y, local.yMax(), iy + 1, ny);
-        const float va = region.v1 - at(uv.y0, uv.y1, iy, ny) * dv;     // bottom
-        const float vb = region.v1 - at(uv.y0, uv.y1, iy + 1, ny) * dv; // top
+        const float va = r.v1 - at(uv.y0, uv.y1, iy, ny) * dv;     // bottom
+        const float vb = r.v1 - at(uv.y0, uv.y1, iy + 1, ny) * dv; // top
         for (int ix = 0; ix < nx; ++ix) {
             const float x0 = at(local.x, local.xMax(), ix, nx), x1 = at(local.x, local.xMax(), ix + 1, nx);
-            const float ua = region.u0 + at(uv.x0, uv.x1, ix, nx) * du;
-            const float ub = region.u0 + at(uv.x0, uv.x1, ix + 1, nx) * du;
+            const float ua = r.u0 + at(uv.x0, uv.x1, ix, nx) * du;
+            const float ub = r.u0 + at(uv.x0, uv.x1, ix + 1, nx) * du;
             const Vertex corners[4] = {
                 MakeVertex(m.Apply({x0, y0}), c, ua, va),
                 MakeVertex(m.Apply({x0, y1}), c, ua, vb),
@@ -107,10 +108,11 @@ void Painter::TexturedFan(const Affine2& m, Vec2 centre, std::span<const Vec2> p
         local.w == 0.f || local.h == 0.f) {
         return;
     }
+    const AtlasUv r = atlas_.Uv(region);
     auto uvOf = [&](Vec2 p, float& u, float& v) {
         const float fx = (p.x - local.x) / local.w, fy = (p.y - local.y) / local.h;
-        u = region.u0 + fx * (region.u1 - region.u0);
-        v = region.v1 - fy * (region.v1 - region.v0);
+        u = r.u0 + fx * (r.u1 - r.u0);
+        v = r.v1 - fy * (r.v1 - r.v0);
     };
     Vertex* v = nullptr;
     int* idx = nullptr;
@@ -140,12 +142,13 @@ void Painter::ConvexFan(const Affine2& m, std::span<const Vec2> loop, Color32 c)
         return;
     }
     const AtlasRegion& white = atlas_.White();
+    const AtlasUv w = atlas_.Uv(white);
     Vertex* v = nullptr;
     int* idx = nullptr;
     const int n = static_cast<int>(loop.size());
     const int base = list_.Reserve(white.page, n, (n - 2) * 3, v, idx);
     for (int i = 0; i < n; ++i) {
-        v[i] = MakeVertex(m.Apply(loop[static_cast<size_t>(i)]), c, white.u0, white.v0);
+        v[i] = MakeVertex(m.Apply(loop[static_cast<size_t>(i)]), c, w.u0, w.v0);
     }
     for (int i = 0; i < n - 2; ++i) {
         idx[i * 3] = base;
@@ -228,11 +231,12 @@ void Painter::FillPolygon(const Affine2& m, std::span<const Vec2> points, Color 
         ring_[i] = area > 0.f ? static_cast<int>(i) : static_cast<int>(n - 1 - i);
     }
     const AtlasRegion& white = atlas_.White();
+    const AtlasUv w = atlas_.Uv(white);
     Vertex* v = nullptr;
     int* idx = nullptr;
     const int base = list_.Reserve(white.page, static_cast<int>(n), static_cast<int>((n - 2) * 3), v, idx);
     for (size_t i = 0; i < n; ++i) {
-        v[i] = MakeVertex(m.Apply(points[i]), c, white.u0, white.v0);
+        v[i] = MakeVertex(m.Apply(points[i]), c, w.u0, w.v0);
     }
     size_t written = 0;
     size_t guard = 0;

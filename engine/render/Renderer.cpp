@@ -23,11 +23,13 @@ struct DrawCanvases final : CanvasVisitor {
 } // namespace
 
 Renderer::Renderer(World& world, RenderBackend& backend, std::span<const FontFamily> fonts)
-    : world_(world), backend_(backend), atlas_(2048), text_(atlas_, fonts),
+    : world_(world), backend_(backend), atlas_(2048, 256), text_(atlas_, fonts),
       sprites_(atlas_, [this](Bitmap& into, std::string_view text, int px, Color color, int x, int y, int w,
                               int h) { text_.Paint(into, text, px, color, x, y, w, h); }),
       painter_(list_, atlas_) {
     text_.SetSprites(&sprites_);
+    // A page that grows while the frame's list is being filled: the quads already in it are mended.
+    atlas_.SetGrowHook([this](int page, float su, float sv) { list_.ScaleTextureCoordinates(page, su, sv); });
     // The screen's size and the canvases' places are set at the start of a frame too, so that the
     // frame's updates (and the figures posed in LateUpdate) see them.
     inputHookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { Prepare(); });
@@ -235,7 +237,6 @@ void Renderer::DrawFrame() {
     list_.Clear({0, 0, 0, 255}, nullptr);
     DrawCanvases drawCanvases;
     Passes(drawCanvases, true);
-    atlas_.Sync(backend_);
     stats_.vertices = list_.VertexCount();
     if (onlyWhenRead_ && !captureRequested_) {
         stats_.batches = list_.DrawCallCount(); // what rasterising it would send
@@ -243,6 +244,7 @@ void Renderer::DrawFrame() {
         return;
     }
     listPending_ = false;
+    atlas_.Sync(backend_);
     list_.Submit(backend_, atlas_);
     stats_.batches = static_cast<int>(backend_.Stats().geometryCalls - callsBefore);
     if (captureRequested_) {
@@ -261,6 +263,7 @@ bool Renderer::ReadFrame(Bitmap& out) {
     if (listPending_) {
         // The last frame, rasterised now that someone looks at it.
         listPending_ = false;
+        atlas_.Sync(backend_);
         list_.Submit(backend_, atlas_);
         backend_.Present();
     }

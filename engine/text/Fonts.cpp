@@ -13,8 +13,12 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Engine {
 
@@ -81,19 +85,24 @@ bool Locate(const std::string& family, std::string& file, int& index) {
     return found;
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+// The whole file mapped read-only; false when it cannot be opened or is empty.
+bool MapFile(const std::string& path, const unsigned char*& bytes, size_t& size) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    const std::streamsize size = in.tellg();
-    if (size <= 0) {
+    struct stat st {};
+    void* mapped = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        mapped = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    close(fd); // the mapping keeps the file
+    if (mapped == MAP_FAILED) {
         return false;
     }
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(out.data()), size);
-    return in.gcount() == size;
+    bytes = static_cast<const unsigned char*>(mapped);
+    size = static_cast<size_t>(st.st_size);
+    return true;
 }
 
 // One warning per missing family and session.
@@ -113,6 +122,12 @@ void WarnMissing(const FontFamily& f) {
 
 std::span<const FontFamily> DefaultFontChain() {
     return kDefaultChain;
+}
+
+FontSet::Face::~Face() {
+    if (bytes != nullptr) {
+        munmap(const_cast<unsigned char*>(bytes), size);
+    }
 }
 
 FontSet::FontSet() {
@@ -158,8 +173,8 @@ int FontSet::Load(std::span<const FontFamily> chain) {
         auto face = std::make_unique<Face>();
         face->file = file;
         face->index = index;
-        if (!ReadFile(file, face->bytes) ||
-            FT_New_Memory_Face(library_, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), index,
+        if (!MapFile(file, face->bytes, face->size) ||
+            FT_New_Memory_Face(library_, face->bytes, static_cast<FT_Long>(face->size), index,
                                &face->probe) != 0) {
             Log::Warning("font file " + file + " cannot be read: install the Debian package " +
                          fam.debianPackage + " again");
@@ -223,8 +238,7 @@ SizedFont* FontSet::Sized(int face, int pixelSize) {
     auto s = std::make_unique<SizedFont>();
     s->face = face;
     s->pixelSize = pixelSize;
-    if (FT_New_Memory_Face(library_, f.bytes.data(), static_cast<FT_Long>(f.bytes.size()), f.index,
-                           &s->ftFace) != 0) {
+    if (FT_New_Memory_Face(library_, f.bytes, static_cast<FT_Long>(f.size), f.index, &s->ftFace) != 0) {
         return nullptr;
     }
     FT_Set_Pixel_Sizes(s->ftFace, 0, static_cast<FT_UInt>(pixelSize));

@@ -66,10 +66,17 @@ public:
 
 private:
     struct Face {
+        Face() = default;
+        Face(const Face&) = delete;
+        Face& operator=(const Face&) = delete;
+        ~Face(); // after every FreeType face made from the bytes
         std::string file;
         int index = 0;
-        std::vector<unsigned char> bytes; // FreeType reads the font from here
-        FT_FaceRec_* probe = nullptr;     // size-less face for coverage queries
+        // The font file mapped read-only: FreeType reads the font from here, and only the pages of
+        // the tables and glyphs it touches are read from the disk (a CJK font is megabytes).
+        const unsigned char* bytes = nullptr;
+        size_t size = 0;
+        FT_FaceRec_* probe = nullptr; // size-less face for coverage queries
     };
 
     FT_LibraryRec_* library_ = nullptr;

@@ -42,6 +42,37 @@ TEST(AssetSha256, StandardVectors) {
     }
 }
 
+// The processor's SHA instructions (where it has them) and the plain rounds give the published
+// digests, and the same digest as each other for lengths around the block boundaries and for
+// runs of many blocks fed in uneven pieces.
+TEST(AssetSha256, BothRoundsGiveTheStandardDigests) {
+    RecordProperty("sha_instructions", Sha256::HasShaInstructions() ? "yes" : "no");
+    for (const Sha256::Rounds rounds : {Sha256::Rounds::Fastest, Sha256::Rounds::Plain}) {
+        for (const auto& v : Vectors()) {
+            Sha256 h(rounds);
+            h.Update(v.input);
+            EXPECT_EQ(Sha256::ToHex(h.Final()), v.digest)
+                << "input of " << v.input.size() << " bytes, "
+                << (rounds == Sha256::Rounds::Plain ? "plain rounds" : "fastest rounds");
+        }
+    }
+    for (size_t len : {63u, 64u, 65u, 127u, 128u, 129u, 640u, 4097u, 70001u}) {
+        std::string data(len, '\0');
+        for (size_t i = 0; i < len; ++i) {
+            data[i] = static_cast<char>((i * 2654435761u) >> 13);
+        }
+        for (size_t chunk : {1u, 64u, 200u, 70001u}) {
+            Sha256 fast(Sha256::Rounds::Fastest), plain(Sha256::Rounds::Plain);
+            for (size_t at = 0; at < len; at += chunk) {
+                fast.Update(std::string_view(data).substr(at, chunk));
+                plain.Update(std::string_view(data).substr(at, chunk));
+            }
+            EXPECT_EQ(Sha256::ToHex(fast.Final()), Sha256::ToHex(plain.Final()))
+                << "length " << len << ", chunk " << chunk;
+        }
+    }
+}
+
 TEST(AssetSha256, PiecewiseFeedingGivesTheSameDigest) {
     // Lengths that end just before, at and after the 56- and 64-byte padding boundaries.
     for (size_t len : {0u, 1u, 55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 128u, 1000u}) {
