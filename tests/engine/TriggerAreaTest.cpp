@@ -177,6 +177,30 @@ public:
     std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>>* log = nullptr;
 };
 
+// One area of the edge tests: its shape, size, turn and scale.
+struct AreaKind {
+    TriggerShape shape;
+    Vec2 size;
+    float radius;
+    Vec3 euler;
+    Vec3 scale;
+};
+
+// An object with an area of that kind that logs its enters into `log`.
+TriggerArea2D* MakeArea(World& world, const AreaKind& k, const std::string& name, Vec2 offset,
+                        std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>>& log) {
+    GameObject* o = world.CreateObject(name);
+    o->transform().SetLocalEulerAngles(k.euler);
+    o->transform().SetLocalScale(k.scale);
+    auto* area = o->AddComponent<TriggerArea2D>();
+    area->SetShape(k.shape);
+    area->SetSize(k.size);
+    area->SetRadius(k.radius);
+    area->SetOffset(offset);
+    o->AddComponent<PairLog>()->log = &log;
+    return area;
+}
+
 } // namespace
 
 // The step skips the pair tests of areas whose bounds lie far apart; what it reports must be
@@ -185,14 +209,7 @@ public:
 TEST(TriggerArea, EntersAreExactlyThePairTestsNearTheEdgesAndFar) {
     World world;
     std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> log;
-    struct Kind {
-        TriggerShape shape;
-        Vec2 size;
-        float radius;
-        Vec3 euler;
-        Vec3 scale;
-    };
-    const std::vector<Kind> kinds{
+    const std::vector<AreaKind> kinds{
         {TriggerShape::Box, {2.f, 2.f}, 0.f, {}, {1.f, 1.f, 1.f}},
         {TriggerShape::Box, {150.f, 220.f}, 0.f, {}, {1.2f, 1.2f, 1.f}},
         {TriggerShape::Box, {2.f, 2.f}, 0.f, {0.f, 180.f, 0.f}, {1.f, 1.f, 1.f}},
@@ -205,17 +222,9 @@ TEST(TriggerArea, EntersAreExactlyThePairTestsNearTheEdgesAndFar) {
     };
     std::vector<TriggerArea2D*> areas;
     for (size_t i = 0; i < 2 * kinds.size(); ++i) {
-        const Kind& k = kinds[i % kinds.size()];
-        GameObject* o = world.CreateObject("area" + std::to_string(i));
-        o->transform().SetLocalEulerAngles(k.euler);
-        o->transform().SetLocalScale(k.scale);
-        auto* area = o->AddComponent<TriggerArea2D>();
-        area->SetShape(k.shape);
-        area->SetSize(k.size);
-        area->SetRadius(k.radius);
-        area->SetOffset(i % 3 == 0 ? Vec2{0.25f, -0.5f} : Vec2{});
-        o->AddComponent<PairLog>()->log = &log;
-        areas.push_back(area);
+        const AreaKind& k = kinds[i % kinds.size()];
+        areas.push_back(
+            MakeArea(world, k, "area" + std::to_string(i), i % 3 == 0 ? Vec2{0.25f, -0.5f} : Vec2{}, log));
     }
     // Centres on a lattice whose steps make edges meet, nudged by nothing, an ulp, or about the
     // relative rounding of the tests, near the origin and far from it.
@@ -280,34 +289,18 @@ TEST(TriggerArea, EntersAreExactlyThePairTestsNearTheEdgesAndFar) {
 TEST(TriggerArea, EntersFollowThePairTestUlpByUlpAtTheEdge) {
     World world;
     std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> log;
-    struct Kind {
-        TriggerShape shape;
-        Vec2 size;
-        float radius;
-        Vec3 euler;
-        Vec3 scale;
-    };
-    const std::vector<Kind> kinds{
+    const std::vector<AreaKind> kinds{
         {TriggerShape::Box, {150.f, 220.f}, 0.f, {}, {1.2f, 1.2f, 1.f}},
         {TriggerShape::Box, {2.2f, 2.6f}, 0.f, {0.f, 180.f, 0.f}, {0.7f, 0.7f, 1.f}},
         {TriggerShape::Box, {80.f, 60.f}, 0.f, {}, {-1.f, 1.1f, 1.f}},
         {TriggerShape::Circle, {}, 0.6f, {}, {1.2f, 1.2f, 1.f}},
     };
-    auto make = [&](const Kind& k, const char* name) {
-        GameObject* o = world.CreateObject(name);
-        o->transform().SetLocalEulerAngles(k.euler);
-        o->transform().SetLocalScale(k.scale);
-        auto* area = o->AddComponent<TriggerArea2D>();
-        area->SetShape(k.shape);
-        area->SetSize(k.size);
-        area->SetRadius(k.radius);
-        area->SetOffset({0.3f, -0.7f});
-        o->AddComponent<PairLog>()->log = &log;
-        return area;
+    auto make = [&](const AreaKind& k, const char* name) {
+        return MakeArea(world, k, name, {0.3f, -0.7f}, log);
     };
     size_t probes = 0, overlapping = 0;
-    for (const Kind& ka : kinds) {
-        for (const Kind& kb : kinds) {
+    for (const AreaKind& ka : kinds) {
+        for (const AreaKind& kb : kinds) {
             TriggerArea2D* a = make(ka, "a");
             TriggerArea2D* b = make(kb, "b");
             Transform& tb = b->gameObject()->transform();
