@@ -59,8 +59,10 @@ bool Flat(const Quad& q) {
     if (l0 < kShortEdge || l1 < kShortEdge) {
         return true;
     }
-    const float cross = e0.x * e1.y - e0.y * e1.x;
-    return !(std::fabs(cross) > 1e-5f * std::sqrt(l0) * std::sqrt(l1)); // NaN counts as flat
+    // In double: the products of long edges stay finite.
+    const double x0 = e0.x, y0 = e0.y, x1 = e1.x, y1 = e1.y;
+    const double cross = x0 * y1 - y0 * x1;
+    return !(std::fabs(cross) > 1e-5 * std::sqrt((x0 * x0 + y0 * y0) * (x1 * x1 + y1 * y1))); // NaN: flat
 }
 
 // Separating axis test of two convex quads: the edge normals of both. Those suffice unless both

@@ -528,6 +528,9 @@ TEST(TriggerArea, FlatBoxesOverlapWhatTheirPointOrSegmentTouches) {
         {"squashed box along a segment", squashed({0.f, 2.f}), alongX({2.f, 2.f}), true},
         {"squashed box crossing a box", squashed({0.f, 0.f}), box({1.f, 0.5f}), true},
         {"squashed box missing a box", squashed({0.f, 0.f}), box({4.f, 0.f}), false},
+        // Not flat however long its edges: the centre of a small circle is inside.
+        {"circle inside a box of long edges", FlatCaseArea{TriggerShape::Box, {2e19f, 2e19f}, 0.f, {}},
+         circle({3.f, 0.f}, 1.f), true},
     };
     for (const Case& c : cases) {
         World world;
