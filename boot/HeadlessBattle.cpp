@@ -13,6 +13,7 @@
 #include "core/Consts.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "framework/Cached.h"
 #include "ui/BattleScreens.h"
 #include "util/MyLog.h"
 #include "util/ObjectPool.h"
@@ -300,6 +301,7 @@ void HeadlessBattle::Start() {
     startReal_ = world_.realtime();
     startFrame_ = world_.frameCount();
     started_ = true;
+    stageData_ = &Registry().GetModel<Data::IStageData>();
     settingUp_ = true;
     Registry().GetSystem<Manager::IBattleSystem>().StartBattle();
     settingUp_ = false;
@@ -328,7 +330,7 @@ void HeadlessBattle::Step(CatchPolicy policy) {
     case CatchPolicy::Kind::Never:
         break;
     case CatchPolicy::Kind::Affordable:
-        if (Registry().GetModel<Data::IStageData>().CatchEnergy() >=
+        if (Framework::Cached(stageData_, Registry()).CatchEnergy() >=
             static_cast<float>(Data::Consts::CatchCost)) {
             Press();
         }

@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+namespace Zarn::Data {
+class IStageData;
+}
+
 namespace ThirdPart::Utility {
 class UniTimer;
 }
@@ -177,6 +181,8 @@ private:
     bool started_ = false;
     bool settingUp_ = false;
     std::vector<Framework::UnRegisterHandle> handles_;
+    // The stage model, looked up when the battle starts rather than every frame.
+    Data::IStageData* stageData_ = nullptr;
     int stage_ = 0;
     uint64_t seed_ = 0;
     bool report_ = true;

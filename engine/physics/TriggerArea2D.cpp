@@ -35,24 +35,62 @@ float Dot(Vec2 a, Vec2 b) {
     return a.x * b.x + a.y * b.y;
 }
 
-// Separating axis test of two convex quads: the edge normals of both.
+// Edges shorter than this (squared, as an edge normal) give the separating-axis test no axis.
+constexpr float kShortEdge = 1e-12f;
+
+// Whether the projections of the two quads onto `axis` are apart (touching is not apart).
+bool SeparatedAlong(const Quad& a, const Quad& b, Vec2 axis) {
+    float minA = INFINITY, maxA = -INFINITY, minB = INFINITY, maxB = -INFINITY;
+    for (size_t k = 0; k < 4; ++k) {
+        const float pa = Dot(a.p[k], axis), pb = Dot(b.p[k], axis);
+        minA = std::min(minA, pa);
+        maxA = std::max(maxA, pa);
+        minB = std::min(minB, pb);
+        maxB = std::max(maxB, pb);
+    }
+    return maxA < minB || maxB < minA;
+}
+
+// A quad without area: a point or a segment. Either an edge too short to give an axis, or two
+// edges that are parallel (a transform that squashes the box onto a line).
+bool Flat(const Quad& q) {
+    const Vec2 e0 = q.p[1] - q.p[0], e1 = q.p[2] - q.p[1];
+    const float l0 = Dot(e0, e0), l1 = Dot(e1, e1);
+    if (l0 < kShortEdge || l1 < kShortEdge) {
+        return true;
+    }
+    // In double: the products of long edges stay finite.
+    const double x0 = e0.x, y0 = e0.y, x1 = e1.x, y1 = e1.y;
+    const double cross = x0 * y1 - y0 * x1;
+    return !(std::fabs(cross) > 1e-5 * std::sqrt((x0 * x0 + y0 * y0) * (x1 * x1 + y1 * y1))); // NaN: flat
+}
+
+// Separating axis test of two convex quads: the edge normals of both. Those suffice unless both
+// quads are flat and lie along one line (or are points), where only the line's normal is left:
+// then the directions of the edges and the plane's axes part them along the line too.
 bool QuadsOverlap(const Quad& a, const Quad& b) {
     for (const Quad* q : {&a, &b}) {
         for (size_t i = 0; i < 4; ++i) {
             const Vec2 e = q->p[(i + 1) % 4] - q->p[i];
             const Vec2 axis{-e.y, e.x};
-            if (Dot(axis, axis) < 1e-12f) {
+            if (Dot(axis, axis) < kShortEdge) {
                 continue;
             }
-            float minA = INFINITY, maxA = -INFINITY, minB = INFINITY, maxB = -INFINITY;
-            for (size_t k = 0; k < 4; ++k) {
-                const float pa = Dot(a.p[k], axis), pb = Dot(b.p[k], axis);
-                minA = std::min(minA, pa);
-                maxA = std::max(maxA, pa);
-                minB = std::min(minB, pb);
-                maxB = std::max(maxB, pb);
+            if (SeparatedAlong(a, b, axis)) {
+                return false;
             }
-            if (maxA < minB || maxB < minA) {
+        }
+    }
+    if (!Flat(a) || !Flat(b)) {
+        return true;
+    }
+    if (SeparatedAlong(a, b, {1.f, 0.f}) || SeparatedAlong(a, b, {0.f, 1.f})) {
+        return false;
+    }
+    for (const Quad* q : {&a, &b}) {
+        for (size_t i = 0; i < 2; ++i) {
+            const Vec2 e = q->p[i + 1] - q->p[i];
+            if (Dot(e, e) >= kShortEdge && SeparatedAlong(a, b, e)) {
                 return false;
             }
         }
@@ -69,9 +107,10 @@ float SquaredDistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 }
 
 bool CircleQuadOverlap(Vec2 c, float r, const Quad& q) {
-    // Inside: the centre lies on the same side of every edge.
+    // Inside: the centre lies on the same side of every edge. A flat box has no inside: its
+    // edges cover all of it.
     int sign = 0;
-    bool inside = true;
+    bool inside = !Flat(q);
     for (size_t i = 0; i < 4; ++i) {
         const Vec2 e = q.p[(i + 1) % 4] - q.p[i];
         const float cross = e.x * (c.y - q.p[i].y) - e.y * (c.x - q.p[i].x);
@@ -150,7 +189,7 @@ void BoundBox(TriggerSystem::Placed& p) {
         return;
     }
     const Vec2 e0 = q[1] - q[0], e1 = q[2] - q[1];
-    if (Dot(e0, e0) < 1e-12f || Dot(e1, e1) < 1e-12f) {
+    if (Dot(e0, e0) < kShortEdge || Dot(e1, e1) < kShortEdge) {
         return;
     }
     double extent = 0.0;

@@ -435,3 +435,111 @@ TEST(TriggerArea, PlacementFollowsChangesOfTheAreaAndOfEveryParent) {
         before = change.overlapAfter;
     }
 }
+
+namespace {
+
+// A box or circle for the flat-shape cases, its object placed at `at`; `squashed` hangs it,
+// turned 45 degrees, under a parent that flattens y: a box whose edges all have length but lie
+// on one line.
+struct FlatCaseArea {
+    TriggerShape shape;
+    Vec2 size;
+    float radius;
+    Vec2 at;
+    bool squashed = false;
+};
+
+TriggerArea2D* MakeFlatCaseArea(World& world, const FlatCaseArea& k, const std::string& name,
+                                std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>>& log) {
+    Transform* parent = nullptr;
+    if (k.squashed) {
+        GameObject* p = world.CreateObject(name + "Parent");
+        p->transform().SetLocalScale({1.f, 0.f, 1.f});
+        p->transform().SetLocalPosition({k.at.x, k.at.y, 0.f});
+        parent = &p->transform();
+    }
+    GameObject* o = world.CreateObject(name, parent);
+    if (k.squashed) {
+        o->transform().SetLocalEulerAngles({0.f, 0.f, 45.f});
+    } else {
+        o->transform().SetLocalPosition({k.at.x, k.at.y, 0.f});
+    }
+    auto* area = o->AddComponent<TriggerArea2D>();
+    area->SetShape(k.shape);
+    area->SetSize(k.size);
+    area->SetRadius(k.radius);
+    o->AddComponent<PairLog>()->log = &log;
+    return area;
+}
+
+} // namespace
+
+// A box without area is the point or segment it covers: it overlaps what that point or segment
+// touches (touching counts, as for other shapes), and nothing beyond it.
+TEST(TriggerArea, FlatBoxesOverlapWhatTheirPointOrSegmentTouches) {
+    const auto point = [](Vec2 at) { return FlatCaseArea{TriggerShape::Box, {0.f, 0.f}, 0.f, at}; };
+    // From -1 to 1 along x, or along y.
+    const auto alongX = [](Vec2 at) { return FlatCaseArea{TriggerShape::Box, {2.f, 0.f}, 0.f, at}; };
+    const auto alongY = [](Vec2 at) { return FlatCaseArea{TriggerShape::Box, {0.f, 2.f}, 0.f, at}; };
+    const auto box = [](Vec2 at) { return FlatCaseArea{TriggerShape::Box, {2.f, 2.f}, 0.f, at}; };
+    const auto circle = [](Vec2 at, float r) { return FlatCaseArea{TriggerShape::Circle, {}, r, at}; };
+    // Squashed onto x: from -sqrt(2) to sqrt(2).
+    const auto squashed = [](Vec2 at) { return FlatCaseArea{TriggerShape::Box, {2.f, 2.f}, 0.f, at, true}; };
+    struct Case {
+        const char* what;
+        FlatCaseArea a, b;
+        bool overlap;
+    };
+    const std::vector<Case> cases{
+        {"point far from a point", point({0.f, 0.f}), point({300.f, -40.f}), false},
+        {"point on a point", point({2.f, 3.f}), point({2.f, 3.f}), true},
+        {"point far from a box", point({100.f, 100.f}), box({0.f, 0.f}), false},
+        {"point on a box's corner", point({1.f, 1.f}), box({0.f, 0.f}), true},
+        {"point inside a box", point({0.3f, -0.4f}), box({0.f, 0.f}), true},
+        {"point far from a circle", point({50.f, 0.f}), circle({0.f, 0.f}, 1.f), false},
+        {"point on a circle's rim", point({1.f, 0.f}), circle({0.f, 0.f}, 1.f), true},
+        {"point inside a circle", point({0.3f, 0.2f}), circle({0.f, 0.f}, 1.f), true},
+        {"point on a segment's line, beyond it", point({5.f, 0.f}), alongX({0.f, 0.f}), false},
+        {"point on a segment's end", point({1.f, 0.f}), alongX({0.f, 0.f}), true},
+        {"point on a segment", point({0.5f, 0.f}), alongX({0.f, 0.f}), true},
+        {"point beside a segment", point({0.5f, 0.1f}), alongX({0.f, 0.f}), false},
+        {"segment crossing a box", FlatCaseArea{TriggerShape::Box, {4.f, 0.f}, 0.f, {0.f, 0.5f}},
+         box({0.f, 0.f}), true},
+        {"segment missing a box", alongX({0.f, 1.5f}), box({0.f, 0.f}), false},
+        {"segment on a box's edge", alongX({1.5f, 1.f}), box({0.f, 0.f}), true},
+        {"segment crossing a segment", alongX({0.f, 0.f}), alongY({0.2f, 0.3f}), true},
+        {"segment missing a segment", alongX({0.f, 0.f}), alongY({3.f, 0.f}), false},
+        {"segment far along its line from another", alongX({0.f, 0.f}), alongX({10.f, 0.f}), false},
+        {"segment meeting another end to end", alongX({0.f, 0.f}), alongX({2.f, 0.f}), true},
+        {"segment along another", alongX({0.f, 0.f}), alongX({1.f, 0.f}), true},
+        {"segment crossing a circle", alongX({0.f, 0.f}), circle({0.f, 0.4f}, 0.5f), true},
+        {"segment touching a circle", alongX({0.f, 0.f}), circle({0.f, 0.5f}, 0.5f), true},
+        {"segment missing a circle", alongX({0.f, 0.f}), circle({0.f, 0.6f}, 0.5f), false},
+        {"circle far along a segment's line", alongX({0.f, 0.f}), circle({5.f, 0.f}, 0.5f), false},
+        {"circle far along a point's lines", point({0.f, 0.f}), circle({0.f, -80.f}, 0.5f), false},
+        {"circle around a segment", alongY({0.f, 0.f}), circle({0.1f, 0.f}, 3.f), true},
+        {"circle around a point", point({0.f, 0.f}), circle({1.f, 1.f}, 3.f), true},
+        {"squashed box far along its line from a point", squashed({0.f, 0.f}), point({5.f, 0.f}), false},
+        {"squashed box over a point", squashed({0.f, 0.f}), point({1.f, 0.f}), true},
+        {"squashed box far along its line from a circle", squashed({0.f, 0.f}), circle({5.f, 0.f}, 0.5f),
+         false},
+        {"squashed box crossing a circle", squashed({0.f, 0.f}), circle({1.f, 0.3f}, 0.5f), true},
+        {"squashed box far along its line from a segment", squashed({0.f, 2.f}), alongX({9.f, 2.f}), false},
+        {"squashed box along a segment", squashed({0.f, 2.f}), alongX({2.f, 2.f}), true},
+        {"squashed box crossing a box", squashed({0.f, 0.f}), box({1.f, 0.5f}), true},
+        {"squashed box missing a box", squashed({0.f, 0.f}), box({4.f, 0.f}), false},
+        // Not flat however long its edges: the centre of a small circle is inside.
+        {"circle inside a box of long edges", FlatCaseArea{TriggerShape::Box, {2e19f, 2e19f}, 0.f, {}},
+         circle({3.f, 0.f}, 1.f), true},
+    };
+    for (const Case& c : cases) {
+        World world;
+        std::vector<std::pair<TriggerArea2D*, TriggerArea2D*>> log;
+        TriggerArea2D* a = MakeFlatCaseArea(world, c.a, "a", log);
+        TriggerArea2D* b = MakeFlatCaseArea(world, c.b, "b", log);
+        EXPECT_EQ(TriggerArea2D::Overlap(*a, *b), c.overlap) << c.what;
+        EXPECT_EQ(TriggerArea2D::Overlap(*b, *a), c.overlap) << c.what << ", the other way round";
+        world.Step();
+        EXPECT_EQ(log.size(), c.overlap ? 2u : 0u) << c.what << ": the step's enters";
+    }
+}
