@@ -370,6 +370,7 @@ void BattleSystem::SpawnDoll(Engine::Transform* parent) {
     if (doll == nullptr) {
         return;
     }
+    dollBelt_ = parent != nullptr ? parent->gameObject() : nullptr;
     Engine::Transform& t = doll->transform();
     if (Engine::Transform* figure = t.GetChild(0)) {
         if (auto* skeleton = figure->gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>()) {
@@ -403,7 +404,7 @@ void BattleSystem::OnDollTimer(UniTimer* timer) {
     if (doll == nullptr) {
         return;
     }
-    ObjectPool::Recycle(doll);
+    RecycleDoll(*doll);
     auto& dolls = GetCharacterData().DollTrans();
     dolls.erase(std::remove(dolls.begin(), dolls.end(), &doll->transform()), dolls.end());
 }
@@ -411,9 +412,16 @@ void BattleSystem::OnDollTimer(UniTimer* timer) {
 void BattleSystem::RecycleAllDoll() {
     auto& dolls = GetCharacterData().DollTrans();
     for (Engine::Transform* t : dolls) {
-        ObjectPool::Recycle(t->gameObject());
+        RecycleDoll(*t->gameObject());
     }
     dolls.clear();
+}
+
+void BattleSystem::RecycleDoll(Engine::GameObject& doll) {
+    if (Engine::GameObject* belt = dollBelt_.Get(); belt != nullptr && !doll.IsDestroying()) {
+        doll.transform().SetParent(&belt->transform(), false);
+    }
+    ObjectPool::Recycle(&doll);
 }
 
 void BattleSystem::RestoreTimer() {

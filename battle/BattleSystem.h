@@ -114,6 +114,8 @@ private:
     void StartReduceTimer();
     void OnReduceHeroPoint();
     void OnDollTimer(ThirdPart::Utility::UniTimer* timer);
+    // Gives a doll back to its pool under the belt it was spawned on, wherever a catch took it.
+    void RecycleDoll(Engine::GameObject& doll);
     void StopBulletTime();
     // Ends a pending next-wave or win delay without its action.
     static void CancelTimer(Engine::ObjectRef<ThirdPart::Utility::UniTimer>& timer);
@@ -131,6 +133,10 @@ private:
     Data::BattleType battleType_ = Data::BattleType::Normal;
     Engine::ObjectRef<Engine::GameObject> _battleRoom;
     std::vector<DollTimer> _spawnTimerLst;
+    // Where dolls are spawned. Recycled dolls wait there, so that the children of the claw's
+    // drop-off point are only the dolls being delivered, not every doll ever caught: a list that
+    // grew with each battle's catches allocated again in a battle fought before.
+    Engine::ObjectRef<Engine::GameObject> dollBelt_;
     bool _hasReduceTask = false;
     Engine::ObjectRef<ThirdPart::Utility::UniTimer> _reduceHeroPoint;
     // Real-time delays of this battle; each callback lets go of its reference first, because an

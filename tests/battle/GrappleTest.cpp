@@ -187,3 +187,34 @@ TEST_F(GrappleTest, TheFeederPutsADollOnTheBeltEveryFiveSecondsAndEachLeavesAfte
     EXPECT_FALSE(first->gameObject()->activeSelf());
     EXPECT_EQ(Characters().DollTrans().size(), 6u); // 30 s of feeding, the first one gone
 }
+
+// A caught doll goes back to the belt when it is given back, by its own timer or by a quit: were it
+// left under the drop-off point, that point's children would pile up over the battles with every
+// doll ever caught, and a battle fought before would allocate again when its list grew.
+TEST_F(GrappleTest, ACaughtDollWaitsOnTheBeltOnceItIsGivenBack) {
+    const std::vector<std::pair<const char*, bool>> cases = {{"its timer", false}, {"a quit", true}};
+    for (const auto& [how, quit] : cases) {
+        SCOPED_TRACE(how);
+        StartWith({"Ailier"});
+        Grapple& g = Machine();
+        Frames(1);
+        Freeze(g);
+        Engine::GameObject* doll = DollUnderClaw();
+        g.OnClickCatchBtn();
+        ASSERT_TRUE(g.effectiveCatch);
+        ASSERT_TRUE(StepUntil([&] { return g.hasCatch; }, 120));
+        ASSERT_TRUE(StepUntil([&] { return !g.hasCatch; }, 600));
+        ASSERT_EQ(doll->transform().parent(), &g.outPosition->transform());
+        if (quit) {
+            Battle().QuitBattle();
+        } else {
+            ASSERT_TRUE(StepUntil([&] { return !doll->activeSelf(); }, 60 * 40));
+        }
+        EXPECT_FALSE(doll->activeSelf());
+        EXPECT_EQ(doll->transform().parent(), &g.dollsRoot->transform());
+        EXPECT_EQ(g.outPosition->transform().childCount(), 0);
+        if (!quit) {
+            Battle().QuitBattle();
+        }
+    }
+}
