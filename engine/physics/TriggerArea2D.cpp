@@ -68,7 +68,7 @@ bool Flat(const Quad& q) {
 // Separating axis test of two convex quads: the edge normals of both. Those suffice unless both
 // quads are flat and lie along one line (or are points), where only the line's normal is left:
 // then the directions of the edges and the plane's axes part them along the line too.
-bool QuadsOverlap(const Quad& a, const Quad& b) {
+bool QuadsOverlap(const Quad& a, const Quad& b, bool aFlat, bool bFlat) {
     for (const Quad* q : {&a, &b}) {
         for (size_t i = 0; i < 4; ++i) {
             const Vec2 e = q->p[(i + 1) % 4] - q->p[i];
@@ -81,7 +81,7 @@ bool QuadsOverlap(const Quad& a, const Quad& b) {
             }
         }
     }
-    if (!Flat(a) || !Flat(b)) {
+    if (!aFlat || !bFlat) {
         return true;
     }
     if (SeparatedAlong(a, b, {1.f, 0.f}) || SeparatedAlong(a, b, {0.f, 1.f})) {
@@ -106,11 +106,11 @@ float SquaredDistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return Dot(d, d);
 }
 
-bool CircleQuadOverlap(Vec2 c, float r, const Quad& q) {
+bool CircleQuadOverlap(Vec2 c, float r, const Quad& q, bool flat) {
     // Inside: the centre lies on the same side of every edge. A flat box has no inside: its
     // edges cover all of it.
     int sign = 0;
-    bool inside = !Flat(q);
+    bool inside = !flat;
     for (size_t i = 0; i < 4; ++i) {
         const Vec2 e = q.p[(i + 1) % 4] - q.p[i];
         const float cross = e.x * (c.y - q.p[i].y) - e.y * (c.x - q.p[i].x);
@@ -147,6 +147,7 @@ void CircleOf(const TriggerArea2D& area, const Affine2D& m, Vec2& centre, float&
 struct TriggerSystem::Placed {
     TriggerShape shape = TriggerShape::Box;
     Quad quad;
+    bool flat = false; // a box without area (see Flat), known once it is placed
     Vec2 centre;
     float radius = 0.f;
     // Lower and upper bounds along x and y, widened by a margin (see Apart); without bounds,
@@ -219,6 +220,7 @@ void Place(const TriggerArea2D& area, const Mat4& world, TriggerSystem::Placed& 
     std::fill(std::begin(p.hi), std::end(p.hi), INFINITY);
     if (p.shape == TriggerShape::Box) {
         p.quad = BoxCorners(area, m);
+        p.flat = Flat(p.quad);
         BoundBox(p);
     } else {
         CircleOf(area, m, p.centre, p.radius);
@@ -245,7 +247,7 @@ bool Apart(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
 
 bool PlacedOverlap(const TriggerSystem::Placed& a, const TriggerSystem::Placed& b) {
     if (a.shape == TriggerShape::Box && b.shape == TriggerShape::Box) {
-        return QuadsOverlap(a.quad, b.quad);
+        return QuadsOverlap(a.quad, b.quad, a.flat, b.flat);
     }
     if (a.shape == TriggerShape::Circle && b.shape == TriggerShape::Circle) {
         const Vec2 d = a.centre - b.centre;
@@ -253,7 +255,7 @@ bool PlacedOverlap(const TriggerSystem::Placed& a, const TriggerSystem::Placed& 
     }
     const TriggerSystem::Placed& circle = a.shape == TriggerShape::Circle ? a : b;
     const TriggerSystem::Placed& box = a.shape == TriggerShape::Circle ? b : a;
-    return CircleQuadOverlap(circle.centre, circle.radius, box.quad);
+    return CircleQuadOverlap(circle.centre, circle.radius, box.quad, box.flat);
 }
 
 } // namespace
